@@ -1,0 +1,73 @@
+#pragma once
+// Program-wide values shared by the windows, in one place. A request from one window to
+// another is cleared by the window that serves it.
+
+#include <QPointer>
+#include <QObject>
+#include <QString>
+
+namespace qv {
+
+class Database;
+
+struct ProgramState {
+    // The shared database handle (one SQLite connection for the whole program).
+    Database* DB_PRINCIPALE = nullptr;
+
+    // Frame
+    QPointer<QObject> FORM_CORRENTE;   // the window being set up
+    int MENU_CORRENTE = -1;            // last top menu clicked (0..7)
+    bool PARAMETRI_MANCANTI = false;   // no parameters record at a top-menu click
+    bool SALTA_CLIC = false;           // a window refused to close: the next panel click opens nothing
+    bool COPIA_IN_USCITA = false;      // leaving starts the backup program
+    QString CODICE_CORRENTE;
+    bool CODICE_DOPPIO = false;
+
+    // Master data
+    QString cliente_corrente;
+    QString tipo_anagrafica;
+    bool nuovo_cli_da_preventivi = false;
+    bool nuovo_cli_da_fatture = false;
+    bool nuovo_cli_da_ddt = false;
+    QString ultimo_cognome;
+    QString ultimo_nome;
+    QString ultimo_indirizzo;
+    QString indirizzo_web;
+
+    // Documents
+    QString TIPO_DOCUMENTO;            // "P" quotes, "F" invoices, "D" delivery notes
+    QString CLIENTE_DOCUMENTO;
+    QString ID_DOCUMENTO;
+    int RIGHE_DOCUMENTO = 0;
+    bool STAMPA_ESEGUITA = false;
+    QString NUMERO_IN_STAMPA;
+    QString NUMERO_DOCUMENTO;
+    QString TIPO_PAGAMENTO;
+
+    // Requests between windows
+    bool RICHIESTA_FATTURA = false;
+    bool RICHIESTA_DDT = false;
+    bool RICHIESTA_DIFFERITA = false;
+    bool RICHIESTA_PREVENTIVO = false;
+    bool FATTURA_DA_LAVORAZIONE = false;
+    QString PREVENTIVO_DA_FATTURARE;
+    bool FATTURA_PERIODICA = false;
+    QString CLIENTE_IMPEGNO;
+    QString IMPORTO_IMPEGNO;
+    QString NOTE_IMPEGNO;
+    bool APRI_DA_SCADENZE = false;
+    QString ID_DA_APRIRE;
+
+    // Print state
+    bool STAMPA_LOGO = false;
+    QString MODULO_SCELTO;
+    QString INTESTAZIONE_PREVENTIVO;
+    QString CAUSALE_SCARICO;
+};
+
+// The one program state.
+ProgramState& state();
+// Puts every value back to its start value (tests), keeping the database handle.
+void resetState();
+
+} // namespace qv

@@ -1,0 +1,16 @@
+#include "frame/ui/windowregistry.h"
+
+// Each area's windows; an area adds its line here when it has windows.
+namespace qv {
+void registerFrameWindows();
+
+void registerAllWindows()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    registerFrameWindows();
+}
+
+} // namespace qv

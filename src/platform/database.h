@@ -1,0 +1,136 @@
+#pragma once
+// The program's one SQLite connection: statements with bound parameters, transactions,
+// schema introspection, and the SQL functions that read Italian number text.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qv {
+
+// A prepared statement. Values are always bound, never pasted into the SQL text.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return m_stmt != nullptr; }
+    QString error() const { return m_error; }
+    void reset();
+    bool bind(const QVariantList& params);
+    bool bind(int index1, const QVariant& value);
+    // Steps once: true when a row is available, false at the end or on error (see error()).
+    bool step();
+    bool failed() const { return m_failed; }
+    int columnCount() const;
+    QString columnName(int i) const;
+    QVariant value(int i) const;
+    qint64 int64(int i) const;
+    QString text(int i) const;
+    bool isNull(int i) const;
+    sqlite3_stmt* handle() const { return m_stmt; }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_error;
+    bool m_failed = false;
+};
+
+struct SqlRows {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+    bool ok = true;
+    QString error;
+    bool isEmpty() const { return rows.empty(); }
+    // Value of a column of a row, by name without regard to case.
+    QVariant value(size_t row, const QString& column) const;
+};
+
+class Database {
+public:
+    enum class OpenMode { ReadWrite, ReadWriteCreate, ReadOnly };
+
+    // Opens the file and checks that it is a readable SQLite database. On failure returns null
+    // and puts an Italian description in *error.
+    static std::unique_ptr<Database> open(const QString& path, OpenMode mode, QString* error);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+    QString path() const { return m_path; }
+
+    // Runs one statement with bound parameters; false on error (lastError()).
+    bool exec(const QString& sql, const QVariantList& params = {});
+    // Runs several statements separated by ";" with no parameters (schema scripts).
+    bool execScript(const QString& sql);
+    SqlRows query(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // A cached prepared statement, reset and ready to bind. Owned by the database.
+    Statement* cached(const QString& sql);
+
+    QString lastError() const { return m_lastError; }
+    int changes() const;
+    qint64 lastInsertRowId() const;
+
+    bool begin();
+    bool commit();
+    bool rollback();
+    bool inTransaction() const;
+
+    bool tableExists(const QString& table);
+    // The table's real name as stored (case as created), or empty.
+    QString tableName(const QString& table);
+    QStringList columns(const QString& table);
+    // Declared type of a column ("TEXT(50)", "BOOLINT"), empty when the column is missing.
+    QString columnType(const QString& table, const QString& column);
+    bool columnExists(const QString& table, const QString& column);
+
+    int userVersion();
+    bool setUserVersion(int v);
+
+    // Quotes an identifier for SQL text ("ORDER" -> "\"ORDER\""). Only for names the program
+    // itself chooses, never for user input.
+    static QString quoteName(const QString& name);
+
+private:
+    Database() = default;
+    void registerFunctions();
+    void setError(const QString& e);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QString m_lastError;
+    std::vector<std::pair<QString, std::unique_ptr<Statement>>> m_cache;
+};
+
+// One user action, one transaction: commits only when commit() is called, rolls back otherwise.
+// Nested use joins the outer transaction.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    bool ok() const { return m_ok; }
+    bool commit();
+
+private:
+    Database& m_db;
+    bool m_owner = false;
+    bool m_ok = false;
+    bool m_done = false;
+};
+
+// Binds a value the way the program stores it: QDate/QDateTime as ISO-8601 text, bool as 0/1.
+QVariant storedValue(const QVariant& v);
+
+} // namespace qv
