@@ -195,7 +195,7 @@ std::optional<Decimal> Decimal::parse(QStringView text)
         }
         ++i;
     }
-    if (grouped && groupLen != 3)
+    if (grouped && (groupLen != 3 || whole.front() == '0'))
         return std::nullopt;
     bool comma = false;
     if (i < t.size() && t[i] == u',') {
@@ -267,6 +267,40 @@ Decimal Decimal::val(QStringView text)
                 for (QChar c : groups[1])
                     frac.push_back(char(c.unicode()));
         }
+    }
+    if (whole.empty() && frac.empty())
+        return Decimal();
+    const auto d = fromDigits(negative, whole, frac);
+    return d ? *d : Decimal();
+}
+
+Decimal Decimal::leadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r'))
+            ++i;
+    };
+    skipBlanks();
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    std::string whole;
+    std::string frac;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        skipBlanks();
+        if (i >= text.size())
+            break;
+        const QChar c = text[i];
+        if (isDigit(c))
+            (point ? frac : whole).push_back(char(c.unicode()));
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            break;
     }
     if (whole.empty() && frac.empty())
         return Decimal();
@@ -550,6 +584,13 @@ QString Decimal::toCanonical() const
         out += p.frac;
     }
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+QString Decimal::toItalianPlain() const
+{
+    QString s = toCanonical();
+    s.replace(u'.', u',');
+    return s;
 }
 
 QString Decimal::toItalian(int decimals) const

@@ -21,11 +21,16 @@ public:
 
     // Strict parse of Italian number text: optional sign, digits with optional "." thousand
     // separators, optional "," decimal part ("1.234,50", "12,5", ",50", "-3"). Blanks around are
-    // ignored. Empty or malformed text gives nullopt.
+    // ignored. Empty or malformed text gives nullopt, and so does a misplaced "." ("12.5",
+    // "1.23,4", "0.125"). More than 20 whole digits are refused; decimals beyond 18 are rounded.
     static std::optional<Decimal> parse(QStringView text);
     // Lenient reading used where stored text is summed or compared: empty or unreadable text is 0;
     // otherwise the longest leading number is read (Italian separators).
     static Decimal val(QStringView text);
+    // The leading number of a text with the full stop as the only decimal separator, as discounts,
+    // VAT rates and hours are read: blanks are skipped, then an optional sign, digits and one "."
+    // with digits; reading stops at anything else ("12,5" is 12, "22" is 22, "abc" is 0).
+    static Decimal leadingNumber(QStringView text);
     // Canonical text with "." as decimal point and no grouping ("1234.5"), for SQL and files.
     static std::optional<Decimal> parseCanonical(QStringView text);
 
@@ -55,6 +60,8 @@ public:
     QString toItalian(int decimals) const;
     // Italian text with grouping and exactly n decimals ("1.234,50"); rounds half away from zero.
     QString toItalianGrouped(int decimals) const;
+    // Italian text of the value as it is, no grouping, trailing zeros removed ("12,5", "0", "-0,25").
+    QString toItalianPlain() const;
     // Whole part (toward zero).
     std::int64_t toInt64() const;
     double toDouble() const; // charts only, never for amounts

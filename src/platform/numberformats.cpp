@@ -1,0 +1,109 @@
+#include "platform/numberformats.h"
+
+#include <string>
+
+namespace qv {
+
+QString formatPattern(const Decimal& d, QStringView pattern)
+{
+    const qsizetype point = pattern.indexOf(u'.');
+    const QStringView wholePic = point >= 0 ? pattern.left(point) : pattern;
+    const QStringView fracPic = point >= 0 ? pattern.mid(point + 1) : QStringView();
+
+    int minWhole = 0;
+    bool group = false;
+    for (QChar c : wholePic) {
+        if (c == u'0')
+            ++minWhole;
+        else if (c == u',')
+            group = true;
+    }
+    int decimals = 0;
+    int minDecimals = 0;
+    for (QChar c : fracPic) {
+        if (c == u'0') {
+            ++decimals;
+            minDecimals = decimals;
+        } else if (c == u'#') {
+            ++decimals;
+        }
+    }
+
+    // digits of the value rounded to the picture's decimals
+    const QString fixed = d.fixedText(decimals, Decimal::Rounding::HalfAwayFromZero, false, false);
+    QStringView body = fixed;
+    const bool negative = body.startsWith(u'-');
+    if (negative)
+        body = body.mid(1);
+    const qsizetype comma = body.indexOf(u',');
+    QString whole = (comma >= 0 ? body.left(comma) : body).toString();
+    QString frac = comma >= 0 ? body.mid(comma + 1).toString() : QString();
+
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    while (whole.size() < minWhole)
+        whole.prepend(u'0');
+    while (frac.size() > minDecimals && frac.endsWith(u'0'))
+        frac.chop(1);
+
+    if (group && whole.size() > 3) {
+        QString g;
+        const qsizetype n = whole.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0)
+                g.append(u'.');
+            g.append(whole[i]);
+        }
+        whole = g;
+    }
+
+    QString out;
+    if (negative)
+        out.append(u'-');
+    out.append(whole);
+    if (point >= 0) {
+        out.append(u',');
+        out.append(frac);
+    }
+    // a value that rounds to nothing under a picture without any "0" writes nothing
+    if (out == QStringLiteral("-"))
+        return QString();
+    return out;
+}
+
+QString formatAmountLeadingZero(const Decimal& d)
+{
+    QString s = formatB(d);
+    if (s.startsWith(u','))
+        s.prepend(u'0');
+    return s;
+}
+
+QString formatCostAsTaxable(const Decimal& cost)
+{
+    const Decimal two = cost.rounded(2, Decimal::Rounding::HalfAwayFromZero);
+    if (two != cost) // more than two decimals
+        return two.toItalian(2);
+    if (two.rounded(0, Decimal::Rounding::Down) == two)
+        return two.toItalian(2);
+    return two.toItalianPlain();
+}
+
+QString formatPlainRounded(const Decimal& d, int decimals)
+{
+    return d.rounded(decimals).toItalianPlain();
+}
+
+Decimal calcolaIva(const Decimal& amount, const Decimal& rate)
+{
+    const Decimal v = (amount * rate).divide(Decimal(100), 18);
+    // v carries 18 decimals, so y carries exactly three
+    const Decimal y = v.rounded(3, Decimal::Rounding::HalfEven);
+    const __int128 m = y.mantissa();
+    const int third = int((m < 0 ? -m : m) % 10);
+    if (third >= 5)
+        return (y + Decimal::fromParts(1, 2)).rounded(2, Decimal::Rounding::Down);
+    return v.rounded(2, Decimal::Rounding::HalfEven);
+}
+
+} // namespace qv
