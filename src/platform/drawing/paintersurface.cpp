@@ -59,10 +59,12 @@ void PainterSurface::finishDocument()
         m_failed = true;
 }
 
-QPen PainterSurface::pen(double penWidth) const
+QPen PainterSurface::pen(double penWidth, const QPainter& painter) const
 {
     QPen p(Qt::black);
-    p.setWidthF(penWidth * m_dotsPerMm);
+    // A line never gets thinner than one dot of the device, so that it shows on screen.
+    const double scale = painter.transform().m11();
+    p.setWidthF(penWidth * m_dotsPerMm * scale < 1 ? 0 : penWidth * m_dotsPerMm);
     p.setCapStyle(Qt::FlatCap);
     p.setJoinStyle(Qt::MiterJoin);
     return p;
@@ -83,7 +85,7 @@ void PainterSurface::drawLine(double x1, double y1, double x2, double y2, double
     QPainter* p = active();
     if (!p)
         return;
-    p->setPen(pen(penWidth));
+    p->setPen(pen(penWidth, *p));
     p->drawLine(dev(x1, y1), dev(x2, y2));
 }
 
@@ -98,7 +100,7 @@ void PainterSurface::drawRectangle(double x1, double y1, double x2, double y2, d
         p->fillRect(r, *fill);
         return;
     }
-    p->setPen(pen(penWidth));
+    p->setPen(pen(penWidth, *p));
     p->setBrush(Qt::NoBrush);
     p->drawRect(r);
 }

@@ -38,7 +38,7 @@ protected:
 private:
     QPainter* active();
     QPointF dev(double x, double y) const { return {x * m_dotsPerMm, y * m_dotsPerMm}; }
-    QPen pen(double penWidth) const;
+    QPen pen(double penWidth, const QPainter& painter) const;
 
     QPagedPaintDevice* m_device = nullptr;
     QPainter m_ownPainter;
