@@ -5,6 +5,12 @@
 #include <QHash>
 #include <QSet>
 
+// The schema script is a resource of the static core library: it must be registered by hand.
+static void initCoreResources()
+{
+    Q_INIT_RESOURCE(core);
+}
+
 namespace qv {
 
 namespace {
@@ -92,6 +98,8 @@ const std::vector<Step>& upgradeSteps()
 
 QString readResource(const QString& name)
 {
+    static const bool registered = (initCoreResources(), true);
+    Q_UNUSED(registered);
     QFile f(name);
     if (!f.open(QIODevice::ReadOnly))
         return {};

@@ -11,7 +11,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,7 +74,6 @@ QWidget* windowOf(QWidget* button)
 WorkWindow::WorkWindow(QWidget* parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     state().FORM_CORRENTE = this;
 }
 
@@ -84,14 +85,27 @@ void WorkWindow::activate()
     onActivated();
 }
 
+bool WorkWindow::closeWindow()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return frame->close();
+    return close();
+}
+
 void WorkWindow::closeEvent(QCloseEvent* e)
 {
-    if (!queryClose()) {
+    // The guard asks once: a close already accepted (the frame closing after its window) passes.
+    if (!m_closeAccepted && !queryClose()) {
         e->ignore();
         return;
     }
     e->accept();
-    emit closed();
+    if (!m_closeAccepted) {
+        m_closeAccepted = true;
+        emit closed();
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            QMetaObject::invokeMethod(frame, &QMdiSubWindow::close, Qt::QueuedConnection);
+    }
 }
 
 void applicaColori(QWidget* w)
@@ -151,7 +165,7 @@ void sfondoFinestra(QWidget* w)
         return;
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
-    const QString path = DataFolder::resourceDir() + QStringLiteral("/resources/sfondi/base_scolorata.png");
+    const QString path = DataFolder::resourceDir() + QStringLiteral("/resources/sfondi/base_scolorata.svg");
     const QPixmap pix(path);
     if (!pix.isNull())
         pal.setBrush(QPalette::Window, QBrush(pix));

@@ -16,6 +16,9 @@ public:
     void activate();
     // The close guard: true lets the window close. Default: true.
     virtual bool queryClose() { return true; }
+    // Closes the window (and its frame inside the main window's MDI area); false when the
+    // close guard refused.
+    bool closeWindow();
     // Whether the window applies the theme colours when it becomes active.
     bool appliesTheme() const { return m_appliesTheme; }
     void setAppliesTheme(bool on) { m_appliesTheme = on; }
@@ -29,6 +32,7 @@ protected:
 
 private:
     bool m_appliesTheme = true;
+    bool m_closeAccepted = false;
 };
 
 // APPLICA_COLORI: applies the theme colours and fonts to a window.

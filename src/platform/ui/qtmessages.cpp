@@ -1,5 +1,6 @@
 #include "platform/ui/qtmessages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>

@@ -1,0 +1,6 @@
+#include "frame/ui/application.h"
+
+int main(int argc, char** argv)
+{
+    return qv::runApplication(argc, argv);
+}
