@@ -50,8 +50,9 @@ struct PdfWord {
     double yMm;
 };
 
-// The words of a PDF file with the top-left of their boxes in millimetres.
-QList<PdfWord> pdfWords(const QString& file, QSizeF* pageSizeMm = nullptr)
+// The words of a PDF file with the top-left of their boxes in millimetres; the size and the
+// number of its pages.
+QList<PdfWord> pdfWords(const QString& file, QSizeF* pageSizeMm = nullptr, int* pageCount = nullptr)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
@@ -62,10 +63,14 @@ QList<PdfWord> pdfWords(const QString& file, QSizeF* pageSizeMm = nullptr)
         QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
     QList<PdfWord> words;
     int page = -1;
+    if (pageCount)
+        *pageCount = 0;
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         if (!m.captured(1).isEmpty()) {
             ++page;
+            if (pageCount)
+                *pageCount = page + 1;
             if (pageSizeMm)
                 *pageSizeMm = {m.captured(1).toDouble() * kPtToMm, m.captured(2).toDouble() * kPtToMm};
         } else {
@@ -203,16 +208,15 @@ void TestDrawing::paperMatchesRecording()
     RecordingSurface recording;
     drawSample(recording);
     if (printer) {
-        // The printer back-end, with the printing system's PDF output in place of paper.
-        QPrinter device(QPrinter::HighResolution);
+        // The recording replayed on the program's printer, with the printing system's PDF
+        // output in place of paper and margins that must not move anything.
+        QPrinter& device = systemPrinter();
         device.setOutputFormat(QPrinter::PdfFormat);
         device.setOutputFileName(file);
         device.setPageSize(QPageSize(QPageSize::A4));
         device.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        PrinterSurface surface(device);
-        QCOMPARE(surface.pageSize().toSize(), QSize(210, 297));
-        drawSample(surface);
-        QVERIFY(!surface.failed());
+        QCOMPARE(PrinterSurface(device).pageSize().toSize(), QSize(210, 297));
+        QCOMPARE(printPages(recording.pages()), PrintOutcome::Printed);
     } else {
         PdfSurface surface(file);
         drawSample(surface);
@@ -220,10 +224,11 @@ void TestDrawing::paperMatchesRecording()
     }
 
     QSizeF pageMm;
-    const QList<PdfWord> words = pdfWords(file, &pageMm);
+    int pageCount = 0;
+    const QList<PdfWord> words = pdfWords(file, &pageMm, &pageCount);
     QVERIFY2(!words.isEmpty(), "pdftotext read nothing");
     QCOMPARE(pageMm.toSize(), QSize(210, 297));
-    QCOMPARE(words.last().page, 1); // two pages, no empty third one
+    QCOMPARE(pageCount, 2); // no empty third page
 
     // The first word of every recorded text stands where the recording says, within 1 mm.
     for (int page = 0; page < recording.pages().size(); ++page) {
@@ -280,7 +285,10 @@ void TestDrawing::previewShowsPagesAndSaves()
 
     QTemporaryDir dir;
     QVERIFY(w.saveAsPdf(dir.filePath(QStringLiteral("anteprima.pdf"))));
-    QCOMPARE(pdfWords(dir.filePath(QStringLiteral("anteprima.pdf"))).last().page, 1);
+    int pageCount = 0;
+    const QList<PdfWord> words = pdfWords(dir.filePath(QStringLiteral("anteprima.pdf")), nullptr, &pageCount);
+    QCOMPARE(pageCount, 2);
+    QCOMPARE(words.last().text, QStringLiteral("due"));
     QVERIFY(messages.shown.isEmpty());
     QVERIFY(!w.saveAsPdf(dir.filePath(QStringLiteral("manca/anteprima.pdf"))));
     QVERIFY(messages.lastText().startsWith(QStringLiteral("Impossibile salvare il file PDF")));

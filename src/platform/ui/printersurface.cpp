@@ -6,6 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 
 namespace qv {
 
@@ -53,12 +54,29 @@ bool choosePrinter(QWidget* parent)
 
 PrinterSurface::PrinterSurface(QPrinter& printer) : PainterSurface(printer, fullPageMm(printer)) {}
 
-bool printPages(const QList<RecordedPage>& pages)
+PrintOutcome printPages(const QList<RecordedPage>& pages, QWidget* parent)
 {
-    PrinterSurface printer;
-    replay(pages, printer);
+    QPrinter& device = systemPrinter();
+    PrinterSurface printer(device);
+    QProgressDialog progress(QStringLiteral("Stampa in corso..."), QStringLiteral("Annulla"), 0,
+                             int(pages.size()), parent);
+    progress.setWindowTitle(QStringLiteral("Stampa"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        replayPage(pages[i], printer);
+        progress.setValue(int(i + 1)); // lets the window events run, the stop button among them
+        if (progress.wasCanceled() && i + 1 < pages.size()) {
+            device.abort();
+            return PrintOutcome::Stopped;
+        }
+        if (printer.failed())
+            return PrintOutcome::Failed;
+    }
     printer.endDocument();
-    return !printer.failed();
+    return printer.failed() ? PrintOutcome::Failed : PrintOutcome::Printed;
 }
 
 } // namespace qv

@@ -28,7 +28,9 @@ public:
     explicit PrinterSurface(QPrinter& printer = systemPrinter());
 };
 
-// Prints recorded pages as one job on the program's printer; false when the printer failed.
-bool printPages(const QList<RecordedPage>& pages);
+// Prints recorded pages as one job on the program's printer. A long print shows its progress
+// with a button that stops it (the job is then withdrawn).
+enum class PrintOutcome { Printed, Stopped, Failed };
+PrintOutcome printPages(const QList<RecordedPage>& pages, QWidget* parent = nullptr);
 
 } // namespace qv

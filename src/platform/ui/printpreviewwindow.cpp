@@ -87,7 +87,7 @@ void PrintPreviewWindow::printPages()
     }
     if (!choosePrinter(this))
         return;
-    if (!qv::printPages(m_pages))
+    if (qv::printPages(m_pages, this) == PrintOutcome::Failed)
         msg().error(QStringLiteral("La stampa non è riuscita: controllare la stampante."));
 }
 
