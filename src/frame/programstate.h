@@ -2,6 +2,7 @@
 // Program-wide values shared by the windows, in one place. A request from one window to
 // another is cleared by the window that serves it.
 
+#include <QList>
 #include <QPointer>
 #include <QObject>
 #include <QString>
@@ -19,6 +20,11 @@ struct ProgramState {
     int MENU_CORRENTE = -1;            // last top menu clicked (0..7)
     bool PARAMETRI_MANCANTI = false;   // no parameters record at a top-menu click
     bool SALTA_CLIC = false;           // a window refused to close: the next panel click opens nothing
+    // A new record or a modification is in progress in some window. Kept for code that reads
+    // it; the windows go through frame/editing/operation.h, which also keeps who owns it.
+    bool OPERAZIONE_ATTIVA = false;
+    QPointer<QObject> OPERAZIONE_ATTIVA_FINESTRA;        // the window that set it last
+    QList<QPointer<QObject>> OPERAZIONI_IN_CORSO;        // every window with an operation in progress
     bool COPIA_IN_USCITA = false;      // leaving starts the backup program
     QString CODICE_CORRENTE;
     bool CODICE_DOPPIO = false;

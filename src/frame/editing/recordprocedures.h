@@ -1,0 +1,65 @@
+#pragma once
+// The record procedures on a window's data source, without widgets: NUOVO_RECORD,
+// MODIFICA_RECORD, SALVA_RECORD, ANNULLA_MODIFICA (and the motore_* twins, which leave the
+// navigation buttons alone), and CANCELLA_RECORD with the article cascade.
+//
+// Each returns the button states for the window to apply; the window owns the operation it
+// begins (frame/editing/operation.h).
+
+#include "frame/editing/buttonstates.h"
+
+#include <QString>
+#include <functional>
+
+class QObject;
+
+namespace qv {
+
+class Database;
+class RecordSet;
+
+enum class Flavour { Procedure, Motore };
+
+struct ProcResult {
+    bool ok = true;
+    ButtonStates states{Btn::Keep, Btn::Keep, Btn::Keep, Btn::Keep, Btn::Keep, Btn::Keep, std::nullopt};
+    QString error;   // technical detail of a failed store or delete
+};
+
+// Activation: "Nuovo" only on an empty data source, else browsing.
+ButtonStates activationStates(const RecordSet& ds);
+
+// Adds a new empty record and makes it current; the window's operation begins.
+ProcResult nuovoRecord(RecordSet& ds, QObject* window, Flavour f = Flavour::Procedure);
+// Starts editing the current record. With no record nothing happens (ok = false, no state).
+ProcResult modificaRecord(RecordSet& ds, QObject* window, Flavour f = Flavour::Procedure);
+
+// Extra writes of one save (another table the window keeps beside its record), run in the
+// same transaction right after the record is stored. False makes the whole save fail.
+using ExtraWrites = std::function<bool(Database& db, QString* error)>;
+
+// Stores the pending record (with the extra writes, all or nothing) and reloads the data
+// source with its first record current. A failed store keeps the record pending, the
+// operation in progress and the buttons as they are, and returns ok = false with the error.
+ProcResult salvaRecord(RecordSet& ds, QObject* window, Flavour f = Flavour::Procedure,
+                       const ExtraWrites& extra = {});
+// Drops the pending record or change; the operation ends.
+ProcResult annullaModifica(RecordSet& ds, QObject* window, Flavour f = Flavour::Procedure);
+
+// The tables whose rows go with a record deleted in that window, matched by CODICE:
+// the articles window takes the article's history and stock record with it.
+QStringList deleteCascadeFor(const QString& windowName);
+
+enum class DeleteOutcome { Declined, Deleted, Failed };
+struct DeleteResult {
+    DeleteOutcome outcome = DeleteOutcome::Declined;
+    QString error;
+};
+
+// CANCELLA_RECORD: asks "Confermi cancellazione "; on Yes deletes the current record and the
+// rows of the cascade tables with its CODICE, in one transaction, then makes the following
+// record current (the last one when the deleted record was the last). A failure rolls back
+// everything, leaves the record current and reports Failed with the error (no message).
+DeleteResult cancellaRecord(RecordSet& ds, const QString& windowName);
+
+} // namespace qv
