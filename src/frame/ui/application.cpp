@@ -6,11 +6,11 @@
 #include "frame/ui/splash.h"
 #include "frame/ui/windowregistry.h"
 #include "platform/datafolder.h"
+#include "platform/instancelock.h"
 #include "platform/ui/qtmessages.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QLockFile>
 #include <QScreen>
 
 static void initUiResources()
@@ -44,9 +44,8 @@ int runApplication(int argc, char** argv)
     DataFolder::resolve(QApplication::arguments());
 
     // One running copy per data folder.
-    QLockFile lock(DataFolder::file(QStringLiteral("quarvello.lock")));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
+    InstanceLock lock;
+    if (!lock.acquire(DataFolder::path())) {
         msg().error(QStringLiteral("Sul PC esiste già un sessione di Quarvello in esecuzione!"));
         return 1;
     }
