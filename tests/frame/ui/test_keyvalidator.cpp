@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 using namespace qv;
@@ -19,7 +20,7 @@ class TestKeyValidator : public QObject {
 private slots:
     void typingAndPastingGoThroughTheFilter();
     void contextMenuPasteAndDrop();
-    void lockedAndComboBoxes();
+    void lockedComboAndPlainTextBoxes();
 
 private:
     static void pasteKeys(QWidget* w) { QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier); }
@@ -121,14 +122,16 @@ void TestKeyValidator::contextMenuPasteAndDrop()
     QCOMPARE(code->text(), QStringLiteral("ABCX1"));
 }
 
-void TestKeyValidator::lockedAndComboBoxes()
+void TestKeyValidator::lockedComboAndPlainTextBoxes()
 {
     QWidget window;
     auto* locked = new QLineEdit(QStringLiteral("fisso"), &window);
     auto* combo = new QComboBox(&window);
     combo->setEditable(true);
+    auto* notes = new QPlainTextEdit(&window);
     KeyValidator::attach(locked, QStringLiteral("Locked"));
     KeyValidator::attach(combo, QStringLiteral("Integer"));
+    KeyValidator::attach(notes, QStringLiteral("UCase"));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -149,6 +152,12 @@ void TestKeyValidator::lockedAndComboBoxes()
     combo->setFocus();
     QTest::keyClicks(combo, QStringLiteral("1a2.3"));
     QCOMPARE(combo->currentText(), QStringLiteral("123"));
+
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("ab1c"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("de"));
+    pasteKeys(notes);
+    QCOMPARE(notes->toPlainText(), QStringLiteral("ABC"));
 }
 
 QTEST_MAIN(TestKeyValidator)
