@@ -5,6 +5,8 @@
 #include "frame/editing/navigation.h"
 #include "frame/editing/operation.h"
 #include "frame/programstate.h"
+#include "frame/ui/columnlayout_ui.h"
+#include "frame/ui/keyvalidator.h"
 #include "platform/messages.h"
 
 #include <QAbstractButton>
@@ -135,6 +137,10 @@ void EditingWindow::setupEditing()
         if (campo.isValid() && !campo.toString().isEmpty())
             bindField(w, campo.toString());
     }
+    // Called again (a window that adds controls later), it connects each button once.
+    for (const QMetaObject::Connection& c : m_buttonConnections)
+        disconnect(c);
+    m_buttonConnections.clear();
     m_buttons.clear();
     const QStringList names = navigationButtonNames() + recordButtonNames();
     for (const QString& name : names) {
@@ -161,8 +167,9 @@ void EditingWindow::setupEditing()
             slot = &EditingWindow::onElimina;
         else if (name == QLatin1String("anl"))
             slot = &EditingWindow::onAnnulla;
-        connect(b, &QAbstractButton::clicked, this, [this, slot] { (this->*slot)(); });
+        m_buttonConnections << connect(b, &QAbstractButton::clicked, this, [this, slot] { (this->*slot)(); });
     }
+    KeyValidator::attachAll(this);
     bloccaCampi();
 }
 
@@ -534,6 +541,7 @@ void EditingWindow::onActivated()
 {
     if (!operazioneInCorso())
         statoPulsantiIniziale();
+    CARICA_COLONNE(this);
 }
 
 void EditingWindow::annullaPerChiusura()
@@ -544,6 +552,7 @@ void EditingWindow::annullaPerChiusura()
 
 bool EditingWindow::queryClose()
 {
+    SALVA_COLONNE(this);
     if (!m_closeAsks || !operazioneInCorso())
         return true;
     const char* text = m_closeWording == CloseWording::Un ? kMsgChiusuraConOperazioneUn : kMsgChiusuraConOperazione;

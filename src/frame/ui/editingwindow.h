@@ -17,7 +17,8 @@
 // setupEditing() finds the buttons prim, indietro, avanti, ult, nw, sav, agg, cancell, anl by
 // objectName (a missing one is skipped), connects them to the standard flows, attaches the key
 // filter to the boxes that carry an input kind and locks the text boxes. Controls may also be
-// bound in the .ui file with the dynamic property "campo" (the field name).
+// bound in the .ui file with the dynamic property "campo" (the field name). Grids whose column
+// widths are remembered get them back at activation and write them at closing.
 // docs/editing-windows.md tells the whole pattern.
 
 #include "frame/editing/buttonstates.h"
@@ -72,10 +73,9 @@ public:
     // asks = false: the window closes without asking (lists, history). setsSaltaClic = false:
     // a refusal does not hold back the side-panel click (the stock-movement window).
     void setCloseGuard(bool asks, bool setsSaltaClic = true);
-    // The window's grids remember their column widths: restored at activation, written at closing.
-    void setRemembersGrids(bool on) { m_remembersGrids = on; }
     // Finds and connects the record buttons, binds the controls with a "campo" property,
-    // attaches the key filter and locks the text boxes.
+    // attaches the key filter and locks the text boxes. May be called again after adding
+    // controls; each button stays connected once.
     void setupEditing();
 
     // The record source of motore_db; it is read and its first record shown.
@@ -158,6 +158,7 @@ private:
     RecordSet m_ds;
     QList<Binding> m_bindings;
     QHash<QString, QPointer<QAbstractButton>> m_buttons;
+    QList<QMetaObject::Connection> m_buttonConnections;
     QHash<QString, FieldKind> m_kinds;
     QPointer<QWidget> m_codeField;
     QString m_codeTable;
@@ -166,7 +167,6 @@ private:
     CloseWording m_closeWording = CloseWording::Una;
     bool m_closeAsks = true;
     bool m_closeSetsSaltaClic = true;
-    bool m_remembersGrids = false;
 };
 
 } // namespace qv

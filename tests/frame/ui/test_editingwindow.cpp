@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -133,6 +135,7 @@ private slots:
     void failedStoreKeepsEditing_data();
     void failedStoreKeepsEditing();
     void blinkingLabel();
+    void keyFilterAndGridWidthsAreWired();
 };
 
 void TestEditingWindow::buttonStates_data()
@@ -490,6 +493,39 @@ void TestEditingWindow::blinkingLabel()
     QTRY_VERIFY_WITH_TIMEOUT(label.styleSheet().contains("rgb(0,255,0)"), 1000);
     QTRY_VERIFY_WITH_TIMEOUT(!label.property("lampeggia").toBool(), 2000);
     QVERIFY(label.styleSheet().contains("rgb(0,0,0)"));
+}
+
+void TestEditingWindow::keyFilterAndGridWidthsAreWired()
+{
+    test::Fixture f;
+    createTable(f.db());
+    auto open = [] {
+        auto* w = new ProvaWindow;
+        w->codice->setProperty("inputKind", "Serial");
+        auto* grid = new QTableWidget(2, 3, w);
+        grid->setObjectName("DBGrid1_causali"); // a grid whose widths are remembered
+        w->layout()->addWidget(grid);
+        w->setupEditing(); // again: each button still runs its flow once
+        w->show();
+        w->activate();
+        return w;
+    };
+    ProvaWindow* w = open();
+    w->click("nw");
+    QTest::keyClicks(w->codice, "ab-1?");
+    QCOMPARE(w->codice->text(), QString("AB-1"));
+    w->click("sav");
+    QCOMPARE(rows(f.db(), "CODICE = 'AB-1'"), 1);
+    f.messages().answer(MsgAnswer::No);
+    w->click("cancell");
+    QCOMPARE(f.messages().shown.size(), 1);
+    w->findChild<QTableWidget*>()->horizontalHeader()->resizeSection(1, 137);
+    QVERIFY(w->close());
+    delete w;
+
+    w = open();
+    QCOMPARE(w->findChild<QTableWidget*>()->horizontalHeader()->sectionSize(1), 137);
+    delete w;
 }
 
 QTEST_MAIN(TestEditingWindow)
