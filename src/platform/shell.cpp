@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QProcess>
-#include <QUrlQuery>
 
 namespace qv::shell {
 
@@ -12,7 +11,17 @@ std::function<bool(const QUrl&)>& handler()
     static std::function<bool(const QUrl&)> h;
     return h;
 }
+std::function<bool(const QString&, const QStringList&)>& programHandler()
+{
+    static std::function<bool(const QString&, const QStringList&)> h;
+    return h;
+}
 } // namespace
+
+void setProgramHandler(std::function<bool(const QString&, const QStringList&)> h)
+{
+    programHandler() = std::move(h);
+}
 
 void setUrlHandler(std::function<bool(const QUrl&)> h)
 {
@@ -33,17 +42,21 @@ QUrl mailtoUrl(const QString& to, const QString& subject, const QString& body)
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(to);
-    QUrlQuery q;
+    // Every character that is not plainly safe is percent-encoded, "&" and "=" included.
+    QStringList items;
     if (!subject.isEmpty())
-        q.addQueryItem(QStringLiteral("subject"), QString::fromLatin1(QUrl::toPercentEncoding(subject)));
+        items << QStringLiteral("subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject));
     if (!body.isEmpty())
-        q.addQueryItem(QStringLiteral("body"), QString::fromLatin1(QUrl::toPercentEncoding(body)));
-    url.setQuery(q);
+        items << QStringLiteral("body=") + QString::fromLatin1(QUrl::toPercentEncoding(body));
+    if (!items.isEmpty())
+        url.setQuery(items.join(QLatin1Char('&')), QUrl::StrictMode);
     return url;
 }
 
 bool startProgram(const QString& program, const QStringList& arguments)
 {
+    if (programHandler())
+        return programHandler()(program, arguments);
     return QProcess::startDetached(program, arguments);
 }
 

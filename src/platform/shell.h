@@ -18,5 +18,6 @@ bool startProgram(const QString& program, const QStringList& arguments);
 
 // Tests replace the handler to see what would be opened.
 void setUrlHandler(std::function<bool(const QUrl&)> handler);
+void setProgramHandler(std::function<bool(const QString&, const QStringList&)> handler);
 
 } // namespace qv::shell

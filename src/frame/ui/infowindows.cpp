@@ -59,6 +59,7 @@ BrowserWindow::BrowserWindow(QWidget* parent)
 
     if (MainWindow* m = MainWindow::instance()) {
         m->showBrowserLabels(true);
+        connect(this, &WorkWindow::closed, m, [m] { m->showBrowserLabels(false); });
         auto hook = [m, this](const char* name, auto fn) {
             if (auto* l = m->findChild<ClickLabel*>(QString::fromLatin1(name)))
                 connect(l, &ClickLabel::clicked, this, fn);

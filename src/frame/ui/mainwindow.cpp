@@ -31,6 +31,15 @@ namespace qv {
 namespace {
 MainWindow* g_main = nullptr;
 int g_printerOverride = -1;
+std::function<void()> g_quit;
+
+void quitProgram()
+{
+    if (g_quit)
+        g_quit();
+    else
+        QCoreApplication::exit(0);
+}
 
 QFont captionFont(const char* family, qreal pt, bool bold)
 {
@@ -272,6 +281,11 @@ void MainWindow::clickPanel(int e)
         openWindow(pe.target);
 }
 
+void MainWindow::setQuitHandler(std::function<void()> quit)
+{
+    g_quit = std::move(quit);
+}
+
 void MainWindow::setPrinterCountOverride(int n)
 {
     g_printerOverride = n;
@@ -381,10 +395,9 @@ void MainWindow::closeEvent(QCloseEvent* e)
 {
     if (state().COPIA_IN_USCITA) {
         const QString backup = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quarvello-backup"));
-        if (QFileInfo(backup).isExecutable())
-            shell::startProgram(backup, {QStringLiteral("--data-dir"), DataFolder::path()});
+        shell::startProgram(backup, {QStringLiteral("--data-dir"), DataFolder::path()});
         e->accept();
-        QCoreApplication::exit(0);
+        quitProgram();
         return;
     }
     if (msg().show(QStringLiteral("Vuoi uscire da Quarvello?"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
@@ -392,7 +405,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
-    QCoreApplication::exit(0);
+    quitProgram();
 }
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QMdiArea;
@@ -52,6 +53,8 @@ public:
     // The browser's labels of the side panel, shown while the help browser is open.
     void showBrowserLabels(bool on);
 
+    // What ends the program (tests replace it).
+    static void setQuitHandler(std::function<void()> quit);
     // Number of installed printers (tests may override it).
     static void setPrinterCountOverride(int n);
     static int printerCount();
