@@ -4,8 +4,11 @@
 
 namespace qv {
 
+void registerParameterWindows();
+
 void registerFrameWindows()
 {
+    registerParameterWindows();
     registerWindow(QStringLiteral("CAMBIOPASW"), [] { return new CambioPasw(); });
     registerWindow(QStringLiteral("browser"), [] { return new BrowserWindow(); });
     registerWindow(QStringLiteral("about"), [] { return new AboutWindow(); });
