@@ -2,9 +2,8 @@
 
 #include "ui_azienda.h"
 
-#include "frame/editing/operation.h"
+#include "frame/parameters/companydata.h"
 #include "frame/programstate.h"
-#include "frame/ui/keyvalidator.h"
 #include "platform/messages.h"
 
 #include <QFile>
@@ -15,9 +14,8 @@
 namespace qv {
 
 Azienda::Azienda(QWidget* parent)
-    : WorkWindow(parent)
+    : EditingWindow(parent)
     , ui(std::make_unique<Ui::Azienda>())
-    , m_motore(state().DB_PRINCIPALE)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Azienda"));
@@ -25,63 +23,51 @@ Azienda::Azienda(QWidget* parent)
     sfondoFinestra(this);
 
     for (const CompanyItem& item : companyItems()) {
-        m_boxes << findChild<QLineEdit*>(QLatin1String(item.box));
-        m_checks << findChild<QCheckBox*>(QLatin1String(item.check));
+        auto* box = findChild<QLineEdit*>(QLatin1String(item.box));
+        auto* check = findChild<QCheckBox*>(QLatin1String(item.check));
+        m_boxes << box;
+        m_checks << check;
+        bindField(box, QLatin1String(item.field));
+        bindField(check, QLatin1String(item.flag));
     }
-    KeyValidator::attachAll(this);
-
     // The legend's box only shows what a ticked box means.
     ui->legenda->setChecked(true);
     ui->legenda->setEnabled(false);
     ui->legenda->setFocusPolicy(Qt::NoFocus);
 
-    ui->immagine->setEnabled(false);
-    ui->LEVA->setEnabled(false);
-    ui->att->setEnabled(false);
-    ui->tut->setEnabled(false);
-    setChecksEnabled(false);
-    setBoxesLocked(true);
+    // Buttons, key filter; text boxes locked and the bound check boxes with them.
+    setupEditing();
+    setEditingExtras(false);
 
     connect(ui->edita, &QPushButton::clicked, this, &Azienda::edita);
-    connect(ui->sav, &QPushButton::clicked, this, &Azienda::salva);
-    connect(ui->anl, &QPushButton::clicked, this, &Azienda::annulla);
-    connect(ui->cancell, &QPushButton::clicked, this, &Azienda::elimina);
     connect(ui->immagine, &QPushButton::clicked, this, &Azienda::scegliLogo);
     connect(ui->LEVA, &QPushButton::clicked, this, &Azienda::eliminaLogo);
     connect(ui->att, &QPushButton::clicked, this, [this] { setAllChecks(true); });
     connect(ui->tut, &QPushButton::clicked, this, [this] { setAllChecks(false); });
+
+    apriOrigine(QStringLiteral("DITTA"));
 }
 
-Azienda::~Azienda()
-{
-    terminaOperazione(this);
-}
+Azienda::~Azienda() = default;
 
 void Azienda::onActivated()
 {
-    // A later activation (back from a dialog) must not drop what is being typed.
-    if (operazioneInCorso(this))
+    EditingWindow::onActivated();
+    if (operazioneInCorso())
         return;
-    m_motore.setDatabase(state().DB_PRINCIPALE);
-    m_motore.setRecordSource(QStringLiteral("DITTA"));
-    m_motore.refresh();
-    showRecord();
-    const bool empty = m_motore.isEmpty();
     ui->edita->setEnabled(true);
-    ui->cancell->setEnabled(!empty);
-    ui->sav->setEnabled(false);
-    ui->anl->setEnabled(false);
-    if (empty) {
+    if (motoreDb().isEmpty()) {
         ui->LEVA->setEnabled(false);
         ui->immagine->setEnabled(false);
     }
 }
 
-void Azienda::setChecksEnabled(bool on)
+void Azienda::setEditingExtras(bool editing)
 {
-    for (QCheckBox* c : m_checks)
-        if (c)
-            c->setEnabled(on);
+    ui->immagine->setEnabled(editing);
+    ui->LEVA->setEnabled(editing);
+    ui->att->setEnabled(editing);
+    ui->tut->setEnabled(editing);
 }
 
 void Azienda::setAllChecks(bool on)
@@ -91,24 +77,66 @@ void Azienda::setAllChecks(bool on)
             c->setChecked(on);
 }
 
-void Azienda::setBoxesLocked(bool locked)
+void Azienda::edita()
 {
-    for (QLineEdit* box : m_boxes)
-        if (box)
-            box->setReadOnly(locked);
+    sbloccaCampi();   // the text boxes and the thirteen check boxes
+    setEditingExtras(true);
+    if (motoreDb().isEmpty())
+        nuovoRecord();
+    else
+        modificaRecord();
+    ui->edita->setEnabled(false);
+    ui->cancell->setEnabled(false);
+    ui->denominazione->setFocus();
 }
 
-void Azienda::showRecord()
+void Azienda::onSalva()
 {
-    const CompanyData d = readCompany(m_motore);
-    for (int i = 0; i < kCompanyItems; ++i) {
-        if (QLineEdit* box = m_boxes.value(i))
-            box->setText(d.texts[size_t(i)]);
-        if (QCheckBox* c = m_checks.value(i))
-            c->setChecked(d.flags[size_t(i)]);
-    }
-    m_logo = d.logo;
+    if (!operazioneInCorso())
+        return;
+    // No company item is stored empty: an empty box receives a single blank.
+    CompanyData d;
+    for (int i = 0; i < kCompanyItems; ++i)
+        if (m_boxes.value(i))
+            d.texts[size_t(i)] = m_boxes.value(i)->text();
+    fillBlanks(d);
+    for (int i = 0; i < kCompanyItems; ++i)
+        if (m_boxes.value(i))
+            m_boxes.value(i)->setText(d.texts[size_t(i)]);
+
+    if (!salvaRecord())
+        return;   // message shown; still editing with what the user typed
+    setEditingExtras(false);
+    ui->edita->setEnabled(true);
+    ui->cancell->setEnabled(true);
+}
+
+void Azienda::onAnnulla()
+{
+    // The change is dropped and the stored record shown again; the boxes are left unlocked.
+    annullaModifica();
+    setEditingExtras(false);
+    ui->edita->setEnabled(true);
+    ui->cancell->setEnabled(true);
+}
+
+void Azienda::annullaPerChiusura()
+{
+    // Closing while editing clears the operation only; the pending change goes with the window.
+}
+
+void Azienda::recordMostrato()
+{
+    const RecordSet& ds = motoreDb();
+    const bool current = ds.editMode() != RecordSet::EditMode::None || (!ds.bof() && !ds.eof());
+    m_logo = current ? ds.value(QStringLiteral("LOGO")).toByteArray() : QByteArray();
     showLogo();
+}
+
+bool Azienda::scriviCampi(RecordSet& ds)
+{
+    ds.setValue(QStringLiteral("LOGO"), m_logo.isEmpty() ? QVariant() : QVariant(m_logo));
+    return true;
 }
 
 void Azienda::showLogo()
@@ -120,106 +148,6 @@ void Azienda::showLogo()
         ui->logo->clear();
     else
         ui->logo->setPixmap(pix);
-}
-
-CompanyData Azienda::fromControls() const
-{
-    CompanyData d;
-    for (int i = 0; i < kCompanyItems; ++i) {
-        if (const QLineEdit* box = m_boxes.value(i))
-            d.texts[size_t(i)] = box->text();
-        if (const QCheckBox* c = m_checks.value(i))
-            d.flags[size_t(i)] = c->isChecked();
-    }
-    d.logo = m_logo;
-    return d;
-}
-
-void Azienda::edita()
-{
-    setChecksEnabled(true);
-    iniziaOperazione(this);
-    setBoxesLocked(false);
-    ui->immagine->setEnabled(true);
-    ui->LEVA->setEnabled(true);
-    if (m_motore.isEmpty())
-        m_motore.addNew();
-    else
-        m_motore.edit();
-    ui->edita->setEnabled(false);
-    ui->cancell->setEnabled(false);
-    ui->sav->setEnabled(true);
-    ui->anl->setEnabled(true);
-    ui->att->setEnabled(true);
-    ui->tut->setEnabled(true);
-    ui->denominazione->setFocus();
-}
-
-void Azienda::salva()
-{
-    CompanyData d = fromControls();
-    fillBlanks(d);
-    for (int i = 0; i < kCompanyItems; ++i)
-        if (QLineEdit* box = m_boxes.value(i))
-            box->setText(d.texts[size_t(i)]);
-
-    QString error;
-    if (m_motore.editMode() == RecordSet::EditMode::None) {
-        if (m_motore.isEmpty())
-            m_motore.addNew();
-        else
-            m_motore.edit();
-    }
-    if (!storeCompany(m_motore, d, &error)) {
-        // Nothing was stored: the window stays in editing with what the user typed.
-        msg().error(QStringLiteral("Impossibile salvare i dati dell'azienda:\n%1").arg(error));
-        return;
-    }
-
-    setChecksEnabled(false);
-    terminaOperazione(this);
-    ui->immagine->setEnabled(false);
-    ui->LEVA->setEnabled(false);
-    ui->sav->setEnabled(false);
-    ui->anl->setEnabled(false);
-    ui->att->setEnabled(false);
-    ui->tut->setEnabled(false);
-    ui->edita->setEnabled(true);
-    ui->cancell->setEnabled(true);
-    m_motore.refresh();
-    showRecord();
-    setBoxesLocked(true);
-}
-
-void Azienda::annulla()
-{
-    ui->immagine->setEnabled(false);
-    ui->LEVA->setEnabled(false);
-    ui->sav->setEnabled(false);
-    ui->anl->setEnabled(false);
-    ui->att->setEnabled(false);
-    ui->tut->setEnabled(false);
-    ui->edita->setEnabled(true);
-    ui->cancell->setEnabled(true);
-    terminaOperazione(this);
-    if (m_motore.editMode() != RecordSet::EditMode::None)
-        m_motore.cancelUpdate();
-    // The boxes stay unlocked, but show the record as stored again: a dropped change must
-    // not look kept.
-    showRecord();
-}
-
-void Azienda::elimina()
-{
-    if (!msg().askYesNo(QStringLiteral("Confermi cancellazione "), MsgIcon::Question))
-        return;
-    if (m_motore.editMode() != RecordSet::EditMode::None)
-        m_motore.cancelUpdate();
-    if (!m_motore.remove())
-        return;
-    if (m_motore.eof() && !m_motore.isEmpty())
-        m_motore.moveLast();
-    showRecord();
 }
 
 void Azienda::scegliLogo()
@@ -256,20 +184,6 @@ void Azienda::eliminaLogo()
         return;
     m_logo.clear();
     showLogo();
-}
-
-bool Azienda::queryClose()
-{
-    if (!operazioneInCorso(this))
-        return true;
-    if (msg().askYesNo(QStringLiteral("Si tenta di chiudere una finestra nella quale risulta attiva un'operazione sui dati: Continuo?"),
-                       MsgIcon::Question)) {
-        // Only the flag is cleared: the pending change goes with the window.
-        terminaOperazione(this);
-        return true;
-    }
-    state().SALTA_CLIC = true;
-    return false;
 }
 
 } // namespace qv

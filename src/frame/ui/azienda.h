@@ -3,10 +3,9 @@
 // through "Edita", "Salva" and "Annulla", with its logo and the thirteen "print on quotes"
 // check boxes.
 
-#include "frame/parameters/companydata.h"
-#include "frame/ui/workwindow.h"
-#include "platform/recordset.h"
+#include "frame/ui/editingwindow.h"
 
+#include <QByteArray>
 #include <memory>
 
 namespace Ui {
@@ -18,36 +17,34 @@ class QLineEdit;
 
 namespace qv {
 
-class Azienda : public WorkWindow {
+class Azienda : public EditingWindow {
     Q_OBJECT
 public:
     explicit Azienda(QWidget* parent = nullptr);
     ~Azienda() override;
 
-    bool queryClose() override;
     // Loads the picture file into the logo (what "Logo" does once a file is chosen).
     void caricaLogo(const QString& path);
     const QByteArray& logoBytes() const { return m_logo; }
 
 protected:
     void onActivated() override;
+    void onSalva() override;
+    void onAnnulla() override;
+    void recordMostrato() override;
+    bool scriviCampi(RecordSet& ds) override;
+    void annullaPerChiusura() override;
 
 private:
     void edita();
-    void salva();
-    void annulla();
-    void elimina();
     void scegliLogo();
     void eliminaLogo();
     void setAllChecks(bool on);
-    void setChecksEnabled(bool on);
-    void setBoxesLocked(bool locked);
-    void showRecord();
+    // Logo, its "Elimina", "Attiva tutto" and "Disattiva tutto": usable only while editing.
+    void setEditingExtras(bool editing);
     void showLogo();
-    CompanyData fromControls() const;
 
     std::unique_ptr<Ui::Azienda> ui;
-    RecordSet m_motore;
     QList<QLineEdit*> m_boxes;     // in the order of companyItems()
     QList<QCheckBox*> m_checks;    // SSCheck1..SSCheck13
     QByteArray m_logo;

@@ -236,7 +236,7 @@ void Parametri::applica()
     }
     m_motore.refresh();
     applicaColori(this);
-    close();
+    closeWindow();
 }
 
 } // namespace qv

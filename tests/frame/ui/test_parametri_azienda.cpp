@@ -253,7 +253,7 @@ void TestParametriAzienda::aziendaFailedStoreKeepsInput()
     click(w, QStringLiteral("sav"));
 
     QCOMPARE(f.messages().shown.size(), 1);
-    QVERIFY(f.messages().lastText().startsWith(QStringLiteral("Impossibile salvare i dati dell'azienda")));
+    QVERIFY(f.messages().lastText().startsWith(QStringLiteral("Impossibile salvare")));
     QCOMPARE(f.messages().shown.last().icon, MsgIcon::Error);
     QCOMPARE(f.db().scalar(QStringLiteral("SELECT count(*) FROM DITTA")).toInt(), 0);
     QCOMPARE(child<QLineEdit>(w, QStringLiteral("denominazione"))->text(), QStringLiteral("Officina Rossi"));
