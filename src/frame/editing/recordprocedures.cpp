@@ -55,27 +55,26 @@ ProcResult nuovoRecord(RecordSet& ds, QObject* window, Flavour f)
     ProcResult r;
     if (ds.editMode() != RecordSet::EditMode::None)
         ds.cancelUpdate();
+    if (!ds.addNew()) {
+        r.ok = false;
+        r.error = ds.lastError();
+        return r;
+    }
     r.states = buttonStates(pick(f, RecordProc::NuovoRecord, RecordProc::MotoreNuovo));
     iniziaOperazione(window);
-    r.ok = ds.addNew();
-    if (!r.ok)
-        r.error = ds.lastError();
     return r;
 }
 
 ProcResult modificaRecord(RecordSet& ds, QObject* window, Flavour f)
 {
     ProcResult r;
-    if (ds.isEmpty() || ds.bof() || ds.eof()) {
+    if (ds.editMode() == RecordSet::EditMode::None && (ds.isEmpty() || ds.bof() || ds.eof() || !ds.edit())) {
         r.ok = false;
+        r.error = ds.lastError();
         return r;
     }
     r.states = buttonStates(pick(f, RecordProc::ModificaRecord, RecordProc::MotoreModifica));
     iniziaOperazione(window);
-    if (ds.editMode() == RecordSet::EditMode::None)
-        r.ok = ds.edit();
-    if (!r.ok)
-        r.error = ds.lastError();
     return r;
 }
 

@@ -29,9 +29,11 @@ struct ProcResult {
 // Activation: "Nuovo" only on an empty data source, else browsing.
 ButtonStates activationStates(const RecordSet& ds);
 
-// Adds a new empty record and makes it current; the window's operation begins.
+// Adds a new empty record and makes it current; the window's operation begins. On a data
+// source that cannot take records nothing happens (ok = false, no state).
 ProcResult nuovoRecord(RecordSet& ds, QObject* window, Flavour f = Flavour::Procedure);
-// Starts editing the current record. With no record nothing happens (ok = false, no state).
+// Starts editing the current record. With no record (or a read-only data source) nothing
+// happens (ok = false, no state, no operation).
 ProcResult modificaRecord(RecordSet& ds, QObject* window, Flavour f = Flavour::Procedure);
 
 // Extra writes of one save (another table the window keeps beside its record), run in the

@@ -170,6 +170,7 @@ void EditingWindow::setupEditing()
         m_buttonConnections << connect(b, &QAbstractButton::clicked, this, [this, slot] { (this->*slot)(); });
     }
     KeyValidator::attachAll(this);
+    sfondoFinestra(this);
     bloccaCampi();
 }
 
@@ -478,22 +479,19 @@ bool EditingWindow::controllaCodice()
 
 void EditingWindow::onNuovo()
 {
+    const bool ok = m_flavour == Flavour::Motore ? motoreNuovo() : nuovoRecord();
+    if (!ok)
+        return;
     sbloccaCampi();
-    if (m_flavour == Flavour::Motore)
-        motoreNuovo();
-    else
-        nuovoRecord();
     if (m_codeField)
         m_codeField->setFocus();
 }
 
 void EditingWindow::onModifica()
 {
-    sbloccaCampi();
-    if (m_flavour == Flavour::Motore)
-        motoreModifica();
-    else
-        modificaRecord();
+    const bool ok = m_flavour == Flavour::Motore ? motoreModifica() : modificaRecord();
+    if (ok)
+        sbloccaCampi();
 }
 
 void EditingWindow::onSalva()
@@ -539,6 +537,8 @@ void EditingWindow::onElimina()
 
 void EditingWindow::onActivated()
 {
+    if (!m_ds.database())
+        m_ds.setDatabase(state().DB_PRINCIPALE);
     if (!operazioneInCorso())
         statoPulsantiIniziale();
     CARICA_COLONNE(this);

@@ -16,9 +16,10 @@
 //
 // setupEditing() finds the buttons prim, indietro, avanti, ult, nw, sav, agg, cancell, anl by
 // objectName (a missing one is skipped), connects them to the standard flows, attaches the key
-// filter to the boxes that carry an input kind and locks the text boxes. Controls may also be
-// bound in the .ui file with the dynamic property "campo" (the field name). Grids whose column
-// widths are remembered get them back at activation and write them at closing.
+// filter to the boxes that carry an input kind, lays the background (SFONDO_FINESTRA) and locks
+// the text boxes. Controls may also be bound in the .ui file with the dynamic property "campo"
+// (the field name). Grids whose column widths are remembered get them back at activation and
+// write them at closing.
 // docs/editing-windows.md tells the whole pattern.
 
 #include "frame/editing/buttonstates.h"

@@ -206,6 +206,10 @@ void TestEditingWindow::navigationBeepsAtTheEnds()
         empty.recordSuccessivo();
         QCOMPARE(g_beeps, 0);
         QVERIFY(empty.codice->text().isEmpty());
+        // Nothing to modify: no operation begins and the boxes stay locked.
+        QVERIFY(!empty.modificaRecord());
+        QVERIFY(!state().OPERAZIONE_ATTIVA);
+        QCOMPARE(empty.enabledButtons(), QString("nw"));
     }
     seed(f.db());
     ProvaWindow w;
