@@ -2,6 +2,7 @@
 
 #include "ui_parametri.h"
 
+#include "frame/editing/editmessages.h"
 #include "frame/programstate.h"
 #include "frame/ui/keyvalidator.h"
 #include "platform/messages.h"
@@ -230,7 +231,8 @@ void Parametri::applica()
         openParametersForEditing(m_motore);
     QString error;
     if (!storeParameters(m_motore, p, m_pending, &error)) {
-        msg().error(QStringLiteral("Impossibile salvare i parametri di procedura:\n%1").arg(error));
+        // Nothing was stored: the window stays open with what the user typed and chose.
+        msg().error(QString::fromUtf8(kMsgSalvataggioFallito));
         ui->sav->setEnabled(true);
         return;
     }

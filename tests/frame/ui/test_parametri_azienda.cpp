@@ -77,6 +77,7 @@ private slots:
     void hourlyRateKeepsTwoDecimals();
     void requiredFields_data();
     void requiredFields();
+    void failedStoreKeepsWindow();
 
     void aziendaSalvaFillsBlanksAndFlags();
     void aziendaFailedStoreKeepsInput();
@@ -179,6 +180,29 @@ void TestParametriAzienda::requiredFields()
     QVERIFY(child<QPushButton>(w, QStringLiteral("sav"))->isEnabled());
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, focus));
     QCOMPARE(f.db().scalar(QStringLiteral("SELECT count(*) FROM PREFERENZE_EURO")).toInt(), 0);
+    delete w;
+}
+
+void TestParametriAzienda::failedStoreKeepsWindow()
+{
+    test::Fixture f;
+    QVERIFY(f.db().exec(QStringLiteral(
+        "CREATE TRIGGER no_pref BEFORE INSERT ON PREFERENZE_EURO BEGIN SELECT RAISE(ABORT, 'disco pieno'); END")));
+    QPointer<WorkWindow> w = open(QStringLiteral("parametri"));
+    type(w, QStringLiteral("europa"), QStringLiteral("30"));
+    type(w, QStringLiteral("I1"), QStringLiteral("22"));
+    type(w, QStringLiteral("cm"), QStringLiteral("MAN"));
+    click(w, QStringLiteral("sav"));
+    QCOMPARE(f.messages().shown.size(), 1);
+    QVERIFY(f.messages().lastText().startsWith(QStringLiteral("Impossibile salvare")));
+    QVERIFY(isOpen(w));
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("europa"))->text(), QStringLiteral("30"));
+
+    // "Applica" again once the archive accepts it stores what was typed.
+    QVERIFY(f.db().exec(QStringLiteral("DROP TRIGGER no_pref")));
+    click(w, QStringLiteral("sav"));
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT CODICE_MANODOPERA FROM PREFERENZE_EURO")).toString(), QStringLiteral("MAN"));
+    QVERIFY(!isOpen(w));
     delete w;
 }
 
