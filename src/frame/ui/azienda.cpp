@@ -20,7 +20,6 @@ Azienda::Azienda(QWidget* parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("Azienda"));
     state().FORM_CORRENTE = this;
-    sfondoFinestra(this);
 
     for (const CompanyItem& item : companyItems()) {
         auto* box = findChild<QLineEdit*>(QLatin1String(item.box));
@@ -35,7 +34,7 @@ Azienda::Azienda(QWidget* parent)
     ui->legenda->setEnabled(false);
     ui->legenda->setFocusPolicy(Qt::NoFocus);
 
-    // Buttons, key filter; text boxes locked and the bound check boxes with them.
+    // Buttons, key filter, background; text boxes locked and the bound check boxes with them.
     setupEditing();
     setEditingExtras(false);
 
