@@ -1,6 +1,6 @@
 // Times what the user waits for at start-up and when a window opens a large record set, each
 // beside the same work done straight on SQLite's C API:
-//   bench_startup --archive FILE [--runs N] [--rows N] [--only a,b,c,filter,memory,mmap]
+//   bench_startup --archive FILE [--runs N] [--rows N] [--only a,b,c,filter,memory,options]
 // (a) start-up up to the sign-in window's data: openArchive (open, pragmas, SQL functions, the
 //     schema upgrade of an up-to-date file) and the read of the password record;
 // (b) the schema upgrade alone on an up-to-date archive;
@@ -40,11 +40,12 @@ long long g_sink = 0; // values read, so the compiler cannot drop the reads
 
 // ---------------------------------------------------------------- raw SQLite helpers
 
-sqlite3* rawOpen()
+// Opens the archive as Database::open does (serialized threading mode) unless told otherwise.
+sqlite3* rawOpen(int threading = SQLITE_OPEN_FULLMUTEX)
 {
     sqlite3* db = nullptr;
     const QByteArray p = g_path.toUtf8();
-    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | threading, nullptr) != SQLITE_OK)
         die(QStringLiteral("sqlite3_open_v2: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
     return db;
 }
@@ -158,10 +159,10 @@ double recordSetRaw(sqlite3* h, const Source& s, std::vector<sqlite3_int64>* ids
 }
 
 // Every column of every row, as a source that is read into memory must at least do.
-double rawAllRows(Database& db, const QByteArray& sql)
+double rawAllRows(sqlite3* db, const QByteArray& sql)
 {
     Stopwatch w;
-    stepAll(db.handle(), sql.constData());
+    stepAll(db, sql.constData());
     return w.ms();
 }
 
@@ -194,7 +195,7 @@ int main(int argc, char** argv)
     const Options opt(QCoreApplication::arguments());
     const QStringList known = {"--archive", "--runs", "--rows", "--only"};
     if (!opt.unknown(known).isEmpty() || opt.text(QStringLiteral("--archive")).isEmpty()) {
-        std::fprintf(stderr, "uso: bench_startup --archive FILE [--runs N] [--rows N] [--only a,b,c,filter,memory,mmap]\n");
+        std::fprintf(stderr, "uso: bench_startup --archive FILE [--runs N] [--rows N] [--only a,b,c,filter,memory,options]\n");
         return 2;
     }
     g_path = opt.text(QStringLiteral("--archive"));
@@ -240,7 +241,7 @@ int main(int argc, char** argv)
                        return w.ms();
                    },
                    [&db] {
-                       return rawAllRows(db, "SELECT lower(m.name), lower(p.name) FROM sqlite_master m, "
+                       return rawAllRows(db.handle(), "SELECT lower(m.name), lower(p.name) FROM sqlite_master m, "
                                              "pragma_table_info(m.name) p WHERE m.type='table'");
                    }});
         printFigure(QStringLiteral("(b) upgrade alone (aggiornaArchivi, up to date)"), b[0], b[1]);
@@ -264,6 +265,11 @@ int main(int argc, char** argv)
                               .toString();
     const Source filtered{QStringLiteral("SELECT * FROM STORICO_MAG_EURO WHERE DATA_ULTIMO_MOV >= ?"), {since},
                           QByteArray("SELECT rowid FROM STORICO_MAG_EURO WHERE DATA_ULTIMO_MOV >= ?"), since.toUtf8()};
+
+    // A SELECT of some columns: the data layer reads it into memory whole.
+    const QString columns = QStringLiteral("SELECT CODICE, DESCRIZIONE, CAUSALE_MOV, DATA_ULTIMO_MOV, QT_PRESENTE, "
+                                           "TOT_QT_CARICATA, TOT_QT_SCARICATA FROM STORICO_MAG_EURO ORDER BY rowid LIMIT %1")
+                                .arg(limitText);
 
     // Both sides must read the same records.
     auto sameRecords = [&db](const Source& s) {
@@ -297,32 +303,36 @@ int main(int argc, char** argv)
 
     if (wants("memory")) {
         // A SELECT that is not "SELECT * FROM one table" is read into memory whole.
-        const QString columns = QStringLiteral("SELECT CODICE, DESCRIZIONE, CAUSALE_MOV, DATA_ULTIMO_MOV, QT_PRESENTE, "
-                                               "TOT_QT_CARICATA, TOT_QT_SCARICATA FROM STORICO_MAG_EURO ORDER BY rowid "
-                                               "LIMIT %1")
-                                    .arg(limitText);
         int count = 0;
         dataLayerAllRows(db, columns, &count);
         const auto c = interleaved(runs, {[&] { return dataLayerAllRows(db, columns, nullptr); },
-                                          [&] { return rawAllRows(db, columns.toUtf8()); }});
+                                          [&] { return rawAllRows(db.handle(), columns.toUtf8()); }});
         printFigure(QStringLiteral("    RecordSet %1 rows x 7 columns read into memory").arg(count), c[0], c[1]);
         printFigure(QStringLiteral("    baseline: step and read every column of every row"), c[1]);
     }
 
-    if (wants("mmap")) {
-        // The raw work of (c) and of the filter on a second connection that maps the file into
-        // memory (PRAGMA mmap_size) instead of reading its pages with pread().
+    if (wants("options")) {
+        // Two connection options of the raw work, for the record: the single-thread mode
+        // (SQLITE_OPEN_NOMUTEX: no mutex taken by each sqlite3_column_* and sqlite3_step call)
+        // and a memory-mapped file (PRAGMA mmap_size) instead of pages read with pread().
+        sqlite3* noMutex = rawOpen(SQLITE_OPEN_NOMUTEX);
         sqlite3* mapped = rawOpen();
         stepAll(mapped, "PRAGMA mmap_size=1073741824");
-        const auto m = interleaved(runs, {[&] { return recordSetRaw(db.handle(), limited, nullptr); },
+        const QByteArray cols = columns.toUtf8();
+        const auto m = interleaved(runs, {[&] { return rawAllRows(db.handle(), cols); },
+                                          [&] { return rawAllRows(noMutex, cols); },
+                                          [&] { return recordSetRaw(db.handle(), limited, nullptr); },
                                           [&] { return recordSetRaw(mapped, limited, nullptr); },
                                           [&] { return recordSetRaw(db.handle(), filtered, nullptr); },
                                           [&] { return recordSetRaw(mapped, filtered, nullptr); }});
-        printFigure(QStringLiteral("    raw (c) with mmap_size=1 GiB"), m[1], m[0]);
-        printFigure(QStringLiteral("    baseline: raw (c) on the connection as opened"), m[0]);
-        printFigure(QStringLiteral("    raw date filter with mmap_size=1 GiB"), m[3], m[2]);
-        printFigure(QStringLiteral("    baseline: raw date filter as opened"), m[2]);
+        printFigure(QStringLiteral("    raw read of 7 columns x all rows, NOMUTEX"), m[1], m[0]);
+        printFigure(QStringLiteral("    baseline: the same, serialized mode (as opened)"), m[0]);
+        printFigure(QStringLiteral("    raw (c) with mmap_size=1 GiB"), m[3], m[2]);
+        printFigure(QStringLiteral("    baseline: raw (c) on the connection as opened"), m[2]);
+        printFigure(QStringLiteral("    raw date filter with mmap_size=1 GiB"), m[5], m[4]);
+        printFigure(QStringLiteral("    baseline: raw date filter as opened"), m[4]);
         sqlite3_close_v2(mapped);
+        sqlite3_close_v2(noMutex);
     }
 
     std::printf("\n");
