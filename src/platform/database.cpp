@@ -518,7 +518,10 @@ Transaction::Transaction(Database& db)
     : m_db(db)
 {
     if (db.inTransaction()) {
-        m_ok = true;
+        // Inside another transaction: a savepoint, so that this part can be undone alone.
+        static int counter = 0;
+        m_savepoint = QStringLiteral("qv_sp%1").arg(++counter);
+        m_ok = db.exec(QStringLiteral("SAVEPOINT ") + m_savepoint);
     } else {
         m_owner = true;
         m_ok = db.begin();
@@ -527,16 +530,28 @@ Transaction::Transaction(Database& db)
 
 Transaction::~Transaction()
 {
-    if (m_owner && m_ok && !m_done)
+    if (!m_ok || m_done)
+        return;
+    if (m_owner) {
         m_db.rollback();
+    } else {
+        m_db.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint);
+        m_db.exec(QStringLiteral("RELEASE ") + m_savepoint);
+    }
 }
 
 bool Transaction::commit()
 {
-    if (!m_ok)
+    if (!m_ok || m_done)
         return false;
     m_done = true;
-    return m_owner ? m_db.commit() : true;
+    if (m_owner) {
+        if (m_db.commit())
+            return true;
+        m_db.rollback();
+        return false;
+    }
+    return m_db.exec(QStringLiteral("RELEASE ") + m_savepoint);
 }
 
 } // namespace qv

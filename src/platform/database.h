@@ -115,7 +115,8 @@ private:
 };
 
 // One user action, one transaction: commits only when commit() is called, rolls back otherwise.
-// Nested use joins the outer transaction.
+// Inside another transaction it is a savepoint: its own part is undone unless committed, and
+// the outer transaction decides about the whole.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -125,6 +126,7 @@ public:
 
 private:
     Database& m_db;
+    QString m_savepoint;
     bool m_owner = false;
     bool m_ok = false;
     bool m_done = false;

@@ -213,6 +213,36 @@ private slots:
                  QStringLiteral("1.234,50"));
     }
 
+    void nestedTransactions()
+    {
+        QTemporaryDir dir;
+        ArchiveOpen a = openArchive(dir.filePath(QStringLiteral("b.db")));
+        Database& db = *a.db;
+        {
+            Transaction outer(db);
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO CAUSALI (CODICE) VALUES ('A')")));
+            {
+                Transaction inner(db);
+                QVERIFY(db.exec(QStringLiteral("INSERT INTO CAUSALI (CODICE) VALUES ('B')")));
+            } // not committed: only its own row goes
+            {
+                Transaction inner(db);
+                QVERIFY(db.exec(QStringLiteral("INSERT INTO CAUSALI (CODICE) VALUES ('C')")));
+                QVERIFY(inner.commit());
+            }
+            QVERIFY(outer.commit());
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(CODICE) FROM CAUSALI")).toString(), QStringLiteral("A,C"));
+        {
+            Transaction outer(db);
+            Transaction inner(db);
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO CAUSALI (CODICE) VALUES ('D')")));
+            QVERIFY(inner.commit());
+        } // the outer one decides: nothing stays
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM CAUSALI")).toInt(), 2);
+        QVERIFY(!db.inTransaction());
+    }
+
     void oneRunningCopyPerDataFolder()
     {
         QTemporaryDir a, b;
