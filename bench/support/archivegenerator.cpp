@@ -1,85 +1,12 @@
 #include "support/archivegenerator.h"
 
+#include "support/inserter.h"
 #include "support/italiandata.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
 
 namespace qv::bench {
-
-// ---------------------------------------------------------------- Inserter
-
-// A prepared "INSERT INTO t (columns) VALUES (?, ...)"; values are bound in column order, and
-// insert() checks that every column received one.
-class ArchiveGenerator::Inserter {
-public:
-    Inserter(Database& db, const char* table, const std::vector<const char*>& columns)
-        : m_table(table)
-        , m_columns(int(columns.size()))
-    {
-        QStringList names, marks;
-        for (const char* c : columns) {
-            names << QString::fromLatin1(c);
-            marks << QStringLiteral("?");
-        }
-        m_st = std::make_unique<Statement>(db.handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                            .arg(QString::fromLatin1(table), names.join(QLatin1Char(',')),
-                                                                 marks.join(QLatin1Char(','))));
-        if (!m_st->ok())
-            m_error = m_st->error();
-    }
-
-    bool ok() const { return m_error.isEmpty(); }
-    QString error() const { return m_error; }
-    std::int64_t rows() const { return m_rows; }
-
-    Inserter& text(const std::string& s)
-    {
-        sqlite3_bind_text(m_st->handle(), ++m_col, s.data(), int(s.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Inserter& text(const char* s) { return text(std::string(s)); }
-    // Text, or NULL when empty (a box left empty stores no value).
-    Inserter& opt(const std::string& s) { return s.empty() ? null() : text(s); }
-    Inserter& integer(std::int64_t v)
-    {
-        sqlite3_bind_int64(m_st->handle(), ++m_col, v);
-        return *this;
-    }
-    Inserter& null()
-    {
-        sqlite3_bind_null(m_st->handle(), ++m_col);
-        return *this;
-    }
-
-    bool insert()
-    {
-        if (m_col != m_columns) {
-            m_error = QStringLiteral("%1: %2 values for %3 columns").arg(QString::fromLatin1(m_table)).arg(m_col).arg(m_columns);
-            return false;
-        }
-        m_col = 0;
-        const int rc = sqlite3_step(m_st->handle());
-        sqlite3_reset(m_st->handle());
-        if (rc != SQLITE_DONE) {
-            m_error = QStringLiteral("%1: %2").arg(QString::fromLatin1(m_table),
-                                                   QString::fromUtf8(sqlite3_errstr(rc)));
-            return false;
-        }
-        ++m_rows;
-        return true;
-    }
-
-private:
-    const char* m_table;
-    int m_columns;
-    int m_col = 0;
-    std::int64_t m_rows = 0;
-    std::unique_ptr<Statement> m_st;
-    QString m_error;
-};
 
 // ---------------------------------------------------------------- helpers
 
@@ -167,7 +94,7 @@ bool ArchiveGenerator::fail(const QString& why)
     return false;
 }
 
-std::unique_ptr<ArchiveGenerator::Inserter> ArchiveGenerator::inserter(const char* table,
+std::unique_ptr<Inserter> ArchiveGenerator::inserter(const char* table,
                                                                        const std::vector<const char*>& columns)
 {
     auto ins = std::make_unique<Inserter>(m_db, table, columns);

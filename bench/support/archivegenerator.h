@@ -19,6 +19,8 @@
 
 namespace qv::bench {
 
+class Inserter;
+
 struct GeneratorOptions {
     int customers = 50000;
     int suppliers = 5000;
@@ -93,8 +95,6 @@ public:
     const GeneratorOptions& options() const { return m_opt; }
     std::int64_t firstDay() const { return m_firstDay; }
     std::int64_t lastDay() const { return m_lastDay; }
-
-    class Inserter; // a prepared INSERT bound column by column (archivegenerator.cpp)
 
 private:
     bool fail(const QString& why);
