@@ -1,0 +1,271 @@
+#include "masterdata/commitments/commitments.h"
+
+#include "frame/editing/fieldvalue.h"
+#include "platform/database.h"
+
+namespace qv {
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "NRO, COLLABORATORE, id_coll, CLIENTE, ID_CLIENTE, DATA_CONSEGNA, NOTE, IMPORTO, STATO_LAVORI, ID_PREVENTIVO");
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+QDate readDate(const QVariant& v)
+{
+    const QString text = v.toString().trimmed();
+    if (text.isEmpty())
+        return {};
+    const QDate iso = QDate::fromString(text.left(10), Qt::ISODate);
+    return iso.isValid() ? iso : parseUserDate(text);
+}
+
+Impegno fromRow(const QVariantList& row)
+{
+    Impegno imp;
+    imp.nro = numeroImpegno(row.value(0).toString()).value_or(0);
+    imp.collaboratore = row.value(1).toString();
+    imp.idColl = row.value(2).toString();
+    imp.cliente = row.value(3).toString();
+    imp.idCliente = row.value(4).toString();
+    imp.dataConsegna = readDate(row.value(5));
+    imp.note = row.value(6).toString();
+    imp.importo = row.value(7).toString();
+    if (const auto s = statoDaLettera(row.value(8).toString()))
+        imp.stato = *s;
+    else
+        imp.statoSconosciuto = true;
+    imp.idPreventivo = row.value(9).toString();
+    return imp;
+}
+
+QList<Impegno> readList(Database& db, const QString& where, const QVariantList& params)
+{
+    QList<Impegno> list;
+    const SqlRows rows = db.query(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM IMPEGNI_EURO ")
+                                      + where + QStringLiteral(" ORDER BY rowid"),
+                                  params);
+    for (const QVariantList& row : rows.rows)
+        list << fromRow(row);
+    return list;
+}
+
+} // namespace
+
+QString letteraStato(StatoLavori s)
+{
+    switch (s) {
+    case StatoLavori::DaIniziare: return QStringLiteral("S");
+    case StatoLavori::InCorso: return QStringLiteral("I");
+    case StatoLavori::Chiusa: return QStringLiteral("C");
+    }
+    return QStringLiteral("S");
+}
+
+std::optional<StatoLavori> statoDaLettera(const QString& letter)
+{
+    const QString l = letter.trimmed().toUpper();
+    if (l == QLatin1String("S"))
+        return StatoLavori::DaIniziare;
+    if (l == QLatin1String("I"))
+        return StatoLavori::InCorso;
+    if (l == QLatin1String("C"))
+        return StatoLavori::Chiusa;
+    return std::nullopt;
+}
+
+QString parolaStato(StatoLavori s)
+{
+    switch (s) {
+    case StatoLavori::DaIniziare: return QStringLiteral("Da iniziare");
+    case StatoLavori::InCorso: return QStringLiteral("In corso");
+    case StatoLavori::Chiusa: return QStringLiteral("Chiusa");
+    }
+    return {};
+}
+
+QColor coloreStato(StatoLavori s)
+{
+    switch (s) {
+    case StatoLavori::DaIniziare: return QColor(255, 255, 0);
+    case StatoLavori::InCorso: return QColor(255, 0, 0);
+    case StatoLavori::Chiusa: return QColor(0, 192, 0);
+    }
+    return {};
+}
+
+QString Impegno::dataConsegnaTesto() const
+{
+    return dataConsegna.isValid() ? dataConsegna.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString Impegno::giornoSettimana() const
+{
+    static const char* const names[] = {"Lun", "Mart", "Merc", "Giov", "Ven", "Sab", "Dom"};
+    return dataConsegna.isValid() ? QString::fromLatin1(names[dataConsegna.dayOfWeek() - 1]) : QString();
+}
+
+QString nomeCollaboratoreImpegno(const QString& cognome, const QString& nome)
+{
+    return cognome.trimmed() + QStringLiteral("  ") + nome.trimmed();
+}
+
+QString allineaSinistra(const QString& text, int width)
+{
+    return text.left(width).leftJustified(width, QLatin1Char(' '));
+}
+
+Impegno impegnoPerPreventivo(const CollaboratoreImpegno& c, const PreventivoImpegno& p)
+{
+    Impegno imp;
+    imp.collaboratore = nomeCollaboratoreImpegno(c.cognome, c.nome);
+    imp.idColl = c.codice.trimmed();
+    imp.cliente = p.nomeCli + QLatin1Char(' ') + p.cognCli;
+    imp.idCliente = allineaSinistra(p.idCliente, 10);
+    imp.dataConsegna = p.dataConsegna;
+    imp.note = p.note;
+    imp.importo = p.totale;
+    imp.idPreventivo = allineaSinistra(p.id, 20);
+    return imp;
+}
+
+Impegno impegnoPerVisita(const CollaboratoreImpegno& c, const VisitaImpegno& v)
+{
+    Impegno imp;
+    imp.collaboratore = nomeCollaboratoreImpegno(c.cognome, c.nome);
+    imp.idColl = c.codice.trimmed();
+    imp.cliente = v.nome.trimmed() + QLatin1Char(' ') + v.cognome.trimmed();
+    imp.idCliente = allineaSinistra(v.codiceCliente, 10);
+    imp.dataConsegna = v.data;
+    imp.note = allineaSinistra(v.descrizione, 50);
+    imp.importo = allineaSinistra(v.costo, 14);
+    imp.idPreventivo = kVisitaManutenzione;
+    return imp;
+}
+
+std::optional<int> numeroImpegno(const QString& nro)
+{
+    const QString t = nro.trimmed();
+    if (t.isEmpty() || t.size() > 9)
+        return std::nullopt;
+    for (const QChar ch : t)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return std::nullopt;
+    return t.toInt();
+}
+
+int prossimoNumeroImpegno(Database& db)
+{
+    // Every stored number is read, so the answer does not depend on the order of the rows,
+    // and texts compare as numbers ("999" < "1000").
+    const SqlRows rows = db.query(QStringLiteral("SELECT NRO FROM IMPEGNI_EURO"));
+    if (!rows.ok)
+        return 0;
+    int largest = 0;
+    for (const QVariantList& row : rows.rows)
+        if (const auto n = numeroImpegno(row.value(0).toString()))
+            largest = std::max(largest, *n);
+    return largest + 1;
+}
+
+std::optional<int> creaImpegno(Database& db, Impegno& imp, QString* error)
+{
+    const QString failed = QStringLiteral("Impossibile salvare l'impegno: i dati non sono stati memorizzati.");
+    Transaction tx(db);
+    if (!tx.ok()) {
+        setError(error, failed);
+        return std::nullopt;
+    }
+    const QString code = imp.idColl.trimmed();
+    const QVariant exists = db.scalar(
+        QStringLiteral("SELECT 1 FROM COLLABORATORI WHERE TRIM(CODICE) = ? COLLATE NOCASE LIMIT 1"), {code});
+    if (!exists.isValid()) {
+        setError(error, QStringLiteral("Il collaboratore ") + code + QStringLiteral(" non esiste in archivio."));
+        return std::nullopt;
+    }
+    const int nro = prossimoNumeroImpegno(db);
+    if (nro <= 0) {
+        setError(error, failed);
+        return std::nullopt;
+    }
+    const bool written = db.exec(
+        QStringLiteral("INSERT INTO IMPEGNI_EURO (") + kColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?)"),
+        {QString::number(nro), imp.collaboratore, code, imp.cliente, imp.idCliente,
+         imp.dataConsegna.isValid() ? QVariant(imp.dataConsegna.toString(Qt::ISODate)) : QVariant(),
+         imp.note, imp.importo, letteraStato(StatoLavori::DaIniziare), imp.idPreventivo});
+    if (!written || !tx.commit()) {
+        setError(error, failed);
+        return std::nullopt;
+    }
+    imp.nro = nro;
+    imp.idColl = code;
+    imp.stato = StatoLavori::DaIniziare;
+    imp.statoSconosciuto = false;
+    return nro;
+}
+
+bool cambiaStatoImpegno(Database& db, int nro, StatoLavori stato, QString* error)
+{
+    Transaction tx(db);
+    const bool ok = tx.ok()
+                    && db.exec(QStringLiteral("UPDATE IMPEGNI_EURO SET STATO_LAVORI = ? WHERE NRO = ?"),
+                               {letteraStato(stato), QString::number(nro)});
+    if (!ok) {
+        setError(error, QStringLiteral("Impossibile salvare lo stato dell'impegno: i dati non sono stati memorizzati."));
+        return false;
+    }
+    if (db.changes() == 0) {
+        setError(error, QStringLiteral("L'impegno ") + QString::number(nro) + QStringLiteral(" non esiste più."));
+        return false;
+    }
+    if (!tx.commit()) {
+        setError(error, QStringLiteral("Impossibile salvare lo stato dell'impegno: i dati non sono stati memorizzati."));
+        return false;
+    }
+    return true;
+}
+
+bool eliminaImpegno(Database& db, int nro, QString* error)
+{
+    Transaction tx(db);
+    const bool ok = tx.ok()
+                    && db.exec(QStringLiteral("DELETE FROM IMPEGNI_EURO WHERE NRO = ?"), {QString::number(nro)});
+    if (!ok) {
+        setError(error, QStringLiteral("Impossibile eliminare l'impegno: nessun dato è stato cancellato."));
+        return false;
+    }
+    if (db.changes() == 0) {
+        setError(error, QStringLiteral("L'impegno ") + QString::number(nro) + QStringLiteral(" non esiste più."));
+        return false;
+    }
+    if (!tx.commit()) {
+        setError(error, QStringLiteral("Impossibile eliminare l'impegno: nessun dato è stato cancellato."));
+        return false;
+    }
+    return true;
+}
+
+std::optional<Impegno> leggiImpegno(Database& db, int nro)
+{
+    const QList<Impegno> list = readList(db, QStringLiteral("WHERE NRO = ?"), {QString::number(nro)});
+    if (list.isEmpty())
+        return std::nullopt;
+    return list.first();
+}
+
+QList<Impegno> impegniDelCollaboratore(Database& db, const QString& idColl)
+{
+    return readList(db, QStringLiteral("WHERE id_coll = ?"), {idColl.trimmed()});
+}
+
+QList<Impegno> tuttiGliImpegni(Database& db)
+{
+    return readList(db, QString(), {});
+}
+
+} // namespace qv
