@@ -1,0 +1,291 @@
+#include "warehouse/articlestore.h"
+
+#include "frame/editing/codecheck.h"
+#include "frame/editing/editmessages.h"
+#include "frame/programstate.h"
+#include "platform/database.h"
+#include "platform/messages.h"
+#include "platform/numberformats.h"
+#include "platform/recordset.h"
+
+namespace qv {
+
+namespace {
+
+const QString kZero = QStringLiteral("0");
+const QString kByCode = QStringLiteral(" WHERE TRIM(CODICE) = TRIM(?) COLLATE ITNOCASE");
+
+QString orZero(const QString& s)
+{
+    return s.trimmed().isEmpty() ? kZero : s;
+}
+
+bool blank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+// Two texts that name the same code (codes compare trimmed and without regard to case).
+bool sameCode(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool anyRowWithCode(Database& db, const char* table, const QString& code)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM ") + QString::fromLatin1(table) + kByCode + QStringLiteral(" LIMIT 1"),
+                     {code})
+        .isValid();
+}
+
+// A code an article takes over from its old one must not already name stock or history of
+// something else: the article's stock record and history would be merged with them.
+bool codeHeldElsewhere(Database& db, const QString& newCode, const QString& oldCode)
+{
+    if (sameCode(newCode, oldCode))
+        return false;
+    return anyRowWithCode(db, "MAGAZZINO_EURO", newCode) || anyRowWithCode(db, "STORICO_MAG_EURO", newCode);
+}
+
+bool setError(Database& db, QString* error, const QString& text = {})
+{
+    if (error)
+        *error = text.isEmpty() ? db.lastError() : text;
+    return false;
+}
+
+bool insertStockRecord(Database& db, const NewStockRecord& s, QString* error)
+{
+    if (hasStockRecord(db, s.codice))
+        return setError(db, error, QStringLiteral("L'articolo ha già una scheda di magazzino"));
+    const bool ok = db.exec(
+        QStringLiteral("INSERT INTO MAGAZZINO_EURO (CODICE, DESCRIZIONE, DESCR_ESTESA, CODICE_FORNITORE, CAUSALE_MOV, "
+                       "DATA_ULTIMO_MOV, TOTALE_IVATO, PREZZO_VENDITA, UBICAZIONE, QT_PRESENTE, TOT_QT_CARICATA, "
+                       "TOT_QT_SCARICATA, QT_MINIMA, COSTO_PRECEDENTE, VAL_QT_INIZIALE, VAL_QT_CARICATO, "
+                       "VAL_QT_SCARICATO) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        {s.codice, s.descrizione, s.descrEstesa, s.codiceFornitore, s.causaleMov,
+         s.data.isValid() ? QVariant(s.data.toString(Qt::ISODate)) : QVariant(), s.totaleIvato, s.prezzoVendita,
+         s.ubicazione, s.qtPresente, s.totQtCaricata, s.totQtScaricata, s.qtMinima, s.costoPrecedente,
+         s.valQtIniziale, s.valQtCaricato, s.valQtScaricato});
+    return ok || setError(db, error);
+}
+
+// The value of the stock and of the unloading of every history line of the code, from the
+// line's own cost, computed exactly and written as currency amounts.
+bool recomputeHistoryValues(Database& db, const QString& code, QString* error)
+{
+    const SqlRows rows = db.query(
+        QStringLiteral("SELECT rowid, TOTALE_IVATO, QT_PRESENTE, TOT_QT_SCARICATA FROM STORICO_MAG_EURO") + kByCode, {code});
+    if (!rows.ok)
+        return setError(db, error, rows.error);
+    const QString update =
+        QStringLiteral("UPDATE STORICO_MAG_EURO SET VAL_QT_INIZIALE = ?, VAL_QT_SCARICATO = ? WHERE rowid = ?");
+    for (const QVariantList& row : rows.rows) {
+        const Decimal cost = readAmount(row.at(1).toString());
+        const QString stockValue = formatA(cost * readAmount(row.at(2).toString()));
+        const QString unloadValue = formatA(cost * readAmount(row.at(3).toString()));
+        if (!db.exec(update, {stockValue, unloadValue, row.at(0)}))
+            return setError(db, error);
+    }
+    return true;
+}
+
+} // namespace
+
+bool hasStockRecord(Database& db, const QString& code)
+{
+    return anyRowWithCode(db, "MAGAZZINO_EURO", code);
+}
+
+ArticleCheck prepareArticleSave(Database& db, const ArticleRecord& article, const StockBoxes& boxes,
+                                const ArticleSession& session, const QDate& today)
+{
+    ArticleCheck c;
+    auto stop = [&c](const char* text, MsgIcon icon, ArticleFocus focus) {
+        msg().show(QString::fromUtf8(text), icon);
+        c.focus = focus;
+        return c;
+    };
+    const ArticleSaveKind kind = session.addingMark ? ArticleSaveKind::AddToStock
+                                 : session.newMark  ? ArticleSaveKind::New
+                                                    : ArticleSaveKind::Modified;
+    const bool stockOp = kind == ArticleSaveKind::AddToStock || (kind == ArticleSaveKind::New && session.withStock);
+    const StockFigures fig = session.panel.figures(boxes.input(article.prezzi.costo));
+
+    if (stockOp) {
+        if (blank(boxes.totQtCaricata))
+            return stop(kMsgQtCaricataVuota, MsgIcon::Error, ArticleFocus::QtCaricata);
+        if (blank(fig.qtPresente))
+            return stop(kMsgQtPresenteVuota, MsgIcon::Error, ArticleFocus::QtPresente);
+    }
+
+    ArticleSavePlan p;
+    p.kind = kind;
+    p.article = article;
+    zeroEmptyMarkups(p.article.prezzi);
+    const QString& code = article.codice;
+
+    if (kind != ArticleSaveKind::AddToStock) {
+        if (session.withStock && blank(fig.qtPresente))
+            return stop(kMsgQtPresenteOmessa, MsgIcon::Error, ArticleFocus::QtPresente);
+        if (blank(article.prezzi.costo))
+            return stop(kMsgCostoOmesso, MsgIcon::Error, ArticleFocus::Costo);
+        if (!code.isEmpty() && blank(code))
+            return stop(kMsgCodiceSpazio, MsgIcon::Error, ArticleFocus::Codice);
+        if (code.isEmpty() || blank(article.descrizione) || blank(article.modello)
+            || blank(article.prezzi.righe[0].imponibile) || blank(article.codiceFornitore))
+            return stop(kMsgCampiObbligatori, MsgIcon::Warning, ArticleFocus::None);
+
+        state().CODICE_CORRENTE = code;
+        if (kind == ArticleSaveKind::Modified) {
+            p.rowId = session.shownRowId;
+            const QVariant stored = p.rowId >= 0
+                ? db.scalar(QStringLiteral("SELECT CODICE FROM ARTICOLI_EURO WHERE rowid = ?"), {p.rowId})
+                : QVariant();
+            p.oldCode = stored.isValid() ? stored.toString() : session.shownCode;
+            if (p.oldCode.isEmpty())
+                p.oldCode = code;
+            p.codeChanged = p.oldCode != code;
+        }
+        const QString articles = QStringLiteral("ARTICOLI_EURO");
+        const bool duplicate =
+            kind == ArticleSaveKind::New
+                ? codeInUse(db, articles, code, -1) || (session.withStock && hasStockRecord(db, code))
+                : p.codeChanged && (codeInUse(db, articles, code, p.rowId) || codeHeldElsewhere(db, code, p.oldCode));
+        if (duplicate) {
+            msg().show(QString::fromUtf8(kMsgCodiceEsistente), MsgIcon::Error);
+            state().CODICE_DOPPIO = false;
+            c.focus = ArticleFocus::Codice;
+            return c;
+        }
+    }
+
+    const QString reason = state().CAUSALE_SCARICO;
+    const QString& price0 = p.article.prezzi.righe[0].prezzoVendita;
+    const QString& cost = p.article.prezzi.costo;
+    const bool loadCounts = stockOp && reason == QString::fromUtf8(kCausaleCaricoAcquisto) && fig.hasLoad;
+
+    // REGISTRA_MOVIMENTO. A modified article's line is written under the old code and follows
+    // the code change with the rest of its history.
+    HistoryLine& l = p.line;
+    l.codice = kind == ArticleSaveKind::Modified ? p.oldCode : code;
+    l.codiceFornitore = article.codiceFornitore;
+    l.descrizione = article.descrizione;
+    l.descrEstesa = article.descrEstesa;
+    l.causaleMov = reason;
+    l.totaleIvato = cost;
+    l.data = today;
+    l.prezzoVendita = orZero(price0);
+    l.qtPresente = orZero(stockOp ? fig.qtPresente : boxes.qtPresente);
+    l.totQtCaricata = loadCounts ? fig.carico : kZero;
+    l.totQtScaricata = kZero;
+    l.moltiplico = loadCounts ? fig.m : kZero;
+    l.costoPrecedente = orZero(boxes.costoPrecedente);
+    l.qtMinima = orZero(boxes.qtMinima);
+    l.valQtIniziale = stockOp && session.caricoIniziale ? orZero(fig.valQtIniziale) : kZero;
+    l.valQtCaricato = loadCounts ? fig.valQtCaricato : kZero;
+    l.valQtScaricato = kZero;
+    l.ubicazione = blank(boxes.ubicazione) ? QStringLiteral(" ") : boxes.ubicazione;
+
+    if (stockOp) {
+        NewStockRecord s;
+        s.codice = code;
+        s.descrizione = article.descrizione;
+        s.descrEstesa = article.descrEstesa;
+        s.codiceFornitore = article.codiceFornitore;
+        s.causaleMov = reason;
+        s.data = today;
+        s.totaleIvato = cost;
+        s.prezzoVendita = price0;
+        s.ubicazione = boxes.ubicazione;
+        s.qtPresente = fig.qtPresente;
+        s.totQtCaricata = fig.carico;
+        s.totQtScaricata = kZero;
+        s.qtMinima = orZero(boxes.qtMinima);
+        s.costoPrecedente = orZero(boxes.costoPrecedente);
+        s.valQtIniziale = fig.valQtIniziale;
+        s.valQtCaricato = fig.valQtCaricato;
+        s.valQtScaricato = kZero;
+        p.stock = s;
+    }
+
+    if (kind == ArticleSaveKind::Modified) {
+        p.values = {article.descrizione, article.descrEstesa, cost, price0, article.codiceFornitore, boxes.ubicazione};
+        p.propagate = reason == QString::fromUtf8(kCausaleVariazioneCodice)
+                      || msg().askYesNo(QString::fromUtf8(kMsgSalvoMovimentazioni));
+    }
+    c.plan = p;
+    return c;
+}
+
+bool writeArticleSideTables(Database& db, const ArticleSavePlan& p, QString* error)
+{
+    Transaction t(db);
+    if (!t.ok())
+        return setError(db, error);
+    const QString& code = p.article.codice;
+
+    if (p.kind != ArticleSaveKind::AddToStock) {
+        // The article record is already written: any other record with its code is a duplicate.
+        const QVariant n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM ARTICOLI_EURO") + kByCode, {code});
+        if (!n.isValid() || n.toLongLong() > 1)
+            return setError(db, error, QString::fromUtf8(kMsgCodiceEsistente));
+    }
+    if (p.kind == ArticleSaveKind::Modified && p.codeChanged && codeHeldElsewhere(db, code, p.oldCode))
+        return setError(db, error, QString::fromUtf8(kMsgCodiceEsistente));
+
+    if (!appendHistoryLine(db, p.line, error))
+        return false;
+    if (p.stock && !insertStockRecord(db, *p.stock, error))
+        return false;
+
+    if (p.kind == ArticleSaveKind::Modified) {
+        const QString& old = p.oldCode;
+        if (p.propagate && !propagaArticolo(db, old, p.values, error))
+            return false;
+        if (!recomputeHistoryValues(db, old, error))
+            return false;
+        if (!db.exec(QStringLiteral("UPDATE MAGAZZINO_EURO SET TOTALE_IVATO = ?, PREZZO_VENDITA = ?") + kByCode,
+                     {p.values.costo, p.values.prezzoVendita, old}))
+            return setError(db, error);
+        // The code last, so that every statement above found the records under the old code.
+        if (p.codeChanged
+            && !(db.exec(QStringLiteral("UPDATE STORICO_MAG_EURO SET CODICE = ?") + kByCode, {code, old})
+                 && db.exec(QStringLiteral("UPDATE MAGAZZINO_EURO SET CODICE = ?") + kByCode, {code, old})))
+            return setError(db, error);
+    }
+    return t.commit() || setError(db, error);
+}
+
+ProcResult storeArticle(RecordSet& ds, QObject* window, const ArticleSavePlan& plan)
+{
+    if (ds.editMode() != RecordSet::EditMode::None)
+        plan.article.writeTo(ds);
+    ProcResult r = salvaRecord(ds, window, Flavour::Procedure, [&plan](Database& db, QString* error) {
+        return writeArticleSideTables(db, plan, error);
+    });
+    if (!r.ok)
+        msg().error(QString::fromUtf8(kMsgSalvataggioFallito));
+    return r;
+}
+
+bool addToStock(Database& db, const ArticleSavePlan& plan, QString* error)
+{
+    bool ok = false;
+    {
+        Transaction t(db);
+        ok = t.ok() || setError(db, error);
+        ok = ok && plan.stock && appendHistoryLine(db, plan.line, error) && insertStockRecord(db, *plan.stock, error);
+        ok = ok && (t.commit() || setError(db, error));
+    }
+    if (!ok) {
+        msg().error(QString::fromUtf8(kMsgSalvataggioFallito));
+        return false;
+    }
+    msg().show(QStringLiteral("L'Articolo ") + plan.article.descrizione + QStringLiteral(" ")
+                   + QStringLiteral(" è stato caricato in magazzino"),
+               MsgIcon::Information);
+    return true;
+}
+
+} // namespace qv
