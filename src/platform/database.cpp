@@ -278,7 +278,8 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode, QSt
             *error = why;
         return std::unique_ptr<Database>();
     };
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // One thread uses the connection: no locking inside SQLite. A worker thread opens its own.
+    int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case OpenMode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;

@@ -11,21 +11,33 @@ bool looksLikeSql(const QString& s)
     return s.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
 }
 
-// "SELECT * FROM T rest" with a single table: returns T and rest, else empty.
-bool singleTableSelect(const QString& sql, QString* table, QString* rest)
+// "SELECT * FROM T rest", or "SELECT a, b FROM T rest" with plain field names, on a single
+// table: gives T, the fields (empty for "*") and rest; false for anything else.
+bool singleTableSelect(const QString& sql, QString* table, QStringList* fields, QString* rest)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"re(^\s*SELECT\s+\*\s+FROM\s+(?:\[([^\]]+)\]|"([^"]+)"|(\w+))(.*)$)re"),
+        QStringLiteral(R"re(^\s*SELECT\s+(\*|[\w\[\]\s,]+?)\s+FROM\s+(?:\[([^\]]+)\]|"([^"]+)"|(\w+))(.*)$)re"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(sql);
     if (!m.hasMatch())
         return false;
-    const QString r = m.captured(4);
-    static const QRegularExpression bad(QStringLiteral(R"(^\s*,|\bJOIN\b|\bUNION\b|\bGROUP\s+BY\b)"),
+    const QString r = m.captured(5);
+    static const QRegularExpression bad(QStringLiteral(R"(^\s*,|\bJOIN\b|\bUNION\b|\bGROUP\s+BY\b|\bDISTINCT\b)"),
                                         QRegularExpression::CaseInsensitiveOption);
     if (r.contains(bad))
         return false;
-    *table = m.captured(1) + m.captured(2) + m.captured(3);
+    fields->clear();
+    const QString cols = m.captured(1).trimmed();
+    if (cols != QLatin1String("*")) {
+        static const QRegularExpression plain(QStringLiteral(R"(^\[?(\w+)\]?$)"));
+        for (const QString& c : cols.split(QLatin1Char(','))) {
+            const auto pm = plain.match(c.trimmed());
+            if (!pm.hasMatch() || pm.captured(1).compare(QLatin1String("DISTINCT"), Qt::CaseInsensitive) == 0)
+                return false;
+            *fields << pm.captured(1);
+        }
+    }
+    *table = m.captured(2) + m.captured(3) + m.captured(4);
     *rest = r;
     return true;
 }
@@ -44,10 +56,11 @@ void RecordSet::setRecordSource(const QString& tableOrSql, const QVariantList& p
     m_table.clear();
     m_keyed = false;
     QString table, rest;
+    m_keyFields.clear();
     if (!looksLikeSql(tableOrSql)) {
         table = tableOrSql.trimmed();
         rest = QStringLiteral(" ORDER BY rowid");
-    } else if (!singleTableSelect(tableOrSql, &table, &rest)) {
+    } else if (!singleTableSelect(tableOrSql, &table, &m_keyFields, &rest)) {
         return;
     }
     const QString real = m_db ? m_db->tableName(table) : QString();
@@ -57,7 +70,11 @@ void RecordSet::setRecordSource(const QString& tableOrSql, const QVariantList& p
     m_keyed = true;
     const QString q = Database::quoteName(real);
     m_keySql = QStringLiteral("SELECT %1.rowid FROM %1 %2").arg(q, rest);
-    m_selectSql = QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(q);
+    QStringList quoted;
+    for (const QString& f : m_keyFields)
+        quoted << Database::quoteName(f);
+    m_selectSql = QStringLiteral("SELECT %2 FROM %1 WHERE rowid=?")
+                      .arg(q, quoted.isEmpty() ? QStringLiteral("*") : quoted.join(QLatin1Char(',')));
 }
 
 void RecordSet::setTable(const QString& table, const QString& where, const QVariantList& params,
@@ -85,7 +102,7 @@ bool RecordSet::runQuery()
         return false;
     }
     if (m_keyed) {
-        m_columns = m_db->columns(m_table);
+        m_columns = m_keyFields.isEmpty() ? m_db->columns(m_table) : m_keyFields;
         Statement st(m_db->handle(), m_keySql);
         if (!st.ok() || !st.bind(m_params)) {
             m_error = st.error();
@@ -252,7 +269,7 @@ bool RecordSet::addNew()
         return false;
     }
     if (m_columns.isEmpty()) {
-        m_columns = m_db->columns(m_table);
+        m_columns = m_keyFields.isEmpty() ? m_db->columns(m_table) : m_keyFields;
         for (int i = 0; i < m_columns.size(); ++i)
             m_colIndex.insert(m_columns.at(i).toLower(), i);
     }

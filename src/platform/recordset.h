@@ -3,9 +3,9 @@
 // SELECT), a current record, navigation, and the edit buffer of add-new and edit.
 //
 // A table source is a keyset cursor: opening it reads only the row ids in order, and the
-// current record's fields are read when it becomes current. An SQL source that reads one
-// table ("SELECT * FROM T ...") is a keyset cursor too and can be edited; any other SELECT is
-// read into memory and is read-only.
+// current record's fields are read when it becomes current. An SQL source that reads plain
+// fields of one table ("SELECT * FROM T ...", "SELECT A, B FROM T ...") is a keyset cursor too
+// and can be edited; any other SELECT is read into memory and is read-only.
 
 #include "platform/database.h"
 
@@ -83,6 +83,7 @@ private:
     QString m_table;      // updatable base table ("" for read-only SQL)
     QString m_keySql;     // SELECT rowid ... for keyset sources
     QString m_selectSql;  // SELECT * FROM t WHERE rowid=?
+    QStringList m_keyFields; // the fields a keyset source selects (empty: all)
     bool m_keyed = false;
     QStringList m_columns;
     QHash<QString, int> m_colIndex;

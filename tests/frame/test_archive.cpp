@@ -190,6 +190,14 @@ private slots:
         QVERIFY(!rs.update());
         QCOMPARE(rs.editMode(), RecordSet::EditMode::Edit);
         QCOMPARE(rs.text(QStringLiteral("NOME")), QStringLiteral("X"));
+        // Plain fields of one table: still a cursor that can be edited.
+        RecordSet c(&db);
+        c.setRecordSource(QStringLiteral("SELECT codice, [NOME] FROM CLIENTI WHERE CODICE LIKE ? ORDER BY CODICE DESC"), {QStringLiteral("%")});
+        QVERIFY(c.refresh());
+        QCOMPARE(c.fields(), (QStringList{"codice", "NOME"}));
+        QCOMPARE(c.text(QStringLiteral("CODICE")), QStringLiteral("C3"));
+        QVERIFY(c.isUpdatable());
+        QVERIFY(!c.value(QStringLiteral("COGNOME")).isValid());
         // An SQL source over two tables is read-only.
         RecordSet j(&db);
         j.setRecordSource(QStringLiteral("SELECT c.CODICE, count(*) FROM CLIENTI c GROUP BY c.CODICE"));
