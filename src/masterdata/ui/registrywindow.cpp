@@ -4,10 +4,10 @@
 #include "ui_registryfolders.h"
 
 #include "frame/programstate.h"
-#include "masterdata/registry/scanner.h"
 #include "platform/database.h"
 #include "platform/drawing/recordingsurface.h"
 #include "platform/messages.h"
+#include "platform/scanner.h"
 #include "platform/shell.h"
 #include "platform/ui/printpreviewwindow.h"
 
@@ -46,6 +46,12 @@ std::function<void(RegistryWindow&)>& fiscalCodeOpener()
 {
     static std::function<void(RegistryWindow&)> opener;
     return opener;
+}
+
+std::function<void(const QList<RecordedPage>&)>& previewHandler()
+{
+    static std::function<void(const QList<RecordedPage>&)> handler;
+    return handler;
 }
 
 // SEAM(towns): the towns archive (masterdata/towns) takes over these two once it is in the
@@ -685,7 +691,21 @@ void RegistryWindow::stampaElenco()
     RecordingSurface surface(landscapeA4());
     drawRegistryList(surface, list);
     QApplication::restoreOverrideCursor();
-    PrintPreviewWindow preview(surface.pages(), this);
+    mostraAnteprima(surface.pages());
+}
+
+void RegistryWindow::setPreviewHandler(std::function<void(const QList<RecordedPage>&)> handler)
+{
+    previewHandler() = std::move(handler);
+}
+
+void RegistryWindow::mostraAnteprima(const QList<RecordedPage>& pages)
+{
+    if (previewHandler()) {
+        previewHandler()(pages);
+        return;
+    }
+    PrintPreviewWindow preview(pages, this);
     preview.exec();
 }
 
@@ -776,35 +796,49 @@ bool RegistryWindow::mostraFile(const QString& path)
 void RegistryWindow::acquisisciDaScanner()
 {
     const QString proposed = QDir(m_folder.isEmpty() ? QDir::homePath() : m_folder).filePath(QStringLiteral("NomeFile.jpg"));
-    const std::optional<QString> path =
+    const std::optional<QString> typed =
         msg().input(QStringLiteral("Digitare il percorso"), QStringLiteral("Acquisizione da scanner"), proposed);
-    if (!path || path->trimmed().isEmpty())
+    if (!typed || typed->trimmed().isEmpty())
         return;
-    ImageScanner& scanner = imageScanner();
-    const QStringList sources = scanner.sources();
+    const QString path = typed->trimmed();
+    Scanner& sc = scanner();
+    QString error;
+    const QList<ScannerSource> sources = sc.sources(&error);
     if (sources.isEmpty()) {
-        msg().error(kMsgScannerNonDisponibile);
+        msg().error(error.isEmpty() ? QStringLiteral("Nessuno scanner disponibile.") : error);
         return;
     }
-    QString source = sources.first();
+    // The source: the only one, or the one the user names (the last one chosen is offered).
+    QString source = sources.first().name;
     if (sources.size() > 1) {
-        const std::optional<QString> chosen =
-            msg().input(QStringLiteral("Sorgente dell'immagine (") + sources.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                        QStringLiteral("Acquisizione da scanner"), source);
+        QStringList labels;
+        QString offered = sources.first().label();
+        for (const ScannerSource& s : sources) {
+            labels << s.label();
+            if (s.name == sc.chosenSource())
+                offered = s.label();
+        }
+        const std::optional<QString> chosen = msg().input(
+            QStringLiteral("Scegliere la sorgente dell'immagine:\n") + labels.join(QLatin1Char('\n')),
+            QStringLiteral("Acquisizione da scanner"), offered);
         if (!chosen)
             return;
-        if (sources.contains(chosen->trimmed()))
-            source = chosen->trimmed();
+        for (const ScannerSource& s : sources)
+            if (s.label() == chosen->trimmed() || s.name == chosen->trimmed())
+                source = s.name;
     }
+    sc.setChosenSource(source);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error;
-    const bool ok = scanner.acquire(source, path->trimmed(), &error);
+    const bool ok = sc.acquire(source, path, &error, [](int) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    });
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        msg().error(error.isEmpty() ? kMsgScannerNonDisponibile : error);
+        msg().error(error);
         return;
     }
-    mostraFile(path->trimmed());
+    mostraFile(path);
     mostraCartella(m_folder);
 }
 

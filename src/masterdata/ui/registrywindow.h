@@ -26,6 +26,7 @@
 #include "frame/ui/editingwindow.h"
 #include "masterdata/registry/registrylist.h"
 #include "masterdata/registry/registryrules.h"
+#include "platform/drawing/recordingsurface.h"
 
 #include <QByteArray>
 #include <QString>
@@ -121,6 +122,9 @@ public:
     void stampaElenco();
     RegistryListSnapshot elencoDaStampare() const;
 
+    // Where a print goes: the preview window, unless a handler is installed (tests).
+    static void setPreviewHandler(std::function<void(const QList<RecordedPage>&)> handler);
+
     // "Crea": opens the fiscal-code window on this window (tipo_anagrafica tells which).
     void creaCodiceFiscale();
     // What the fiscal-code window does on confirmation: the code into `cf`, focus to `piva`.
@@ -171,6 +175,9 @@ protected:
     void recordMostrato() override;
     bool scriviCampi(RecordSet& ds) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Shows recorded pages in the print preview (or hands them to the installed handler).
+    void mostraAnteprima(const QList<RecordedPage>& pages);
 
     Ui::RegistryFields& fieldsUi() { return *m_fields; }
     Ui::RegistryFolders& foldersUi() { return *m_folders; }
