@@ -1,0 +1,287 @@
+#include "masterdata/ui/cfiscale.h"
+
+#include "ui_cfiscale.h"
+
+#include "frame/programstate.h"
+#include "frame/ui/keyvalidator.h"
+#include "frame/ui/mainwindow.h"
+#include "masterdata/towns/towns.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+static void initCardPicture()
+{
+    Q_INIT_RESOURCE(ui);
+}
+
+namespace qv {
+
+namespace {
+
+const QString kAccentate = QStringLiteral(
+    "Attenzione! Per un corretto calcolo del Codice Fiscale, non si devono usare lettere accentate");
+const QString kFormatoData = QStringLiteral("Il formato della data deve essere es: 190371");
+const QString kDataErrata = QStringLiteral("Formato della data errato!");
+const QString kComuniAssenti = QStringLiteral(
+    "Archivio dei comuni non disponibile: il luogo di nascita si può indicare con il suo codice (es. H501).");
+
+QString boxText(const QWidget* w)
+{
+    const auto* e = qobject_cast<const QLineEdit*>(w);
+    return e ? e->text() : QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- FiscalCodeCaller
+
+QWidget* FiscalCodeCaller::callerControl(const QString& name) const
+{
+    const auto* self = dynamic_cast<const QWidget*>(this);
+    return self ? self->findChild<QWidget*>(name) : nullptr;
+}
+
+QString FiscalCodeCaller::fiscalCodeSurname() const
+{
+    return boxText(callerControl(QStringLiteral("cognome")));
+}
+
+QString FiscalCodeCaller::fiscalCodeFirstName() const
+{
+    return boxText(callerControl(QStringLiteral("nome")));
+}
+
+void FiscalCodeCaller::assignFiscalCode(const QString& code)
+{
+    if (auto* cf = qobject_cast<QLineEdit*>(callerControl(QStringLiteral("cf"))))
+        cf->setText(code);
+}
+
+void FiscalCodeCaller::fiscalCodeWindowClosed(bool assigned)
+{
+    if (!assigned)
+        return;
+    if (QWidget* piva = callerControl(QStringLiteral("piva")))
+        piva->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------- CFiscale
+
+CFiscale::CFiscale(FiscalCodeCaller* caller, QWidget* parent)
+    : WorkWindow(parent)
+    , ui(std::make_unique<Ui::CFiscale>())
+    , m_caller(caller)
+    , m_callerWidget(dynamic_cast<QWidget*>(caller))
+{
+    initCardPicture();
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("CFiscale"));
+    state().FORM_CORRENTE = this;
+    sfondoFinestra(this);
+    ui->Label6->setText(m_code.text());
+    ui->ssex->setText(QStringLiteral("M"));
+
+    KeyValidator::attach(ui->DATAN, QStringLiteral("Integer"));
+    ui->DATAN->installEventFilter(this);
+    ui->Text4->installEventFilter(this);
+
+    connect(ui->Text2, &QLineEdit::textChanged, this, &CFiscale::cognomeCambiato);
+    connect(ui->Text3, &QLineEdit::textChanged, this, &CFiscale::nomeCambiato);
+    connect(ui->DATAN, &QLineEdit::textEdited, this, &CFiscale::dataDigitata);
+    connect(ui->DATAN, &QLineEdit::textChanged, this, &CFiscale::dataCambiata);
+    connect(ui->DATAN, &QLineEdit::returnPressed, this, &CFiscale::dataInvio);
+    connect(ui->Text4, &QLineEdit::textChanged, this, &CFiscale::luogoCambiato);
+    connect(ui->fem, &QRadioButton::toggled, this, &CFiscale::sessoCambiato);
+    connect(ui->Text2, &QLineEdit::returnPressed, ui->Text3, [this] { ui->Text3->setFocus(Qt::TabFocusReason); });
+    connect(ui->Text3, &QLineEdit::returnPressed, ui->DATAN, [this] { ui->DATAN->setFocus(Qt::TabFocusReason); });
+    connect(ui->Text4, &QLineEdit::returnPressed, ui->command2, [this] { ui->command2->setFocus(Qt::TabFocusReason); });
+    connect(ui->command2, &QPushButton::clicked, this, &CFiscale::assegna);
+    connect(ui->Command1, &QPushButton::clicked, this, [this] { closeWindow(); });
+
+    // The town codes are read at every change of the town: the archive is opened now, once.
+    QString error;
+    if (!ensureTownArchives(&error))
+        msg().warning(kComuniAssenti);
+
+    if (m_caller && m_callerWidget) {
+        ui->Text2->setText(m_caller->fiscalCodeSurname());
+        ui->Text3->setText(m_caller->fiscalCodeFirstName());
+    }
+    ui->Text2->setFocus(Qt::OtherFocusReason);
+}
+
+CFiscale::~CFiscale() = default;
+
+void CFiscale::mostraCodice(bool changed)
+{
+    if (!changed)
+        return;
+    ui->Label6->setText(m_code.text());
+    ui->codicefiscale->setText(m_code.text());
+}
+
+void CFiscale::avvisaAccentate(const QString& text)
+{
+    for (int i = fiscal::accentedLetterCount(text); i > 0; --i)
+        msg().warning(kAccentate);
+}
+
+void CFiscale::cognomeCambiato(const QString& text)
+{
+    ui->ccognome->setText(text);
+    avvisaAccentate(text);
+    mostraCodice(m_code.setSurname(text));
+}
+
+void CFiscale::nomeCambiato(const QString& text)
+{
+    ui->nnome->setText(text);
+    avvisaAccentate(text);
+    mostraCodice(m_code.setFirstName(text));
+}
+
+// A seventh digit: the date is typed as six digits only.
+void CFiscale::dataDigitata(const QString& text)
+{
+    if (text.size() <= 6)
+        return;
+    msg().info(kFormatoData);
+    ui->DATAN->clear();
+}
+
+void CFiscale::dataCambiata()
+{
+    const QString text = ui->DATAN->text();
+    if (fiscal::datePart(text, false))
+        ui->ddnascita->setText(text);
+    mostraCodice(m_code.setDate(text, ui->fem->isChecked()));
+}
+
+void CFiscale::dataInvio()
+{
+    const QString text = ui->DATAN->text();
+    if (text.isEmpty())
+        return;
+    if (!fiscal::isBoxDate(text)) {
+        const QString rewritten = fiscal::rewriteBoxDate(text);
+        if (fiscal::isBoxDate(rewritten))
+            ui->DATAN->setText(rewritten);
+        else
+            ui->DATAN->clear();
+    }
+    ui->Text4->setFocus(Qt::TabFocusReason);
+}
+
+// The date box cannot be left without a date; "Annulla" may still be reached, since it writes
+// nothing.
+void CFiscale::dataLasciata()
+{
+    if (m_closing)
+        return;
+    const QWidget* now = QApplication::focusWidget();
+    if (now == ui->DATAN || now == ui->Command1)
+        return;
+    QString text = ui->DATAN->text();
+    if (!text.isEmpty() && !fiscal::isBoxDate(text)) {
+        const QString rewritten = fiscal::rewriteBoxDate(text);
+        if (fiscal::isBoxDate(rewritten)) {
+            ui->DATAN->setText(rewritten);
+            text = rewritten;
+        }
+    }
+    if (!fiscal::isBoxDate(text)) {
+        msg().error(kDataErrata);
+        ui->DATAN->clear();
+        ui->DATAN->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CFiscale::luogoCambiato(const QString& text)
+{
+    ui->lluogo->setText(text);
+    mostraCodice(m_code.setTownCode(fiscal::townPart(text, [](const QString& name) { return townCode(name); })));
+}
+
+void CFiscale::luogoLasciato()
+{
+    const std::optional<Town> town = findTown(ui->Text4->text());
+    ui->pprov->setText(town ? town->prov : QString());
+}
+
+void CFiscale::sessoCambiato()
+{
+    const bool female = ui->fem->isChecked();
+    if (female)
+        ui->ssex->setText(QStringLiteral("F"));
+    dataCambiata();
+    if (!female)
+        ui->ssex->setText(QStringLiteral("M"));
+}
+
+void CFiscale::assegna()
+{
+    if (m_caller && m_callerWidget) {
+        m_assigned = true;
+        m_caller->assignFiscalCode(m_code.text());
+    }
+    closeWindow();
+}
+
+bool CFiscale::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Another program's window or a menu took the focus for a while: the box is not left.
+        const bool left = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (left && watched == ui->DATAN)
+            // After the focus has settled on the control that takes it.
+            QTimer::singleShot(0, this, &CFiscale::dataLasciata);
+        else if (left && watched == ui->Text4)
+            luogoLasciato();
+    }
+    return WorkWindow::eventFilter(watched, event);
+}
+
+void CFiscale::closeEvent(QCloseEvent* e)
+{
+    m_closing = true;
+    WorkWindow::closeEvent(e);
+    if (!e->isAccepted()) {
+        m_closing = false;
+        return;
+    }
+    // The caller hears of it once it is the active window again.
+    if (m_caller && m_callerWidget) {
+        FiscalCodeCaller* caller = m_caller;
+        const bool assigned = m_assigned;
+        m_caller = nullptr;
+        QTimer::singleShot(0, m_callerWidget.data(), [caller, assigned] { caller->fiscalCodeWindowClosed(assigned); });
+    }
+}
+
+CFiscale* openCFiscale(FiscalCodeCaller* caller)
+{
+    auto* w = new CFiscale(caller);
+    MainWindow* main = MainWindow::instance();
+    if (!main) {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        w->activate();
+        return w;
+    }
+    QMdiSubWindow* sub = main->mdiArea()->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    sub->showMaximized();
+    main->mdiArea()->setActiveSubWindow(sub);
+    return w;
+}
+
+} // namespace qv

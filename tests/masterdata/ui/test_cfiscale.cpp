@@ -1,0 +1,182 @@
+// The fiscal-code window driven as a user drives it, opened by a registry-like caller.
+
+#include "masterdata/ui/cfiscale.h"
+#include "masterdata/towns/towns.h"
+#include "support/testsupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace qv;
+
+namespace {
+
+// The part of a registry window the fiscal-code window talks to: the defaults of the
+// interface find its boxes by name.
+class Caller : public QWidget, public FiscalCodeCaller {
+public:
+    Caller()
+    {
+        auto* l = new QVBoxLayout(this);
+        for (const char* name : {"cognome", "nome", "cf", "piva"}) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QLatin1String(name));
+            l->addWidget(e);
+        }
+        connect(box("cf"), &QLineEdit::textChanged, this, [this](const QString& t) { received << t; });
+    }
+    QLineEdit* box(const char* name) { return findChild<QLineEdit*>(QLatin1String(name)); }
+    void fiscalCodeWindowClosed(bool assigned) override
+    {
+        closings << assigned;
+        FiscalCodeCaller::fiscalCodeWindowClosed(assigned);
+    }
+    QStringList received;
+    QList<bool> closings;
+};
+
+template <typename T = QWidget>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QLatin1String(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+void type(QWidget* w, const char* box, const QString& text)
+{
+    auto* e = child<QLineEdit>(w, box);
+    e->setFocus();
+    QTest::keyClicks(e, text);
+}
+
+QString code(QWidget* w) { return child<QLabel>(w, "Label6")->text(); }
+
+} // namespace
+
+class TestCFiscale : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeTownArchives(); }
+    void buildAndAssign();
+    void dateBoxAndAnnulla();
+};
+
+void TestCFiscale::buildAndAssign()
+{
+    test::Fixture f;
+    Caller caller;
+    caller.box("cognome")->setText(QStringLiteral("Rossi"));
+    caller.box("nome")->setText(QStringLiteral("Mario"));
+    caller.show();
+
+    QPointer<CFiscale> w = openCFiscale(&caller);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Codice Fiscale"));
+    QCOMPARE(child<QLabel>(w, "titolo")->text(), QStringLiteral("Creazione codice fiscale"));
+    QCOMPARE(child<QLineEdit>(w, "Text2")->text(), QStringLiteral("Rossi"));
+    QCOMPARE(child<QLineEdit>(w, "Text3")->text(), QStringLiteral("Mario"));
+    QVERIFY(child<QRadioButton>(w, "masc")->isChecked());
+    QCOMPARE(code(w).left(6), QStringLiteral("RSSMRA"));
+    QCOMPARE(code(w).size(), 16);
+
+    // Six digits and Enter: the date is rewritten and the focus goes to the town.
+    type(w, "DATAN", QStringLiteral("190371"));
+    QTest::keyClick(child<QLineEdit>(w, "DATAN"), Qt::Key_Return);
+    QCOMPARE(child<QLineEdit>(w, "DATAN")->text(), QStringLiteral("19/03/71"));
+    QCOMPARE(code(w).mid(6, 5), QStringLiteral("71C19"));
+    QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(w, "Text4"));
+
+    // Sex: a woman's day is 40 more; back to "Maschio" restores the day as typed.
+    QTest::mouseClick(child<QRadioButton>(w, "fem"), Qt::LeftButton);
+    QCOMPARE(code(w).mid(9, 2), QStringLiteral("59"));
+    QCOMPARE(child<QLabel>(w, "ssex")->text(), QStringLiteral("F"));
+    QTest::mouseClick(child<QRadioButton>(w, "masc"), Qt::LeftButton);
+    QCOMPARE(code(w).mid(9, 2), QStringLiteral("19"));
+    QCOMPARE(child<QLabel>(w, "ssex")->text(), QStringLiteral("M"));
+
+    // A town unknown to the archive, then a real one typed in capitals with its accent.
+    type(w, "Text4", QStringLiteral("Atlantide"));
+    QCOMPARE(code(w).mid(11, 4), QStringLiteral("XXXX"));
+    child<QLineEdit>(w, "Text4")->clear();
+    type(w, "Text4", QStringLiteral("FORLÌ"));
+    QCOMPARE(code(w), QStringLiteral("RSSMRA71C19D704") + fiscal::checkCharacter(QStringLiteral("RSSMRA71C19D704 ")));
+    child<QLineEdit>(w, "Text4")->clear();
+    type(w, "Text4", QStringLiteral("Roma"));
+    QCOMPARE(code(w), QStringLiteral("RSSMRA71C19H501T"));
+    QCOMPARE(child<QLabel>(w, "codicefiscale")->text(), QStringLiteral("RSSMRA71C19H501T"));
+    QCOMPARE(child<QLabel>(w, "lluogo")->text(), QStringLiteral("Roma"));
+    // Enter leaves the town for "Assegna": the card shows the province.
+    QTest::keyClick(child<QLineEdit>(w, "Text4"), Qt::Key_Return);
+    QTRY_COMPARE(child<QLabel>(w, "pprov")->text(), QStringLiteral("RM"));
+    QVERIFY(f.messages().shown.isEmpty());
+
+    QTest::mouseClick(child<QPushButton>(w, "command2"), Qt::LeftButton);
+    QTRY_VERIFY(!w);
+    QCOMPARE(caller.box("cf")->text(), QStringLiteral("RSSMRA71C19H501T"));
+    QCOMPARE(caller.received, QStringList{QStringLiteral("RSSMRA71C19H501T")});
+    QTRY_COMPARE(caller.closings, QList<bool>{true});
+    QCOMPARE(caller.focusWidget(), caller.box("piva"));
+    QVERIFY(f.messages().shown.isEmpty());
+}
+
+void TestCFiscale::dateBoxAndAnnulla()
+{
+    test::Fixture f;
+    Caller caller;
+    caller.box("cognome")->setText(QStringLiteral("Bianchi"));
+    caller.box("nome")->setText(QStringLiteral("Niccolò"));   // one accented letter: one warning
+    caller.box("cf")->setText(QStringLiteral("PRIMA"));
+    caller.received.clear();
+    caller.show();
+
+    QPointer<CFiscale> w = openCFiscale(&caller);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(f.messages().texts(),
+             QStringList{QStringLiteral("Attenzione! Per un corretto calcolo del Codice Fiscale, non si devono usare lettere accentate")});
+    QCOMPARE(f.messages().shown.first().icon, MsgIcon::Warning);
+    f.messages().clear();
+
+    // A seventh digit empties the box.
+    type(w, "DATAN", QStringLiteral("1903711"));
+    QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Il formato della data deve essere es: 190371")});
+    QCOMPARE(f.messages().shown.first().icon, MsgIcon::Information);
+    QCOMPARE(child<QLineEdit>(w, "DATAN")->text(), QString());
+    f.messages().clear();
+
+    // A woman born on the fifth: day 45. Letters never reach the box.
+    child<QRadioButton>(w, "fem")->setChecked(true);
+    type(w, "DATAN", QStringLiteral("05a0371"));
+    QCOMPARE(child<QLineEdit>(w, "DATAN")->text(), QStringLiteral("050371"));
+    QTest::keyClick(child<QLineEdit>(w, "DATAN"), Qt::Key_Return);
+    QCOMPARE(code(w).mid(6, 5), QStringLiteral("71C45"));
+    QCOMPARE(child<QLabel>(w, "ddnascita")->text(), QStringLiteral("05/03/71"));
+
+    // An impossible date cannot be left: error, emptied, focus back in the box.
+    auto* datan = child<QLineEdit>(w, "DATAN");
+    datan->clear();
+    type(w, "DATAN", QStringLiteral("310271"));
+    child<QLineEdit>(w, "Text4")->setFocus();
+    QTRY_COMPARE(f.messages().texts(), QStringList{QStringLiteral("Formato della data errato!")});
+    QCOMPARE(f.messages().shown.first().icon, MsgIcon::Error);
+    QCOMPARE(datan->text(), QString());
+    QTRY_COMPARE(QApplication::focusWidget(), datan);
+    f.messages().clear();
+
+    // "Annulla" can be reached from the empty box, and writes nothing.
+    QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
+    QTRY_VERIFY(!w);
+    QVERIFY(f.messages().shown.isEmpty());
+    QCOMPARE(caller.box("cf")->text(), QStringLiteral("PRIMA"));
+    QVERIFY(caller.received.isEmpty());
+    QTRY_COMPARE(caller.closings, QList<bool>{false});
+}
+
+QTEST_MAIN(TestCFiscale)
+#include "test_cfiscale.moc"
