@@ -6,6 +6,7 @@
 #include "frame/ui/keyvalidator.h"
 #include "frame/ui/mainwindow.h"
 #include "masterdata/towns/towns.h"
+#include "masterdata/ui/registrywindow.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -42,10 +43,48 @@ QString boxText(const QWidget* w)
 
 // ---------------------------------------------------------------- FiscalCodeCaller
 
+QWidget* FiscalCodeCaller::callerWidget() const
+{
+    return const_cast<QWidget*>(dynamic_cast<const QWidget*>(this));
+}
+
 QWidget* FiscalCodeCaller::callerControl(const QString& name) const
 {
-    const auto* self = dynamic_cast<const QWidget*>(this);
-    return self ? self->findChild<QWidget*>(name) : nullptr;
+    const QWidget* w = callerWidget();
+    return w ? w->findChild<QWidget*>(name) : nullptr;
+}
+
+namespace {
+
+// A registry window as the caller, for one opening: it lives beside the window (its child)
+// until the fiscal-code window has closed.
+class RegistryCaller : public QObject, public FiscalCodeCaller {
+public:
+    explicit RegistryCaller(RegistryWindow* w)
+        : QObject(w)
+        , m_window(w)
+    {
+    }
+    QWidget* callerWidget() const override { return m_window; }
+    QString fiscalCodeSurname() const override { return m_window->cognome()->text(); }
+    QString fiscalCodeFirstName() const override { return m_window->nome()->text(); }
+    void assignFiscalCode(const QString& code) override { m_window->assegnaCodiceFiscale(code); }
+    void fiscalCodeWindowClosed(bool assigned) override
+    {
+        if (assigned)
+            m_window->piva()->setFocus(Qt::OtherFocusReason);
+        deleteLater();
+    }
+
+private:
+    RegistryWindow* m_window;   // the parent: alive as long as this
+};
+
+} // namespace
+
+void registerFiscalCodeWindow()
+{
+    RegistryWindow::setFiscalCodeOpener([](RegistryWindow& w) { openCFiscale(new RegistryCaller(&w)); });
 }
 
 QString FiscalCodeCaller::fiscalCodeSurname() const
@@ -78,7 +117,7 @@ CFiscale::CFiscale(FiscalCodeCaller* caller, QWidget* parent)
     : WorkWindow(parent)
     , ui(std::make_unique<Ui::CFiscale>())
     , m_caller(caller)
-    , m_callerWidget(dynamic_cast<QWidget*>(caller))
+    , m_callerWidget(caller ? caller->callerWidget() : nullptr)
 {
     initCardPicture();
     ui->setupUi(this);

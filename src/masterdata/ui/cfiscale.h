@@ -16,14 +16,21 @@ class CFiscale;
 namespace qv {
 
 // What a window that opens the fiscal-code window offers it. The defaults work on the caller's
-// own controls by name: the boxes `cognome`, `nome`, `cf` and `piva` among the children of the
-// widget that implements this interface. A registry window only inherits it:
+// own controls by name: the boxes `cognome`, `nome`, `cf` and `piva` among the children of
+// callerWidget(), which is the widget that implements this interface. A window only inherits it:
 //
-//   class Clienti : public EditingWindow, public FiscalCodeCaller { ... };
+//   class Laboratorio : public WorkWindow, public FiscalCodeCaller { ... };
 //   connect(ui->crea, &QPushButton::clicked, this, [this] { openCFiscale(this); });
+//
+// The registry windows (RegistryWindow) need nothing: registerFiscalCodeWindow() installs an
+// opener for their "Crea" that talks to them through their own accessors.
 class FiscalCodeCaller {
 public:
     virtual ~FiscalCodeCaller() = default;
+
+    // The calling window. The fiscal-code window talks to the caller only while this widget
+    // exists; without one it copies nothing and "Assegna" only closes.
+    virtual QWidget* callerWidget() const;
 
     // Copied into the window's surname and first-name boxes when it opens.
     virtual QString fiscalCodeSurname() const;
@@ -79,5 +86,10 @@ private:
 // Opens the fiscal-code window for caller: maximised in the main window's working area, without
 // a close box; a top-level window when there is no main window (tests). Deleted when it closes.
 CFiscale* openCFiscale(FiscalCodeCaller* caller);
+
+// Makes "Crea" of the registry windows (customers, suppliers, collaborators) open this window:
+// the surname and first name come from their `cognome()` and `nome()`, "Assegna" goes through
+// their `assegnaCodiceFiscale()`. Called once at start, with the other windows' registration.
+void registerFiscalCodeWindow();
 
 } // namespace qv

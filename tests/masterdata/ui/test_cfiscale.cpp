@@ -2,6 +2,7 @@
 
 #include "masterdata/ui/cfiscale.h"
 #include "masterdata/towns/towns.h"
+#include "masterdata/ui/clienti.h"
 #include "support/testsupport.h"
 
 #include <QLabel>
@@ -66,6 +67,7 @@ private slots:
     void cleanup() { closeTownArchives(); }
     void buildAndAssign();
     void dateBoxAndAnnulla();
+    void creaOfTheCustomersWindow();
 };
 
 void TestCFiscale::buildAndAssign()
@@ -176,6 +178,39 @@ void TestCFiscale::dateBoxAndAnnulla()
     QCOMPARE(caller.box("cf")->text(), QStringLiteral("PRIMA"));
     QVERIFY(caller.received.isEmpty());
     QTRY_COMPARE(caller.closings, QList<bool>{false});
+}
+
+// "Crea" of a registry window opens the window on it, and "Assegna" fills its `cf`.
+void TestCFiscale::creaOfTheCustomersWindow()
+{
+    test::Fixture f;
+    registerFiscalCodeWindow();
+    QPointer<Clienti> clienti = new Clienti;
+    clienti->resize(1100, 720);
+    clienti->show();
+    QVERIFY(QTest::qWaitForWindowActive(clienti));
+    clienti->activate();
+    QTest::mouseClick(child<QPushButton>(clienti, "nw"), Qt::LeftButton);
+    clienti->cognome()->setText(QStringLiteral("Verdi"));
+    clienti->nome()->setText(QStringLiteral("Luca"));
+    QTest::mouseClick(child<QPushButton>(clienti, "crea"), Qt::LeftButton);
+
+    QPointer<CFiscale> w;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<CFiscale*>(top))
+            w = c;
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(child<QLineEdit>(w, "Text2")->text(), QStringLiteral("Verdi"));
+    QTest::mouseClick(child<QRadioButton>(w, "fem"), Qt::LeftButton);
+    type(w, "DATAN", QStringLiteral("050580"));
+    QTest::keyClick(child<QLineEdit>(w, "DATAN"), Qt::Key_Return);
+    type(w, "Text4", QStringLiteral("milano"));
+    QTest::mouseClick(child<QPushButton>(w, "command2"), Qt::LeftButton);
+    QTRY_VERIFY(!w);
+    QCOMPARE(clienti->cf()->text(), QStringLiteral("VRDLCU80E45F205I"));
+    QTRY_COMPARE(clienti->focusWidget(), clienti->piva());
+    delete clienti;
 }
 
 QTEST_MAIN(TestCFiscale)
