@@ -153,8 +153,10 @@ SqlRows findByName(Database& db, const QString& select, const QString& field, co
     bool ascii = true;
     for (QChar c : key)
         ascii = ascii && c.unicode() < 0x80;
+    // Names equal without regard to case have the same length: the cheap test goes first.
     if (r.isEmpty() && r.ok && !ascii)
-        r = db.query(select + QStringLiteral(" WHERE %1 = ? COLLATE ITNOCASE ORDER BY rowid LIMIT 1").arg(field), {key});
+        r = db.query(select + QStringLiteral(" WHERE length(%1) = ? AND %1 = ? COLLATE ITNOCASE ORDER BY rowid LIMIT 1").arg(field),
+                     {qint64(key.toUcs4().size()), key});
     return r;
 }
 
