@@ -5,6 +5,7 @@
 #include "frame/ui/mainwindow.h"
 #include "frame/ui/splash.h"
 #include "frame/ui/windowregistry.h"
+#include "masterdata/towns/towns.h"
 #include "platform/datafolder.h"
 #include "platform/instancelock.h"
 #include "platform/ui/qtmessages.h"
@@ -57,6 +58,11 @@ int runApplication(int argc, char** argv)
         return 1;
     }
     state().DB_PRINCIPALE = archive.db.get();
+    // The towns archive: made from the shipped list at the first start; the program can work
+    // without it, and the next start tries again.
+    QString townsError;
+    if (!ensureTownArchives(&townsError))
+        msg().warning(townsError);
     registerAllWindows();
 
     MainWindow main;

@@ -3,6 +3,8 @@
 // Each area's windows; an area adds its line here when it has windows.
 namespace qv {
 void registerFrameWindows();
+void registerMasterDataWindows();
+void registerFiscalCodeWindow();
 
 void registerAllWindows()
 {
@@ -11,6 +13,8 @@ void registerAllWindows()
         return;
     done = true;
     registerFrameWindows();
+    registerMasterDataWindows();
+    registerFiscalCodeWindow();
 }
 
 } // namespace qv
