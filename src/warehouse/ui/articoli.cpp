@@ -1,0 +1,435 @@
+#include "warehouse/ui/articoli.h"
+
+#include "ui_articoli.h"
+
+#include "frame/editing/operation.h"
+#include "frame/parameters/procedureparameters.h"
+#include "frame/programstate.h"
+#include "frame/ui/mainwindow.h"
+#include "platform/messages.h"
+#include "warehouse/warehousesearch.h"
+
+#include <QTimer>
+
+namespace qv {
+
+Articoli::Articoli(QWidget* parent)
+    : EditingWindow(parent)
+    , ui(std::make_unique<Ui::Articoli>())
+    , m_magazzino(state().DB_PRINCIPALE)
+    , m_parametri(state().DB_PRINCIPALE)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("articoli"));
+    ui->BarC_0->setObjectName(QStringLiteral("BarC(0)"));
+    state().FORM_CORRENTE = this;
+
+    setCodeField(ui->codice);
+    // The checks of "Salva" (duplicate code included) are those of prepareArticleSave().
+    setCodeCheck(CodeCheck::Mai);
+
+    ui->BarC_0->setStyleSheet(QStringLiteral("color: rgb(255,0,0); font-weight: bold;"));
+    ui->BarC_0->setVisible(false);
+    ui->hint->setStyleSheet(QStringLiteral("color: rgb(0,0,160); font-style: italic;"));
+    collegaCampi();
+
+    setupEditing();
+    abilitaMagazzino(false);
+    setExtraAbilitati(false);
+    leggiParametri();
+    cerca(QString());
+}
+
+Articoli::~Articoli() = default;
+
+// ------------------------------------------------------------------ activation and sources
+
+void Articoli::onActivated()
+{
+    riempiFornitori();
+    leggiParametri();
+    if (!operazioneInCorso()) {
+        abilitaMagazzino(false);
+        m_sessione.mode = ArticleMode::M;
+        cerca(ui->trova->text());
+    }
+    if (m_parametri.isEmpty()) {
+        msg().error(QStringLiteral("ATTENZIONE: mancano i parametri di procedura"));
+        if (MainWindow* mw = MainWindow::instance())
+            QTimer::singleShot(0, mw, [mw] { mw->openWindow(QStringLiteral("parametri")); });
+    }
+    EditingWindow::onActivated();
+    aggiornaPulsanteMag();
+}
+
+void Articoli::cerca(const QString& text)
+{
+    if (operazioneInCorso())
+        return;
+    const RecordSource r = articleSearch(text);
+    apriOrigine(r.sql, r.params);
+    statoPulsantiIniziale();
+    aggiornaPulsanteMag();
+}
+
+void Articoli::leggiParametri()
+{
+    m_parametri.setDatabase(motoreDb().database());
+    m_parametri.setRecordSource(QStringLiteral("SELECT * from PREFERENZE_EURO"));
+    m_parametri.refresh();
+    const ProcedureParameters p = readParameters(m_parametri);
+    const QString rates[4] = {p.iva1, p.iva2, p.iva3, p.iva4};
+    for (int i = 0; i < 4; ++i) {
+        m_aliquote[i] = rates[i].trimmed();
+        if (auto* b = findChild<QAbstractButton*>(QStringLiteral("a%1").arg(i + 1)))
+            b->setText(m_aliquote[i]);
+    }
+    if (!operazioneInCorso()) {
+        const QSignalBlocker block(ui->carico);
+        ui->carico->setChecked(!m_parametri.isEmpty() && m_parametri.value(QStringLiteral("FLAG_ARTICOLI")).toInt() != 0);
+    }
+}
+
+void Articoli::riempiFornitori()
+{
+    Database* db = motoreDb().database();
+    if (!db)
+        return;
+    // One item per supplier not yet listed: the code padded to 10 characters, a blank, the name.
+    const SqlRows rows = db->query(QStringLiteral("SELECT CODICE, RAG_SOC FROM FORNITORI ORDER BY rowid"));
+    for (const QVariantList& r : rows.rows) {
+        const QString item = r.value(0).toString().leftJustified(10, QLatin1Char(' ')) + QLatin1Char(' ')
+                             + r.value(1).toString();
+        if (ui->Combo1->findText(item) < 0)
+            ui->Combo1->addItem(item);
+    }
+    ui->Combo1->setCurrentIndex(-1);
+}
+
+void Articoli::puntaMagazzino()
+{
+    const RecordSet& ds = motoreDb();
+    const bool current = !ds.bof() && !ds.eof();
+    const QString code = current ? ds.text(QStringLiteral("CODICE")).trimmed() : QString();
+    m_magazzino.setDatabase(ds.database());
+    if (code.isEmpty()) {
+        m_magazzino.setRecordSource(QStringLiteral("SELECT * FROM MAGAZZINO_EURO WHERE 0"));
+    } else {
+        const RecordSource r = stockOfArticle(code);
+        m_magazzino.setRecordSource(r.sql, r.params);
+    }
+    m_magazzino.refresh();
+    mostraMagazzino();
+    aggiornaPulsanteMag();
+}
+
+void Articoli::mostraMagazzino()
+{
+    const bool has = !m_magazzino.isEmpty() && !m_magazzino.bof() && !m_magazzino.eof();
+    auto show = [this, has](QLineEdit* box, const char* field) {
+        box->setText(has ? m_magazzino.text(QString::fromLatin1(field)) : QString());
+    };
+    m_aggiornando = true;
+    show(ui->cod_mag, "CODICE");
+    show(ui->ubicazione, "UBICAZIONE");
+    show(ui->QT_PRESENTE, "QT_PRESENTE");
+    show(ui->TOT_QT_CARICATA, "TOT_QT_CARICATA");
+    show(ui->TOT_QT_SCARICATA, "TOT_QT_SCARICATA");
+    show(ui->QT_MINIMA, "QT_MINIMA");
+    show(ui->COSTO_PRECEDENTE, "COSTO_PRECEDENTE");
+    show(ui->VAL_QT_INIZIALE, "VAL_QT_INIZIALE");
+    show(ui->VAL_QT_CARICATO, "VAL_QT_CARICATO");
+    show(ui->VAL_QT_SCARICATO, "VAL_QT_SCARICATO");
+    ui->M->clear();
+    m_aggiornando = false;
+}
+
+StockStart Articoli::magazzinoMemorizzato() const
+{
+    StockStart s;
+    if (m_magazzino.isEmpty() || m_magazzino.bof() || m_magazzino.eof())
+        return s;
+    s.qtPresente = m_magazzino.text(QStringLiteral("QT_PRESENTE"));
+    s.totQtCaricata = m_magazzino.text(QStringLiteral("TOT_QT_CARICATA"));
+    s.valQtCaricato = m_magazzino.text(QStringLiteral("VAL_QT_CARICATO"));
+    s.totQtScaricata = m_magazzino.text(QStringLiteral("TOT_QT_SCARICATA"));
+    s.valQtScaricato = m_magazzino.text(QStringLiteral("VAL_QT_SCARICATO"));
+    return s;
+}
+
+void Articoli::aggiornaPulsanteMag()
+{
+    // "+/Mag" is offered while browsing an article that has no stock record.
+    const RecordSet& ds = motoreDb();
+    const bool current = !ds.bof() && !ds.eof();
+    ui->inmagazzino->setEnabled(!operazioneInCorso() && !inModifica() && current && m_magazzino.isEmpty());
+}
+
+// ------------------------------------------------------------------ the panel
+
+void Articoli::abilitaMagazzino(bool on)
+{
+    for (QWidget* w : {static_cast<QWidget*>(ui->QT_PRESENTE), static_cast<QWidget*>(ui->TOT_QT_CARICATA),
+                       static_cast<QWidget*>(ui->TOT_QT_SCARICATA), static_cast<QWidget*>(ui->COSTO_PRECEDENTE),
+                       static_cast<QWidget*>(ui->VAL_QT_INIZIALE), static_cast<QWidget*>(ui->QT_MINIMA),
+                       static_cast<QWidget*>(ui->VAL_QT_CARICATO), static_cast<QWidget*>(ui->VAL_QT_SCARICATO),
+                       static_cast<QWidget*>(ui->ubicazione), static_cast<QWidget*>(ui->cod_mag),
+                       static_cast<QWidget*>(ui->lblQtPresente), static_cast<QWidget*>(ui->lblQtCaricata),
+                       static_cast<QWidget*>(ui->lblQtScaricata), static_cast<QWidget*>(ui->lblCostoPrec),
+                       static_cast<QWidget*>(ui->lblValPresente), static_cast<QWidget*>(ui->lblQtMinima),
+                       static_cast<QWidget*>(ui->lblValCaricato), static_cast<QWidget*>(ui->lblValScaricato),
+                       static_cast<QWidget*>(ui->lblUbicazione), static_cast<QWidget*>(ui->lblCodMag)})
+        w->setEnabled(on);
+}
+
+void Articoli::pulisciMagazzino()
+{
+    m_aggiornando = true;
+    for (QLineEdit* box : {ui->cod_mag, ui->ubicazione, ui->QT_PRESENTE, ui->TOT_QT_CARICATA, ui->TOT_QT_SCARICATA,
+                           ui->COSTO_PRECEDENTE, ui->QT_MINIMA, ui->VAL_QT_CARICATO, ui->VAL_QT_SCARICATO,
+                           ui->VAL_QT_INIZIALE, ui->M})
+        box->clear();
+    m_aggiornando = false;
+}
+
+void Articoli::bloccaCalcolati()
+{
+    // Computed while adding or modifying: taxable prices, VAT, totals, prices, the VAT rate (set
+    // by "Aliq. 1".."Aliq. 4"), and the stock figures that follow from the typed load.
+    QList<QLineEdit*> boxes{ui->ALIQUOTA_IVA, ui->TOT_QT_SCARICATA, ui->QT_PRESENTE, ui->VAL_QT_INIZIALE,
+                            ui->VAL_QT_CARICATO, ui->VAL_QT_SCARICATO};
+    for (int row = 0; row < kPriceRows; ++row)
+        for (const char* base : {"IMPONIBILE", "IMPORTO_IVA", "TOTALE_IVATO", "PREZZO_VENDITA"})
+            boxes << findChild<QLineEdit*>(priceField(base, row));
+    for (QLineEdit* b : boxes)
+        if (b)
+            b->setReadOnly(true);
+}
+
+void Articoli::setExtraAbilitati(bool on)
+{
+    ui->immagine->setEnabled(on);
+    ui->LEVA->setEnabled(on);
+    for (int i = 1; i <= 4; ++i)
+        findChild<QWidget*>(QStringLiteral("a%1").arg(i))->setEnabled(on);
+}
+
+void Articoli::vaiA(ArticleFocus f)
+{
+    QWidget* w = nullptr;
+    switch (f) {
+    case ArticleFocus::Codice: w = ui->codice; break;
+    case ArticleFocus::Costo: w = ui->COSTO_ARTICOLO; break;
+    case ArticleFocus::QtCaricata: w = ui->TOT_QT_CARICATA; break;
+    case ArticleFocus::QtPresente: w = ui->TOT_QT_CARICATA; break;   // the stock follows the load
+    case ArticleFocus::None: break;
+    }
+    if (w)
+        w->setFocus();
+}
+
+// ------------------------------------------------------------------ record shown
+
+void Articoli::recordMostrato()
+{
+    const RecordSet& ds = motoreDb();
+    const bool current = ds.editMode() != RecordSet::EditMode::None || (!ds.bof() && !ds.eof());
+    m_foto = current ? ds.value(QStringLiteral("FOTO")).toByteArray() : QByteArray();
+    mostraFoto();
+    disegnaBarcode();
+    mostraAliquota();
+    // The prices computed by the chain get their "0" before a leading comma, browsing too.
+    PriceSheet sheet = leggiListini();
+    for (PriceRow& r : sheet.righe)
+        showLeadingZeros(r);
+    scriviListini(sheet);
+    if (ds.editMode() == RecordSet::EditMode::None && !m_sessione.addingMark) {
+        m_sessione.recordShown(current ? ds.text(QStringLiteral("CODICE")) : QString(),
+                               current ? ds.currentRowId() : -1);
+        if (m_sessione.mode != ArticleMode::X)
+            m_sessione.mode = ArticleMode::M;
+        puntaMagazzino();
+    }
+}
+
+// ------------------------------------------------------------------ "Nuovo"
+
+void Articoli::onNuovo()
+{
+    if (operazioneInCorso())
+        return;
+    const NuovoStart start = m_sessione.nuovo(ui->carico->isChecked());
+    if (!nuovoRecord()) {
+        m_sessione.annulla();
+        return;
+    }
+    ui->inmagazzino->setEnabled(false);
+    if (start.tickBox) {
+        const QSignalBlocker block(ui->carico);
+        ui->carico->setChecked(true);
+    }
+    ui->carico->setEnabled(false);
+    ui->BarC_0->setVisible(false);
+    ui->imagebar->clear();
+    ui->trova->setEnabled(false);
+    pulisciMagazzino();
+    abilitaMagazzino(start.withStock);
+    setExtraAbilitati(true);
+    sbloccaCampi();
+    bloccaCalcolati();
+    ui->ALIQUOTA_IVA->setText(m_aliquote[0]);
+    mostraAliquota();
+    if (start.salvaDisabled)
+        recordButton(QStringLiteral("sav"))->setEnabled(false);
+    ui->codice->setFocus();
+}
+
+// ------------------------------------------------------------------ "Modifica"
+
+void Articoli::onModifica()
+{
+    if (operazioneInCorso() || motoreDb().isEmpty())
+        return;
+    if (!modificaRecord())
+        return;
+    {
+        const QSignalBlocker block(ui->carico);
+        ui->carico->setChecked(false);
+    }
+    ui->carico->setEnabled(false);
+    m_sessione.modifica(magazzinoMemorizzato());
+    ui->inmagazzino->setEnabled(false);
+    ui->BarC_0->setVisible(false);
+    ui->trova->setEnabled(false);
+    setExtraAbilitati(true);
+    sbloccaCampi();
+    bloccaCalcolati();
+    if (ui->cod_mag->text().isEmpty())
+        ui->cod_mag->setText(ui->codice->text());
+}
+
+// ------------------------------------------------------------------ "+/Mag"
+
+void Articoli::aggiungiMagazzino()
+{
+    const RecordSet& ds = motoreDb();
+    if (operazioneInCorso() || ds.bof() || ds.eof() || !m_magazzino.isEmpty())
+        return;
+    m_sessione.aggiungiMagazzino();
+    iniziaOperazione(this);
+    // Only the stock panel is typed into: "+/Mag" stores the stock record, not the article.
+    applyButtonStates({Btn::Off, Btn::Off, Btn::Off, Btn::Off, Btn::On, Btn::On, std::nullopt});
+    ui->inmagazzino->setEnabled(false);
+    ui->trova->setEnabled(false);
+    ui->carico->setEnabled(false);
+    pulisciMagazzino();
+    abilitaMagazzino(true);
+    for (QLineEdit* box : {ui->ubicazione, ui->TOT_QT_CARICATA, ui->QT_MINIMA, ui->COSTO_PRECEDENTE})
+        box->setReadOnly(false);
+    ui->cod_mag->setText(ds.text(QStringLiteral("CODICE")).trimmed());
+    ui->ubicazione->setFocus();
+}
+
+// ------------------------------------------------------------------ "Salva"
+
+void Articoli::onSalva()
+{
+    if (!inModifica())
+        return;
+    Database* db = motoreDb().database();
+    if (!db)
+        return;
+    // Every check first; nothing changes in the window or the archive before they pass.
+    const ArticleCheck check = prepareArticleSave(*db, leggiArticolo(), leggiMagazzino(), m_sessione);
+    if (!check.plan) {
+        vaiA(check.focus);
+        return;
+    }
+    const ArticleSavePlan& plan = *check.plan;
+    if (plan.kind == ArticleSaveKind::AddToStock) {
+        if (!addToStock(*db, plan))
+            return;   // the message is shown; the panel keeps what the user typed
+        m_sessione.saved();
+        terminaOperazione(this);
+        PriceSheet sheet = leggiListini();
+        fillEmptyRoundedTotals(sheet);
+        scriviListini(sheet);
+        fineOperazione();
+        applyButtonStates(buttonStatesAfter(RecordProc::SalvaRecord, motoreDb().isEmpty()));
+        puntaMagazzino();
+        return;
+    }
+
+    m_piano = plan;
+    scriviListini(plan.article.prezzi);   // the empty mark-ups and discounts show their "0"
+    const bool stored = salvaRecord();    // article, history, stock, propagation: one transaction
+    m_piano.reset();
+    if (!stored)
+        return;   // the message is shown; still editing with what the user typed
+    m_sessione.saved();
+    fineOperazione();
+    puntaMagazzino();
+}
+
+bool Articoli::scriviCampi(RecordSet& ds)
+{
+    if (m_piano)
+        m_piano->article.writeTo(ds);
+    ds.setValue(QStringLiteral("FOTO"), m_foto.isEmpty() ? QVariant() : QVariant(m_foto));
+    return true;
+}
+
+bool Articoli::scriviAltreTabelle(Database& db, QString* error)
+{
+    return !m_piano || writeArticleSideTables(db, *m_piano, error);
+}
+
+void Articoli::fineOperazione()
+{
+    ui->BarC_0->setVisible(false);
+    ui->trova->setEnabled(true);
+    bloccaCampi();
+    abilitaMagazzino(false);
+    setExtraAbilitati(false);
+    ui->carico->setEnabled(true);
+    leggiParametri();   // the box shows the stored FLAG_ARTICOLI again
+}
+
+// ------------------------------------------------------------------ "Annulla", "Elimina", closing
+
+void Articoli::onAnnulla()
+{
+    const bool aggiunta = m_sessione.addingMark;
+    m_sessione.annulla();
+    fineOperazione();
+    ui->cod_mag->clear();
+    if (aggiunta) {
+        terminaOperazione(this);
+        applyButtonStates(buttonStatesAfter(RecordProc::AnnullaModifica, motoreDb().isEmpty()));
+        mostraRecord();
+    } else {
+        annullaModifica();
+    }
+    aggiornaPulsanteMag();
+}
+
+void Articoli::annullaPerChiusura()
+{
+    m_sessione.annulla();
+    EditingWindow::annullaPerChiusura();
+}
+
+void Articoli::onElimina()
+{
+    if (operazioneInCorso())
+        return;
+    const RecordSet& ds = motoreDb();
+    if (ds.bof() || ds.eof())
+        return;
+    // The article goes with its stock record and its whole history, in one transaction.
+    state().CODICE_CORRENTE = ds.text(QStringLiteral("CODICE")).trimmed();
+    cancellaRecord();
+    aggiornaPulsanteMag();
+}
+
+} // namespace qv

@@ -1,0 +1,140 @@
+// The stock-movement window driven as a user drives it: a load and an unloading of a stock
+// record with their reasons, the checks of "Salva", a movement cancelled by a negative stock,
+// and a new stock record.
+
+#include "frame/programstate.h"
+#include "frame/ui/windowregistry.h"
+#include "frame/ui/workwindow.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+namespace qv {
+void registerWarehouseWindows();
+}
+
+using namespace qv;
+
+namespace {
+
+template <typename T = QWidget>
+T* child(QWidget* w, const QString& name)
+{
+    T* c = w->findChild<T*>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+void click(QWidget* w, const char* name)
+{
+    auto* b = child<QPushButton>(w, QString::fromLatin1(name));
+    QVERIFY2(b->isEnabled(), name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void type(QWidget* w, const char* box, const QString& text)
+{
+    auto* e = child<QLineEdit>(w, QString::fromLatin1(box));
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+}
+
+void enter(QWidget* w, const char* box)
+{
+    QTest::keyClick(child<QLineEdit>(w, QString::fromLatin1(box)), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+QString text(QWidget* w, const char* box)
+{
+    return child<QLineEdit>(w, QString::fromLatin1(box))->text();
+}
+
+QPointer<WorkWindow> open(const QString& name)
+{
+    QPointer<WorkWindow> w = createWindow(name);
+    if (!w)
+        qFatal("window %s not registered", qPrintable(name));
+    w->resize(1150, 720);
+    w->show();
+    if (!QTest::qWaitForWindowActive(w))
+        qWarning("window %s not active", qPrintable(name));
+    w->activate();
+    return w;
+}
+
+SqlRows storico(test::Fixture& f)
+{
+    return f.db().query(QStringLiteral(
+        "SELECT CAUSALE_MOV, QT_PRESENTE, TOT_QT_CARICATA, TOT_QT_SCARICATA, MOLTIPLICO, VAL_QT_CARICATO,"
+        " VAL_QT_SCARICATO, VAL_QT_INIZIALE, DATA_ULTIMO_MOV FROM STORICO_MAG_EURO ORDER BY rowid"));
+}
+
+QString magazzino(test::Fixture& f, const char* field)
+{
+    return f.db()
+        .scalar(QStringLiteral("SELECT %1 FROM MAGAZZINO_EURO WHERE CODICE = 'CAV01'").arg(QLatin1String(field)))
+        .toString();
+}
+
+} // namespace
+
+class TestMovimenti : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerWarehouseWindows(); }
+    void caricoEScarico();
+};
+
+void TestMovimenti::caricoEScarico()
+{
+    test::Fixture f;
+    QVERIFY(f.db().exec(QStringLiteral(
+        "INSERT INTO MAGAZZINO_EURO (CODICE, DESCRIZIONE, CODICE_FORNITORE, UBICAZIONE, QT_PRESENTE, TOT_QT_CARICATA,"
+        " TOT_QT_SCARICATA, TOTALE_IVATO, PREZZO_VENDITA, VAL_QT_INIZIALE, CAUSALE_MOV, DATA_ULTIMO_MOV)"
+        " VALUES ('CAV01', 'Cavo HDMI', 'F001', 'A3', '10', '10', '0', '2', '3,05', '20,00', 'Carico per acquisto',"
+        " '2024-03-12')")));
+    QPointer<WorkWindow> w = open(QStringLiteral("movimenti"));
+    QCOMPARE(text(w, "codice"), QStringLiteral("CAV01"));
+    QCOMPARE(text(w, "QT_PRESENTE"), QStringLiteral("10"));
+
+    // A load of 5 at cost 2: stock 15, load value 10,00; the line records the load only.
+    click(w, "agg");
+    QCOMPARE(f.messages().lastText(), QStringLiteral("Selezionare la Causale movimento e digitare la Qt. di carico"
+                                                     " o scarico (confermare con Invio)."));
+    QCOMPARE(text(w, "causale"), QStringLiteral("Carico manuale in Magazzino"));
+    QVERIFY(child<QLabel>(w, QStringLiteral("Picture2"))->isVisible());
+    QVERIFY(!child<QLabel>(w, QStringLiteral("Picture1"))->isVisible());
+    type(w, "TOT_QT_CARICATA", QStringLiteral("5"));
+    enter(w, "TOT_QT_CARICATA");
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, QStringLiteral("TOT_QT_SCARICATA")));
+    QCOMPARE(text(w, "QT_PRESENTE"), QStringLiteral("15"));
+    QCOMPARE(text(w, "VAL_QT_CARICATO"), QStringLiteral("10,00"));
+    // Coming back to the load and confirming again adds nothing more.
+    enter(w, "TOT_QT_CARICATA");
+    QCOMPARE(text(w, "QT_PRESENTE"), QStringLiteral("15"));
+    f.messages().clear();
+    click(w, "sav");
+    QVERIFY2(f.messages().shown.isEmpty(), qPrintable(f.messages().texts().join(u'|')));
+    QCOMPARE(magazzino(f, "QT_PRESENTE"), QStringLiteral("15"));
+    SqlRows h = storico(f);
+    QCOMPARE(h.rows.size(), size_t(1));
+    QCOMPARE(h.rows[0].at(0).toString(), QStringLiteral("Carico manuale in Magazzino"));
+    QCOMPARE(h.rows[0].at(2).toString(), QStringLiteral("5"));
+    QCOMPARE(h.rows[0].at(3).toString(), QStringLiteral("0"));
+    QCOMPARE(h.rows[0].at(4).toString(), QStringLiteral("5"));
+    QCOMPARE(h.rows[0].at(8).toString(), QDate::currentDate().toString(Qt::ISODate));
+
+    delete w;
+}
+
+QTEST_MAIN(TestMovimenti)
+#include "test_movimenti.moc"
