@@ -4,6 +4,7 @@
 #include "ui_registryfolders.h"
 
 #include "frame/programstate.h"
+#include "masterdata/towns/towns.h"
 #include "platform/database.h"
 #include "platform/drawing/recordingsurface.h"
 #include "platform/messages.h"
@@ -32,6 +33,7 @@
 #include <QStackedWidget>
 #include <QStorageInfo>
 #include <QTabBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <optional>
@@ -52,24 +54,6 @@ std::function<void(const QList<RecordedPage>&)>& previewHandler()
 {
     static std::function<void(const QList<RecordedPage>&)> handler;
     return handler;
-}
-
-// SEAM(towns): the towns archive (masterdata/towns) takes over these two once it is in the
-// repository; until then no town is found and none is stored.
-struct Town {
-    QString citta, cap, prov;
-};
-std::optional<Town> findTown(const QString& name)
-{
-    Q_UNUSED(name);
-    return std::nullopt;
-}
-bool addTown(const Town& town, QString* error)
-{
-    Q_UNUSED(town);
-    if (error)
-        *error = QStringLiteral("Archivio delle località non disponibile.");
-    return false;
 }
 
 // The role of a tree node that keeps the record's code.
@@ -508,12 +492,14 @@ bool RegistryWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // A message box or a menu taking the focus for a moment is not leaving the box.
+        // A message box or a menu taking the focus for a moment is not leaving the box. The
+        // town and province run once the focus has settled, so that their message boxes never
+        // interrupt a focus change (a click on "Annulla" reaches its button).
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             if (watched == citta())
-                lasciaCitta();
+                QTimer::singleShot(0, this, &RegistryWindow::lasciaCitta);
             else if (watched == prov())
-                lasciaProv();
+                QTimer::singleShot(0, this, &RegistryWindow::lasciaProv);
             else
                 copiaUltimi(watched);
         }
@@ -545,6 +531,9 @@ void RegistryWindow::lasciaCitta()
 {
     m_cittaMancante = false;
     if (!operazioneInCorso() || citta()->isReadOnly())
+        return;
+    // The user is cancelling: no question stands in the way of "Annulla".
+    if (QApplication::focusWidget() && QApplication::focusWidget() == recordButton(QStringLiteral("anl")))
         return;
     const QString town = citta()->text();
     if (town.trimmed().isEmpty()) {

@@ -1,0 +1,362 @@
+// The customers window driven as a user drives it: a company saved and listed under "A", the
+// tree's extra node, a code changed to one in use, the town look-up with an apostrophe, the
+// new customer asked for by a document window (stored, cancelled, refused by the archive), the
+// picker with its discount question, and the prints and documents of a customer.
+
+#include "frame/editing/operation.h"
+#include "frame/programstate.h"
+#include "masterdata/customers/newcustomerrequest.h"
+#include "masterdata/towns/towns.h"
+#include "masterdata/ui/cli_lista.h"
+#include "masterdata/ui/clienti.h"
+#include "support/testsupport.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace qv;
+using customers::RequestOrigin;
+
+namespace {
+
+const QString kBlank10(10, QLatin1Char(' '));
+
+template <typename T = QLineEdit>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QLatin1String(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+void click(QWidget* w, const char* name)
+{
+    auto* b = child<QPushButton>(w, name);
+    QVERIFY2(b->isEnabled(), name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void type(QWidget* w, const char* box, const QString& text)
+{
+    auto* e = child(w, box);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+}
+
+// The user leaves a box (Tab); what runs once the focus has settled runs too.
+void leave(QWidget* w, const char* box)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(child(w, box), &out);
+    QCoreApplication::processEvents();
+}
+
+// The required fields of a person, typed; town and province set without their look-up.
+void fillPerson(QWidget* w, const QString& code, const QString& surname)
+{
+    type(w, "codice", code);
+    type(w, "cognome", surname);
+    type(w, "nome", "Mario");
+    type(w, "indirizzo", "Via Po 1");
+    child(w, "citta")->setText("Roma");
+    child(w, "prov")->setText("RM");
+}
+
+std::unique_ptr<Clienti> openClienti()
+{
+    auto w = std::make_unique<Clienti>();
+    w->resize(1200, 760);
+    w->show();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("window not active");
+    w->activate();
+    return w;
+}
+
+bool editing(Clienti& w)
+{
+    return operazioneInCorso(&w) && child<QPushButton>(&w, "sav")->isEnabled() && !child(&w, "codice")->isReadOnly();
+}
+
+} // namespace
+
+class TestClienti : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        RegistryWindow::setFiscalCodeOpener({});
+        RegistryWindow::setPreviewHandler({});
+        closeTownArchives();
+    }
+    void companyListedUnderAAndOthersAfterZ();
+    void codeChangedToOneInUse();
+    void townLookUpWithApostrophe();
+    void newCustomerRequestStored();
+    void newCustomerRequestCancelledOrRefused();
+    void pickerDiscountQuestion();
+    void printsAndDocuments();
+};
+
+void TestClienti::companyListedUnderAAndOthersAfterZ()
+{
+    test::Fixture f;
+    auto w = openClienti();
+    click(w.get(), "nw");
+    type(w.get(), "codice", "az1");
+    type(w.get(), "ragionesociale", "ACME SRL");
+    type(w.get(), "indirizzo", "Via Roma 1");
+    child(w.get(), "citta")->setText("Roma");
+    child(w.get(), "prov")->setText("RM");
+    click(w.get(), "sav");
+    QCOMPARE(f.messages().texts(), QStringList());
+    QVERIFY(!operazioneInCorso(w.get()));
+    const SqlRows r = f.db().query("SELECT CODICE, COGNOME, NOME, RAG_SOC FROM CLIENTI");
+    QCOMPARE(int(r.rows.size()), 1);
+    QCOMPARE(r.rows[0].value(0).toString(), QStringLiteral("AZ1"));   // Serial: upper case
+    QCOMPARE(r.rows[0].value(1).toString(), kBlank10);
+    QCOMPARE(r.rows[0].value(2).toString(), kBlank10);
+    QTreeWidgetItem* node = w->nodoDelCodice("AZ1");
+    QVERIFY(node);
+    QCOMPARE(node->parent()->text(0), QStringLiteral("A"));
+
+    // Imported surnames that no letter takes are listed after "Z"; every customer is listed.
+    QVERIFY(f.db().exec("INSERT INTO CLIENTI (CODICE, COGNOME, NOME) VALUES ('D1', '1Rossi', 'A'), ('E1', 'Ébano', 'B'),"
+                        " ('G1', '°Neil', 'C'), ('N1', NULL, NULL), ('R1', 'rossi', 'D')"));
+    w->ricaricaElenco();
+    QTreeWidget* tree = child<QTreeWidget>(w.get(), "Outline1");
+    QCOMPARE(tree->topLevelItemCount(), 27);
+    QCOMPARE(tree->topLevelItem(26)->text(0), QStringLiteral("Altri"));
+    for (const char* code : {"D1", "E1", "G1"})
+        QCOMPARE(w->nodoDelCodice(code)->parent()->text(0), QStringLiteral("Altri"));
+    QCOMPARE(w->nodoDelCodice("N1")->parent()->text(0), QStringLiteral("A"));
+    QCOMPARE(w->nodoDelCodice("R1")->parent()->text(0), QStringLiteral("R"));
+    int leaves = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        leaves += tree->topLevelItem(i)->childCount();
+    QCOMPARE(leaves, 6);
+
+    // A click on a node shows that customer.
+    w->mostraDaAlbero(w->nodoDelCodice("E1"));
+    QCOMPARE(child(w.get(), "cognome")->text(), QStringLiteral("Ébano"));
+}
+
+void TestClienti::codeChangedToOneInUse()
+{
+    test::Fixture f;
+    QVERIFY(f.db().exec("INSERT INTO CLIENTI (CODICE, COGNOME, NOME, INDIRIZZO, CITTA, PROV) VALUES"
+                        " ('A1', 'Alfa', 'Anna', 'Via A', 'Roma', 'RM'), ('B1', 'Beta', 'Bruno', 'Via B', 'Roma', 'RM')"));
+    auto w = openClienti();
+    w->mostraDaAlbero(w->nodoDelCodice("B1"));
+    click(w.get(), "agg");
+    type(w.get(), "codice", "a1");
+    click(w.get(), "sav");
+    QCOMPARE(f.messages().lastText(), QStringLiteral("Codice esistente: usarne un altro!"));
+    QVERIFY(editing(*w));
+    QCOMPARE(f.db().scalar("SELECT COUNT(*) FROM CLIENTI WHERE CODICE = 'B1'").toInt(), 1);
+    // Keeping its own code saves.
+    f.messages().clear();
+    type(w.get(), "codice", "B1");
+    type(w.get(), "indirizzo", "Via Nuova 2");
+    click(w.get(), "sav");
+    QCOMPARE(f.messages().texts(), QStringList());
+    QVERIFY(!operazioneInCorso(w.get()));
+    QCOMPARE(f.db().scalar("SELECT INDIRIZZO FROM CLIENTI WHERE CODICE = 'B1'").toString(), QStringLiteral("Via Nuova 2"));
+}
+
+void TestClienti::townLookUpWithApostrophe()
+{
+    test::Fixture f;
+    auto w = openClienti();
+    click(w.get(), "nw");
+    // The name boxes keep their key rule: a typed apostrophe becomes "°".
+    type(w.get(), "cognome", "O'Neil");
+    QCOMPARE(child(w.get(), "cognome")->text(), QStringLiteral("O°Neil"));
+
+    for (const auto& [town, cap, prov] : {std::tuple{"L'Aquila", "67100", "AQ"},
+                                          std::tuple{"sant'agata de' goti", "82019", "BN"}}) {
+        child(w.get(), "citta")->setText(QString::fromUtf8(town));
+        leave(w.get(), "citta");
+        QCOMPARE(f.messages().texts(), QStringList());
+        QCOMPARE(child(w.get(), "cap")->text(), QString::fromLatin1(cap));
+        QCOMPARE(child(w.get(), "prov")->text(), QString::fromLatin1(prov));
+    }
+
+    // A town not in the archive: postal code and province emptied, then offered for addition.
+    child(w.get(), "citta")->setText("Borgo d'Ombra");
+    leave(w.get(), "citta");
+    QCOMPARE(f.messages().texts(), QStringList{"Località non presente in archivio"});
+    QVERIFY(child(w.get(), "cap")->text().isEmpty() && child(w.get(), "prov")->text().isEmpty());
+    child(w.get(), "cap")->setText("00010");
+    child(w.get(), "prov")->setText("rm");
+    f.messages().answer(MsgAnswer::Yes);
+    leave(w.get(), "prov");
+    QCOMPARE(f.messages().lastText(), QStringLiteral("Salvo la località ?"));
+    QCOMPARE(child(w.get(), "prov")->text(), QStringLiteral("RM"));
+    const std::optional<Town> added = findTown("Borgo d'Ombra");
+    QVERIFY(added);
+    QCOMPARE(added->cap, QStringLiteral("00010"));
+    // Asked once: leaving the province again asks nothing more.
+    f.messages().clear();
+    leave(w.get(), "prov");
+    QCOMPARE(f.messages().texts(), QStringList());
+}
+
+void TestClienti::newCustomerRequestStored()
+{
+    test::Fixture f;
+    QWidget requester;                       // the quote window, in the middle of its own work
+    iniziaOperazione(&requester);
+    state().cliente_corrente = "OLD";
+    customers::chiediNuovoCliente(RequestOrigin::Preventivi);
+
+    auto w = openClienti();
+    QVERIFY(w->serveRichiesta());
+    QVERIFY(editing(*w));
+    QVERIFY(!child<QPushButton>(w.get(), "nw")->isEnabled());
+    fillPerson(w.get(), "N1", "Neri");
+    leave(w.get(), "codice");
+    QCOMPARE(state().cliente_corrente, QStringLiteral("OLD"));   // nothing handed back yet
+
+    // "Crea" and back: nothing restarts, nothing typed is lost, the code stays.
+    RegistryWindow::setFiscalCodeOpener([](RegistryWindow& r) {
+        r.assegnaCodiceFiscale("NRENMR80A01H501X");
+        r.activate();
+    });
+    click(w.get(), "crea");
+    QVERIFY(editing(*w));
+    QCOMPARE(child(w.get(), "codice")->text(), QStringLiteral("N1"));
+    QCOMPARE(child(w.get(), "cognome")->text(), QStringLiteral("Neri"));
+    QCOMPARE(child(w.get(), "cf")->text(), QStringLiteral("NRENMR80A01H501X"));
+
+    QSignalSpy closed(w.get(), &WorkWindow::closed);
+    click(w.get(), "sav");
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(f.db().scalar("SELECT C_FISCALE FROM CLIENTI WHERE CODICE = 'N1'").toString(), QStringLiteral("NRENMR80A01H501X"));
+    const std::optional<customers::NewCustomer> c = customers::ritiraNuovoCliente(RequestOrigin::Preventivi);
+    QVERIFY(c);
+    QCOMPARE(c->codice, QStringLiteral("N1"));
+    QCOMPARE(c->cognome, QStringLiteral("Neri"));
+    QCOMPARE(state().cliente_corrente, QStringLiteral("N1"));
+    QCOMPARE(state().ultimo_indirizzo, QStringLiteral("Via Po 1"));
+    QVERIFY(!state().nuovo_cli_da_preventivi);
+    QVERIFY(operazioneInCorso(&requester));   // the quote's own operation survives
+    terminaOperazione(&requester);
+}
+
+void TestClienti::newCustomerRequestCancelledOrRefused()
+{
+    test::Fixture f;
+    state().cliente_corrente = "OLD";
+
+    // Annulla: the request ends with no customer.
+    customers::chiediNuovoCliente(RequestOrigin::Fatture);
+    {
+        auto w = openClienti();
+        fillPerson(w.get(), "N2", "Neri");
+        QSignalSpy closed(w.get(), &WorkWindow::closed);
+        click(w.get(), "anl");
+        QTRY_COMPARE(closed.count(), 1);
+    }
+    QVERIFY(!customers::ritiraNuovoCliente(RequestOrigin::Fatture));
+    QCOMPARE(state().cliente_corrente, QStringLiteral("OLD"));
+    QCOMPARE(f.db().scalar("SELECT COUNT(*) FROM CLIENTI").toInt(), 0);
+
+    // The archive refuses the record: shown, still editing, nothing handed back.
+    QVERIFY(f.db().exec("CREATE TRIGGER rifiuta BEFORE INSERT ON CLIENTI BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    customers::chiediNuovoCliente(RequestOrigin::Ddt);
+    auto w = openClienti();
+    fillPerson(w.get(), "N3", "Neri");
+    QSignalSpy closed(w.get(), &WorkWindow::closed);
+    click(w.get(), "sav");
+    QCoreApplication::processEvents();
+    QCOMPARE(f.messages().lastText(), QStringLiteral("Impossibile salvare il record: i dati non sono stati memorizzati."));
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(editing(*w));
+    QCOMPARE(child(w.get(), "cognome")->text(), QStringLiteral("Neri"));
+    QCOMPARE(state().cliente_corrente, QStringLiteral("OLD"));
+    click(w.get(), "anl");
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(!customers::ritiraNuovoCliente(RequestOrigin::Ddt));
+    QCOMPARE(state().cliente_corrente, QStringLiteral("OLD"));
+}
+
+void TestClienti::pickerDiscountQuestion()
+{
+    test::Fixture f;
+    QVERIFY(f.db().exec("INSERT INTO PREFERENZE_EURO (SCONTO1, SCONTO2, SCONTO3) VALUES (5, 10, 15)"));
+    QVERIFY(f.db().exec("INSERT INTO CLIENTI (CODICE, COGNOME, NOME, RAG_SOC, CITTA, P_IVA, SC2) VALUES"
+                        " ('S2', 'Verdi', 'Luca', '          ', 'Torino', '', 1)"));
+    // The quote window, as far as the picker sees it.
+    QWidget quote;
+    quote.setObjectName("PREVENTIVI");
+    for (const char* name : {"cli_nome", "cli_cognome", "indir_cli", "cap", "cf", "citta", "prov", "piva", "ragsoc", "sconto_tot"}) {
+        auto* e = new QLineEdit(&quote);
+        e->setObjectName(name);
+    }
+    child(&quote, "ragsoc")->setText("Vecchia Srl");
+    child(&quote, "piva")->setText("OLD");
+
+    CliLista picker(&quote);
+    QCOMPARE(picker.righe(), 1);
+    for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        f.messages().answer(answer);
+        picker.scegli(0);
+        QCOMPARE(f.messages().lastText(), QStringLiteral("Il Cliente Verdi Luca è impostato per uno sconto 10% ad ogni voce di "
+                                                         "preventivo, si vuole mantenere questa opzione?"));
+        QCOMPARE(child(&quote, "sconto_tot")->text(), answer == MsgAnswer::No ? QString() : QStringLiteral("10"));
+    }
+    QCOMPARE(child(&quote, "cli_cognome")->text(), QStringLiteral("Verdi"));
+    QCOMPARE(child(&quote, "citta")->text(), QStringLiteral("Torino"));
+    QCOMPARE(child(&quote, "ragsoc")->text(), QStringLiteral("Vecchia Srl"));
+    QCOMPARE(child(&quote, "piva")->text(), QString());
+    QCOMPARE(state().CLIENTE_DOCUMENTO, QStringLiteral("S2"));
+    QCOMPARE(state().cliente_corrente, QStringLiteral("S2"));
+}
+
+void TestClienti::printsAndDocuments()
+{
+    test::Fixture f;
+    QList<RecordedPage> printed;
+    RegistryWindow::setPreviewHandler([&](const QList<RecordedPage>& pages) { printed = pages; });
+    auto w = openClienti();
+    click(w.get(), "stampi");
+    QCOMPARE(f.messages().lastText(), QStringLiteral("Nessun record in archivio!"));
+    QVERIFY(printed.isEmpty());
+
+    QVERIFY(f.db().exec("INSERT INTO CLIENTI (CODICE, COGNOME, NOME, INDIRIZZO, CITTA, PROV) VALUES"
+                        " ('C1', 'Rossi', 'Mario', 'Via Po 1', 'Roma', 'RM'), ('C2', 'Rossi', 'Mario', 'Via Po 9', 'Roma', 'RM')"));
+    QVERIFY(f.db().exec("INSERT INTO ID_FATTURA (ID, ID_CLIENTE, cogn_cli, nome_cli, stato_doc) VALUES"
+                        " ('F1', 'C1', 'Altro', 'Nome', 'Emesso'), ('F2', 'C2', 'Rossi', 'Mario', 'Emesso')"));
+    w->activate();   // reloads
+    click(w.get(), "stampi");
+    QCOMPARE(printed.size(), 1);
+    QVERIFY(printed.first().findText("**** Elenco Clienti ****"));
+    QVERIFY(printed.first().findText("Via Po 9"));
+
+    // The documents of the customer shown, by its code.
+    w->mostraDaAlbero(w->nodoDelCodice("C1"));
+    child<QTabBar>(w.get(), "STRIP")->setCurrentIndex(1);
+    auto* grid = child<QTableWidget>(w.get(), "DBGrid_fatture");
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("F1"));
+    printed.clear();
+    click(w.get(), "stp");
+    QCOMPARE(printed.size(), 1);
+    QVERIFY(printed.first().findText("F1") == nullptr);   // the print lists fields, not the document's ID
+    QVERIFY(printed.first().findText("Altro"));
+    f.messages().clear();
+    click(w.get(), "sddt");
+    QCOMPARE(f.messages().texts(), QStringList{"Non esistono record da stampare!"});
+}
+
+QTEST_MAIN(TestClienti)
+#include "test_clienti.moc"
