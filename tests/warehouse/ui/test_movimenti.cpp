@@ -133,6 +133,81 @@ void TestMovimenti::caricoEScarico()
     QCOMPARE(h.rows[0].at(4).toString(), QStringLiteral("5"));
     QCOMPARE(h.rows[0].at(8).toString(), QDate::currentDate().toString(Qt::ISODate));
 
+    // An unloading needs no load. One that empties the stock below zero cancels the movement.
+    auto* causamov = child<QComboBox>(w, QStringLiteral("causamov"));
+    click(w, "agg");
+    causamov->setCurrentIndex(causamov->findText(QStringLiteral("Scarico per reso a Fornitore")));
+    QVERIFY(child<QLabel>(w, QStringLiteral("Picture1"))->isVisible());
+    QVERIFY(!child<QLabel>(w, QStringLiteral("Picture2"))->isVisible());
+    QCOMPARE(text(w, "causale"), QStringLiteral("Scarico per reso a Fornitore"));
+    f.messages().clear();
+    type(w, "TOT_QT_SCARICATA", QStringLiteral("20"));
+    enter(w, "TOT_QT_SCARICATA");
+    QCOMPARE(f.messages().texts(),
+             QStringList{QStringLiteral("Attenzione: la Qt. presente non può essere un valore negativo; per salvaguardare"
+                                        " il buon funzionamento del programma viene forzatamente annullato il movimento"
+                                        " di magazzino.")});
+    QVERIFY(!child<QPushButton>(w, QStringLiteral("sav"))->isEnabled());
+    QVERIFY(child<QPushButton>(w, QStringLiteral("agg"))->isEnabled());
+    QCOMPARE(text(w, "QT_PRESENTE"), QStringLiteral("15"));
+    QCOMPARE(storico(f).rows.size(), size_t(1));
+
+    click(w, "agg");
+    causamov->setCurrentIndex(causamov->findText(QStringLiteral("Scarico per reso a Fornitore")));
+    type(w, "TOT_QT_SCARICATA", QStringLiteral("3"));
+    enter(w, "TOT_QT_SCARICATA");
+    QCOMPARE(text(w, "QT_PRESENTE"), QStringLiteral("12"));
+    QCOMPARE(text(w, "VAL_QT_SCARICATO"), QStringLiteral("6,00"));
+    f.messages().clear();
+    click(w, "sav");
+    QVERIFY2(f.messages().shown.isEmpty(), qPrintable(f.messages().texts().join(u'|')));
+    QCOMPARE(magazzino(f, "QT_PRESENTE"), QStringLiteral("12"));
+    QCOMPARE(magazzino(f, "TOT_QT_CARICATA"), QStringLiteral("5"));   // the last load stays
+    h = storico(f);
+    QCOMPARE(h.rows.size(), size_t(2));
+    QCOMPARE(h.rows[1].at(0).toString(), QStringLiteral("Scarico per reso a Fornitore"));
+    QCOMPARE(h.rows[1].at(1).toString(), QStringLiteral("12"));
+    QCOMPARE(h.rows[1].at(2).toString(), QStringLiteral("0"));
+    QCOMPARE(h.rows[1].at(3).toString(), QStringLiteral("3"));
+    QCOMPARE(h.rows[1].at(6).toString(), QStringLiteral("6,00"));
+    QCOMPARE(h.rows[1].at(7).toString(), QStringLiteral("24,00"));
+
+    // Saving without a reason stops with its message; nothing is written.
+    click(w, "agg");
+    type(w, "causale", QString());
+    type(w, "TOT_QT_CARICATA", QStringLiteral("1"));
+    f.messages().clear();
+    click(w, "sav");
+    QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Il campo Causale è obbligatorio!")});
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, QStringLiteral("causale")));
+    click(w, "anl");
+    QCOMPARE(storico(f).rows.size(), size_t(2));
+
+    // A new stock record cannot take a code that already has one.
+    click(w, "nw");
+    type(w, "codice", QStringLiteral("cav01"));
+    QCOMPARE(text(w, "codice"), QStringLiteral("CAV01"));
+    type(w, "DESCRIZIONE", QStringLiteral("Doppione"));
+    type(w, "PREZZO_VENDITA", QStringLiteral("1"));
+    type(w, "causale", QStringLiteral("Carico per inventario"));
+    type(w, "TOT_QT_CARICATA", QStringLiteral("4"));
+    f.messages().clear();
+    click(w, "sav");
+    QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Codice esistente: usarne un altro!")});
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT count(*) FROM MAGAZZINO_EURO")).toInt(), 1);
+    QCOMPARE(storico(f).rows.size(), size_t(2));
+
+    // With a code of its own it is stored with its first line.
+    type(w, "codice", QStringLiteral("ALI02"));
+    f.messages().clear();
+    click(w, "sav");
+    QVERIFY2(f.messages().shown.isEmpty(), qPrintable(f.messages().texts().join(u'|')));
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT QT_PRESENTE FROM MAGAZZINO_EURO WHERE CODICE = 'ALI02'")).toString(),
+             QStringLiteral("4"));
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT UNITA_MISURA FROM MAGAZZINO_EURO WHERE CODICE = 'ALI02'")).toString(),
+             QStringLiteral("Numero"));
+    QCOMPARE(storico(f).rows.size(), size_t(3));
+
     delete w;
 }
 
