@@ -105,15 +105,15 @@ void TestCustomers::treeListsEveryRecordOnce()
 {
     const QString blank10(10, QLatin1Char(' '));
     const QList<TreeRecord> records{
-        {blank10, blank10, "AZ1"},      // a company
-        {QString(), QString(), "NUL"},  // surname missing
-        {"", "", "EMP"},
-        {"°Neil", "Tom", "DEG"},
-        {"1Rossi", "", "DIG"},
-        {"Àlvaro", "Mario", "ACC"},
-        {"jones", "Bob", "J1"},
-        {"Rossi", "Mario", "R1"},
-        {"Zeta", "Anna", "Z1"},
+        {blank10, blank10, "AZ1", "ACME Srl "},   // a company
+        {QString(), QString(), "NUL", QString()},   // surname missing
+        {"", "", "EMP", ""},
+        {"°Neil", "Tom", "DEG", ""},
+        {"1Rossi", "", "DIG", ""},
+        {"Àlvaro", "Mario", "ACC", ""},
+        {"jones", "Bob", "J1", ""},
+        {"Rossi", "Mario", "R1", ""},
+        {"Zeta", "Anna", "Z1", ""},
     };
     const QList<TreeGroup> groups = buildTree(records);
     QCOMPARE(groups.size(), 27);
@@ -140,7 +140,8 @@ void TestCustomers::treeListsEveryRecordOnce()
         QCOMPARE(groupOf.value(other), kOtherGroup);
     // The node reads surname, first name and code; the code is kept apart, as stored.
     QCOMPARE(groups.at(17).leaves.first().text, QStringLiteral("Rossi, Mario, R1"));
-    QCOMPARE(groups.first().leaves.first().text, blank10 + ", " + blank10 + ", AZ1");
+    QCOMPARE(groups.first().leaves.first().text, QStringLiteral("ACME Srl, AZ1"));
+    QCOMPARE(groups.first().leaves.at(1).text, QStringLiteral(", , NUL"));
 }
 
 void TestCustomers::surnameAndMonthDay()

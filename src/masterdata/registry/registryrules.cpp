@@ -102,7 +102,10 @@ QList<TreeGroup> buildTree(const QList<TreeRecord>& records)
     for (const TreeRecord& r : records) {
         const QString g = treeGroupOf(r.cognome);
         const int index = g == kOtherGroup ? 26 : g.at(0).unicode() - 'A';
-        groups[index].leaves.append({r.cognome + QStringLiteral(", ") + r.nome + QStringLiteral(", ") + r.codice, r.codice});
+        const bool company = isBlank(r.cognome) && isBlank(r.nome) && !isBlank(r.ragioneSociale);
+        const QString text = company ? r.ragioneSociale.trimmed() + QStringLiteral(", ") + r.codice
+                                     : r.cognome + QStringLiteral(", ") + r.nome + QStringLiteral(", ") + r.codice;
+        groups[index].leaves.append({text, r.codice});
     }
     return groups;
 }

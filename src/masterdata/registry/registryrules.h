@@ -69,10 +69,12 @@ struct TreeRecord {
     QString cognome;   // as stored (may be null, empty or blanks)
     QString nome;
     QString codice;
+    QString ragioneSociale;
 };
 
 struct TreeLeaf {
-    QString text;      // COGNOME, ", ", NOME, ", ", CODICE joined
+    QString text;      // COGNOME, ", ", NOME, ", ", CODICE joined; a company with neither
+                       // surname nor first name reads RAG_SOC, ", ", CODICE
     QString codice;    // the record's code, as stored
 };
 

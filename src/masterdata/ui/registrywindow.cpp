@@ -343,11 +343,11 @@ void RegistryWindow::ricaricaElenco()
     Database* db = motoreDb().database();
     if (!db)
         return;
-    const SqlRows r = db->query(QStringLiteral("SELECT COGNOME, NOME, CODICE FROM %1 ORDER BY cognome, nome, rowid").arg(table));
+    const SqlRows r = db->query(QStringLiteral("SELECT COGNOME, NOME, CODICE, RAG_SOC FROM %1 ORDER BY cognome, nome, rowid").arg(table));
     QList<registry::TreeRecord> records;
     records.reserve(qsizetype(r.rows.size()));
     for (const QVariantList& row : r.rows)
-        records.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toString()});
+        records.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), row.value(3).toString()});
     const QList<registry::TreeGroup> groups = registry::buildTree(records);
     QList<QTreeWidgetItem*> top;
     top.reserve(groups.size());
@@ -743,6 +743,7 @@ void RegistryWindow::mostraCartella(const QString& path)
     if (path.isEmpty() || !dir.exists())
         return;
     m_folder = dir.absolutePath();
+    m_folders->lbl_dir->setText(QStringLiteral("Cartelle: ") + QDir::toNativeSeparators(m_folder));
     QListWidget* dirs = m_folders->Dir1;
     dirs->clear();
     if (!dir.isRoot())
