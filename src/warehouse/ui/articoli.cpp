@@ -141,6 +141,9 @@ void Articoli::mostraMagazzino()
     show(ui->VAL_QT_CARICATO, "VAL_QT_CARICATO");
     show(ui->VAL_QT_SCARICATO, "VAL_QT_SCARICATO");
     ui->M->clear();
+    // The value of the last load shows as a currency amount.
+    if (const auto d = Decimal::parse(ui->VAL_QT_CARICATO->text()))
+        ui->VAL_QT_CARICATO->setText(formatA(*d));
     m_aggiornando = false;
 }
 
@@ -210,6 +213,7 @@ void Articoli::setExtraAbilitati(bool on)
 {
     ui->immagine->setEnabled(on);
     ui->LEVA->setEnabled(on);
+    ui->Combo1->setEnabled(on);
     for (int i = 1; i <= 4; ++i)
         findChild<QWidget*>(QStringLiteral("a%1").arg(i))->setEnabled(on);
 }

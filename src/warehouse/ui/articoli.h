@@ -64,7 +64,7 @@ private:
     void pulisciMagazzino();            // PULISCI_MAGAZZINO
     void mostraMagazzino();             // the stored stock record in the panel
     void bloccaCalcolati();             // the computed boxes stay locked while editing
-    void setExtraAbilitati(bool on);    // "Foto", its "Elimina" and "Aliq. 1".."Aliq. 4"
+    void setExtraAbilitati(bool on);    // "Foto", its "Elimina", the supplier list, "Aliq. 1".."Aliq. 4"
     void vaiA(ArticleFocus f);
 
     // ---- articolicampi.cpp: the boxes

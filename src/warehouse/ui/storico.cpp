@@ -27,7 +27,7 @@ Storico::Storico(QWidget* parent)
     grid->verticalHeader()->setVisible(false);
     grid->horizontalHeader()->setStretchLastSection(false);
     // Design widths; the remembered ones replace them at activation.
-    const int widths[] = {100, 260, 110, 120, 300, 110};
+    const int widths[] = {100, 240, 100, 110, 270, 125};
     for (int c = 0; c < int(std::size(widths)); ++c)
         grid->setColumnWidth(c, widths[c]);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
