@@ -15,8 +15,10 @@ struct ThemeColors {
     bool hasRecord = false;
 };
 
-// Reads the colours; without a record, or with an empty value, a colour is black (0).
+// Reads the colours; without a record, or with an empty value, a colour takes the default
+// theme (black text and labels, fields RGB(192,192,192)).
 ThemeColors loadTheme(Database& db);
+ThemeColors defaultTheme();
 
 QColor colorFromLong(qint64 v);
 qint64 longFromColor(const QColor& c);

@@ -5,6 +5,7 @@ namespace qv {
 void registerFrameWindows();
 void registerMasterDataWindows();
 void registerFiscalCodeWindow();
+void registerSupplierCollaboratorWindows();
 
 void registerAllWindows()
 {
@@ -15,6 +16,7 @@ void registerAllWindows()
     registerFrameWindows();
     registerMasterDataWindows();
     registerFiscalCodeWindow();
+    registerSupplierCollaboratorWindows();
 }
 
 } // namespace qv

@@ -112,10 +112,7 @@ void applicaColori(QWidget* w)
 {
     if (!w)
         return;
-    ThemeColors t;
-    t.testo = t.campo = t.label = QColor(0, 0, 0);
-    if (Database* db = state().DB_PRINCIPALE)
-        t = loadTheme(*db);
+    const ThemeColors t = state().DB_PRINCIPALE ? loadTheme(*state().DB_PRINCIPALE) : defaultTheme();
     const QString field = css(t.campo), text = css(t.testo), label = css(t.label);
     const QString sheet = QStringLiteral(
         "QLineEdit, QTextEdit, QPlainTextEdit, QDateEdit, QSpinBox { color: %1; background-color: %2; border: none;"
@@ -129,6 +126,8 @@ void applicaColori(QWidget* w)
         "QPushButton[qvLook=\"hover\"] { color: rgb(255,255,0); font-weight: bold;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(92,140,180), stop:1 rgb(47,94,130)); }"
         "QPushButton[qvLook=\"focus\"] { color: rgb(0,0,0); font-weight: bold; }"
+        "QPushButton[qvLook=\"focus\"]:disabled, QPushButton[qvLook=\"hover\"]:disabled { color: rgb(120,130,140);"
+        " font-weight: normal; background: rgb(205,212,218); border-color: rgb(160,170,180); }"
         "QLabel { color: %3; font-family: 'Tahoma'; font-size: 8pt; background: transparent; }"
         "QLabel#titolo { color: rgb(63,137,192); font-family: 'Verdana'; font-size: 12pt; font-weight: bold; }"
         "QCheckBox, QRadioButton, QGroupBox { color: %3; font-family: 'Tahoma'; font-size: 8pt; }")
