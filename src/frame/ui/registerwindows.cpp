@@ -6,6 +6,7 @@ void registerFrameWindows();
 void registerMasterDataWindows();
 void registerFiscalCodeWindow();
 void registerSupplierCollaboratorWindows();
+void registerWarehouseWindows();
 
 void registerAllWindows()
 {
@@ -17,6 +18,7 @@ void registerAllWindows()
     registerMasterDataWindows();
     registerFiscalCodeWindow();
     registerSupplierCollaboratorWindows();
+    registerWarehouseWindows();
 }
 
 } // namespace qv

@@ -120,7 +120,7 @@ void applicaColori(QWidget* w)
         "QLineEdit:read-only { }"
         "QComboBox { color: %1; background-color: %2; font-family: 'Tahoma'; font-size: 8pt; }"
         "QPushButton { color: %1; font-family: 'Tahoma'; font-size: 8pt; font-weight: normal;"
-        " border: 1px solid rgb(47,94,130); border-radius: 3px; padding: 3px 10px;"
+        " border: 1px solid rgb(47,94,130); border-radius: 3px; padding: 3px 6px;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(214,232,245), stop:0.5 rgb(150,190,220), stop:1 rgb(108,158,196)); }"
         "QPushButton:disabled { color: rgb(120,130,140); background: rgb(205,212,218); border-color: rgb(160,170,180); }"
         "QPushButton[qvLook=\"hover\"] { color: rgb(255,255,0); font-weight: bold;"
