@@ -5,6 +5,7 @@
 #include "frame/parameters/companydata.h"
 #include "frame/programstate.h"
 #include "platform/messages.h"
+#include "platform/picturefile.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -160,26 +161,15 @@ void Azienda::scegliLogo()
 
 void Azienda::caricaLogo(const QString& path)
 {
-    if (!QFileInfo::exists(path)) {
-        msg().show(QStringLiteral("Il file non esiste!"), MsgIcon::Warning, MsgButtons::Ok);
-        return;
+    if (const auto bytes = readPictureFile(path)) {
+        m_logo = *bytes;
+        showLogo();
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = f.readAll();
-    QPixmap pix;
-    if (!pix.loadFromData(bytes))
-        return;   // not a picture: the logo stays as it was
-    m_logo = bytes;
-    showLogo();
 }
 
 void Azienda::eliminaLogo()
 {
-    if (m_logo.isEmpty())
-        return;
-    if (!msg().askYesNo(QStringLiteral("Confermi la cancellazione dell'immagine?"), MsgIcon::Question))
+    if (!confirmPictureRemoval(m_logo))
         return;
     m_logo.clear();
     showLogo();

@@ -8,6 +8,7 @@
 #include "platform/database.h"
 #include "platform/drawing/recordingsurface.h"
 #include "platform/messages.h"
+#include "platform/picturefile.h"
 #include "platform/scanner.h"
 #include "platform/shell.h"
 #include "platform/ui/printpreviewwindow.h"
@@ -599,27 +600,17 @@ void RegistryWindow::scegliFoto()
 
 bool RegistryWindow::caricaFoto(const QString& path)
 {
-    if (!QFileInfo::exists(path)) {
-        msg().warning(QStringLiteral("Il file non esiste!"));
+    const auto bytes = readPictureFile(path);
+    if (!bytes)
         return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    QImage image;
-    if (!image.loadFromData(bytes))
-        return false;   // not a picture: the picture stays as it was
-    m_foto = bytes;
+    m_foto = *bytes;
     mostraFoto();
     return true;
 }
 
 void RegistryWindow::eliminaFoto()
 {
-    if (m_foto.isEmpty())
-        return;
-    if (!msg().askYesNo(QStringLiteral("Confermi la cancellazione dell'immagine?"), MsgIcon::Question))
+    if (!confirmPictureRemoval(m_foto))
         return;
     m_foto.clear();
     mostraFoto();

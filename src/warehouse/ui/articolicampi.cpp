@@ -9,6 +9,7 @@
 #include "frame/editing/navigation.h"
 #include "platform/barcode.h"
 #include "platform/messages.h"
+#include "platform/picturefile.h"
 #include "platform/numberformats.h"
 
 #include <QFile>
@@ -368,26 +369,15 @@ void Articoli::scegliFoto()
 
 void Articoli::caricaFoto(const QString& path)
 {
-    if (!QFileInfo::exists(path)) {
-        msg().show(QStringLiteral("Il file non esiste!"), MsgIcon::Warning);
-        return;
+    if (const auto bytes = readPictureFile(path)) {
+        m_foto = *bytes;
+        mostraFoto();
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = f.readAll();
-    QPixmap pix;
-    if (!pix.loadFromData(bytes))
-        return;   // not a picture: the photo stays as it was
-    m_foto = bytes;
-    mostraFoto();
 }
 
 void Articoli::eliminaFoto()
 {
-    if (m_foto.isEmpty())
-        return;
-    if (!msg().askYesNo(QStringLiteral("Confermi la cancellazione dell'immagine?"), MsgIcon::Question))
+    if (!confirmPictureRemoval(m_foto))
         return;
     m_foto.clear();
     mostraFoto();
