@@ -52,8 +52,11 @@ public:
     void start()
     {
         m_sql.clear();
+        m_templates.clear();
         sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Recorder::onStatement, this);
     }
+    // The same statements without their values, for their plans.
+    const std::vector<std::string>& templates() const { return m_templates; }
     std::vector<std::string> stop()
     {
         sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
@@ -65,13 +68,15 @@ private:
     {
         auto* self = static_cast<Recorder*>(ctx);
         char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-        if (sql && std::strncmp(sql, "--", 2) != 0) // statements of triggers come as comments
+        if (sql && std::strncmp(sql, "--", 2) != 0) { // statements of triggers come as comments
             self->m_sql.emplace_back(sql);
+            self->m_templates.emplace_back(sqlite3_sql(static_cast<sqlite3_stmt*>(p)));
+        }
         sqlite3_free(sql);
         return 0;
     }
     sqlite3* m_db;
-    std::vector<std::string> m_sql;
+    std::vector<std::string> m_sql, m_templates;
 };
 
 // Prepares each statement and steps it to its end, reading every column as text.
@@ -171,7 +176,7 @@ int main(int argc, char** argv)
     // ---- the customers window until usable
     {
         int treeNodes = 0;
-        std::vector<std::string> statements;
+        std::vector<std::string> statements, templates;
         auto window = [&]() {
             const bool recording = statements.empty();
             if (recording)
@@ -183,8 +188,10 @@ int main(int argc, char** argv)
             c->activate();
             QCoreApplication::processEvents();
             const double ms = w.ms();
-            if (recording)
+            if (recording) {
                 statements = rec.stop();
+                templates = rec.templates();
+            }
             treeNodes = c->tree()->topLevelItemCount();
             c.reset();
             QCoreApplication::processEvents();
@@ -199,7 +206,7 @@ int main(int argc, char** argv)
         printFigure(QStringLiteral("Clienti opened, list and A-Z tree built"), r[0], r[1]);
         printFigure(QStringLiteral("baseline: the window's %1 statements, raw").arg(statements.size()), r[1]);
         printNote(QStringLiteral("  (%1 letter nodes in the tree)").arg(treeNodes));
-        printPlans(h, statements, QStringLiteral("Clienti"));
+        printPlans(h, templates, QStringLiteral("Clienti"));
         verdicts << QStringLiteral("Clienti usable: median %1 ms (target < 300 ms: %2), %3x raw (target <= 3x: %4)")
                         .arg(fmt(r[0].median), r[0].median < 300 ? "met" : "MISSED", fmt(r[0].median / r[1].median),
                              r[0].median <= 3 * r[1].median ? "met" : "MISSED");
@@ -210,7 +217,7 @@ int main(int argc, char** argv)
         CliLista picker;
         for (const QString& order : {QStringLiteral("cognome"), QStringLiteral("nome"), QStringLiteral("rag_soc"),
                                      QStringLiteral("citta")}) {
-            std::vector<std::string> statements;
+            std::vector<std::string> statements, templates;
             auto list = [&]() {
                 const bool recording = statements.empty();
                 if (recording)
@@ -232,7 +239,7 @@ int main(int argc, char** argv)
                                               }});
             printFigure(QStringLiteral("Cli_lista by %1 (%2 rows)").arg(order).arg(picker.righe()), r[0], r[1]);
             printFigure(QStringLiteral("baseline: its %1 statement(s), raw").arg(statements.size()), r[1]);
-            printPlans(h, statements, QStringLiteral("Cli_lista ") + order);
+            printPlans(h, templates, QStringLiteral("Cli_lista ") + order);
             verdicts << QStringLiteral("Cli_lista by %1: %2x raw (target <= 3x: %3)")
                             .arg(order, fmt(r[0].median / r[1].median), r[0].median <= 3 * r[1].median ? "met" : "MISSED");
         }
