@@ -2,6 +2,7 @@
 // and what it wrote is shown again.
 
 #include "warehouse/ui/articoli.h"
+#include "warehouse/ui/boxhelpers.h"
 
 #include "ui_articoli.h"
 
@@ -29,26 +30,8 @@ QLineEdit* box(const QWidget* w, const char* base, int row)
     return w->findChild<QLineEdit*>(priceField(base, row));
 }
 
-void setIfChanged(QLineEdit* b, const QString& text)
-{
-    if (b && b->text() != text)
-        b->setText(text);
-}
 
-// Focus moves that a message box or a popup causes are not the user leaving or entering a box.
-bool userFocus(const QEvent* e)
-{
-    const auto* fe = static_cast<const QFocusEvent*>(e);
-    return fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason;
-}
 
-// Focus set after the event being handled is over (a focus change inside a focus event would
-// run the handlers of the other box in the middle of this one).
-void focusLater(QWidget* w)
-{
-    if (w)
-        QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
-}
 
 } // namespace
 
@@ -166,11 +149,7 @@ StockBoxes Articoli::leggiMagazzino() const
 void Articoli::mostraFigure(const StockFigures& f)
 {
     m_aggiornando = true;
-    setIfChanged(ui->QT_PRESENTE, f.qtPresente);
-    setIfChanged(ui->VAL_QT_INIZIALE, f.valQtIniziale);
-    setIfChanged(ui->VAL_QT_CARICATO, f.valQtCaricato);
-    setIfChanged(ui->VAL_QT_SCARICATO, f.valQtScaricato);
-    setIfChanged(ui->M, f.m);
+    showStockFigures(this, f);
     m_aggiornando = false;
     if (f.enablesSalva && operazioneInCorso())
         recordButton(QStringLiteral("sav"))->setEnabled(true);

@@ -1,4 +1,5 @@
 #include "warehouse/ui/movimenti.h"
+#include "warehouse/ui/boxhelpers.h"
 
 #include "ui_movimenti.h"
 
@@ -51,23 +52,8 @@ QPixmap segno(bool carico)
     return pix;
 }
 
-bool userFocus(const QEvent* e)
-{
-    const auto* fe = static_cast<const QFocusEvent*>(e);
-    return fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason;
-}
 
-void focusLater(QWidget* w)
-{
-    if (w)
-        QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
-}
 
-void setIfChanged(QLineEdit* b, const QString& text)
-{
-    if (b->text() != text)
-        b->setText(text);
-}
 
 } // namespace
 
@@ -259,11 +245,7 @@ void Movimenti::quantitaDigitata(bool carico)
 void Movimenti::mostraFigure(const StockFigures& f)
 {
     m_aggiornando = true;
-    setIfChanged(ui->QT_PRESENTE, f.qtPresente);
-    setIfChanged(ui->VAL_QT_INIZIALE, f.valQtIniziale);
-    setIfChanged(ui->VAL_QT_CARICATO, f.valQtCaricato);
-    setIfChanged(ui->VAL_QT_SCARICATO, f.valQtScaricato);
-    setIfChanged(ui->M, f.m);
+    showStockFigures(this, f);
     m_aggiornando = false;
     if (f.enablesSalva && operazioneInCorso())
         recordButton(QStringLiteral("sav"))->setEnabled(true);

@@ -1,0 +1,37 @@
+#include "warehouse/ui/boxhelpers.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace qv {
+
+bool userFocus(const QEvent* e)
+{
+    const auto* fe = static_cast<const QFocusEvent*>(e);
+    return fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason;
+}
+
+void focusLater(QWidget* w)
+{
+    if (w)
+        QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
+}
+
+void setIfChanged(QLineEdit* b, const QString& text)
+{
+    if (b && b->text() != text)
+        b->setText(text);
+}
+
+void showStockFigures(QWidget* window, const StockFigures& f)
+{
+    auto box = [window](const char* name) { return window->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    setIfChanged(box("QT_PRESENTE"), f.qtPresente);
+    setIfChanged(box("VAL_QT_INIZIALE"), f.valQtIniziale);
+    setIfChanged(box("VAL_QT_CARICATO"), f.valQtCaricato);
+    setIfChanged(box("VAL_QT_SCARICATO"), f.valQtScaricato);
+    setIfChanged(box("M"), f.m);
+}
+
+} // namespace qv

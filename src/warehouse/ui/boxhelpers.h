@@ -1,0 +1,22 @@
+#pragma once
+// Small pieces shared by the article and stock-movement windows.
+
+#include "warehouse/stock.h"
+
+class QEvent;
+class QLineEdit;
+class QWidget;
+
+namespace qv {
+
+// Focus moves that a message box or a popup causes are not the user leaving or entering a box.
+bool userFocus(const QEvent* e);
+// Focus set after the event being handled is over (a focus change inside a focus event would
+// run the handlers of the other box in the middle of this one).
+void focusLater(QWidget* w);
+// Writes a box only when its text changes (no edit signals for nothing).
+void setIfChanged(QLineEdit* box, const QString& text);
+// The stock panel's derived boxes (QT_PRESENTE, the three values and the hidden M) of a window.
+void showStockFigures(QWidget* window, const StockFigures& f);
+
+} // namespace qv
