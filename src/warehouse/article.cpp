@@ -178,7 +178,7 @@ bool propagaArticolo(Database& db, const QString& oldCode, const ArticlePropagat
     const QString historyLocation = v.ubicazione.trimmed().isEmpty() ? QStringLiteral(" ") : v.ubicazione;
     const QString sets = QStringLiteral("DESCRIZIONE = ?, DESCR_ESTESA = ?, TOTALE_IVATO = ?, PREZZO_VENDITA = ?, "
                                         "CODICE_FORNITORE = ?, UBICAZIONE = ?");
-    const QString where = QStringLiteral(" WHERE TRIM(CODICE) = TRIM(?) COLLATE ITNOCASE");
+    const QString where = QStringLiteral(" WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE");
     const bool ok =
         db.exec(QStringLiteral("UPDATE STORICO_MAG_EURO SET ") + sets + where,
                 {v.descrizione, v.descrEstesa, v.costo, v.prezzoVendita, v.codiceFornitore, historyLocation, oldCode})

@@ -13,7 +13,7 @@ namespace qv {
 namespace {
 
 const QString kZero = QStringLiteral("0");
-const QString kByCode = QStringLiteral(" WHERE TRIM(CODICE) = TRIM(?) COLLATE ITNOCASE");
+const QString kByCode = QStringLiteral(" WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE");
 
 QString orZero(const QString& s)
 {

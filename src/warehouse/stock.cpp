@@ -311,7 +311,7 @@ bool scaricoVendita(Database& db, const QString& code, const QString& reason, co
     if (!t.ok())
         return fail();
     const SqlRows rows = db.query(QStringLiteral("SELECT * FROM MAGAZZINO_EURO WHERE TRIM(CODICE) = TRIM(?) "
-                                                 "COLLATE ITNOCASE ORDER BY rowid LIMIT 1"),
+                                                 "COLLATE NOCASE ORDER BY rowid LIMIT 1"),
                                   {code});
     if (!rows.ok)
         return fail();
@@ -348,7 +348,7 @@ bool scaricoVendita(Database& db, const QString& code, const QString& reason, co
     if (!appendHistoryLine(db, l, error))
         return false;
     if (!db.exec(QStringLiteral("UPDATE MAGAZZINO_EURO SET VAL_QT_INIZIALE = ?, VAL_QT_SCARICATO = ? "
-                                "WHERE TRIM(CODICE) = TRIM(?) COLLATE ITNOCASE"),
+                                "WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE"),
                  {stockValue, unloadValue, code}))
         return fail();
     return t.commit() || fail();

@@ -69,7 +69,7 @@ RecordSource historySearch(const QString& text)
 
 RecordSource stockOfArticle(const QString& code)
 {
-    return {QStringLiteral("SELECT * FROM MAGAZZINO_EURO WHERE TRIM(CODICE) = TRIM(?) COLLATE ITNOCASE ORDER BY rowid"),
+    return {QStringLiteral("SELECT * FROM MAGAZZINO_EURO WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE ORDER BY rowid"),
             {code}};
 }
 

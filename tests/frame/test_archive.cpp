@@ -63,6 +63,10 @@ private slots:
         QVERIFY(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE 'INDPREV%'")).toInt() == 3);
         QCOMPARE(db.userVersion(), kSchemaVersion);
         QCOMPARE(db.scalar(QStringLiteral("SELECT PASW FROM PASSWORD")).toString(), QStringLiteral("K905K"));
+        // Look-ups by trimmed code use an index, not a scan of the history.
+        const QString plan = db.query(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM STORICO_MAG_EURO WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE"),
+                                      {QStringLiteral("A")}).rows.front().at(3).toString();
+        QVERIFY2(plan.contains(QStringLiteral("IX_STORICO_MAG_EURO_CODICE_T")), qPrintable(plan));
         // A new file already holds everything: the upgrade finds nothing to add.
         QCOMPARE(aggiornaArchivi(db), 0);
     }

@@ -38,7 +38,7 @@ QString codeTableFor(const QString& windowName)
 
 bool codeInUse(Database& db, const QString& table, const QString& code, qint64 ignoreRowId)
 {
-    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE TRIM(CODICE) = TRIM(?) COLLATE ITNOCASE AND rowid <> ? LIMIT 1")
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE AND rowid <> ? LIMIT 1")
                             .arg(Database::quoteName(table));
     return db.scalar(sql, {code, ignoreRowId}).isValid();
 }

@@ -173,7 +173,7 @@ DeleteResult cancellaRecord(RecordSet& ds, const QString& windowName)
         for (const QString& table : cascade) {
             if (!ok)
                 break;
-            ok = db->exec(QStringLiteral("DELETE FROM %1 WHERE TRIM(CODICE) = TRIM(?) COLLATE ITNOCASE")
+            ok = db->exec(QStringLiteral("DELETE FROM %1 WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE")
                               .arg(Database::quoteName(table)),
                           {code});
             if (!ok)

@@ -96,6 +96,11 @@ const std::vector<Step>& upgradeSteps()
     return steps;
 }
 
+// Indexes on the trimmed code, for the look-ups by code ("TRIM(CODICE) = TRIM(?) COLLATE
+// NOCASE"): stored codes may carry blanks, and letter case does not count.
+const char* const kCodeIndexedTables[] = {"CLIENTI", "FORNITORI", "COLLABORATORI", "ARTICOLI_EURO",
+                                          "MAGAZZINO_EURO", "STORICO_MAG_EURO"};
+
 QString readResource(const QString& name)
 {
     static const bool registered = (initCoreResources(), true);
@@ -180,6 +185,18 @@ int aggiornaArchivi(Database& db)
                 existing[key].insert(name.toLower());
             }
         }
+    }
+    for (const char* t : kCodeIndexedTables) {
+        const QString table = QString::fromLatin1(t);
+        const QString index = QStringLiteral("IX_%1_CODICE_T").arg(table);
+        if (!existing.contains(table.toLower()) || !existing[table.toLower()].contains(QStringLiteral("codice"))
+            || db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?"), {index}).isValid())
+            continue;
+        if (!began)
+            began = db.begin();
+        if (db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (TRIM(CODICE) COLLATE NOCASE)")
+                        .arg(Database::quoteName(index), Database::quoteName(table))))
+            ++added;
     }
     if (db.userVersion() < kSchemaVersion) {
         if (!began)

@@ -29,7 +29,7 @@ bool esistonoCollaboratori(Database& db)
 std::optional<Collaboratore> leggiCollaboratore(Database& db, const QString& codice)
 {
     const SqlRows rows = db.query(QStringLiteral("SELECT ") + kColumns
-                                      + QStringLiteral(" FROM COLLABORATORI WHERE TRIM(CODICE) = TRIM(?) COLLATE ITNOCASE "
+                                      + QStringLiteral(" FROM COLLABORATORI WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE "
                                                        "ORDER BY rowid LIMIT 1"),
                                   {codice});
     if (rows.rows.empty())

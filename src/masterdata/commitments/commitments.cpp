@@ -183,7 +183,7 @@ std::optional<int> creaImpegno(Database& db, Impegno& imp, QString* error)
     }
     const QString code = imp.idColl.trimmed();
     const QVariant exists = db.scalar(
-        QStringLiteral("SELECT 1 FROM COLLABORATORI WHERE TRIM(CODICE) = TRIM(?) COLLATE ITNOCASE LIMIT 1"), {code});
+        QStringLiteral("SELECT 1 FROM COLLABORATORI WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE LIMIT 1"), {code});
     if (!exists.isValid()) {
         setError(error, QStringLiteral("Il collaboratore ") + code + QStringLiteral(" non esiste in archivio."));
         return std::nullopt;

@@ -66,7 +66,7 @@ QString Fornitore::nominativo() const
 std::optional<Fornitore> leggiFornitore(Database& db, const QString& codice)
 {
     const SqlRows rows = db.query(QStringLiteral("SELECT ") + kColumns
-                                      + QStringLiteral(" FROM FORNITORI WHERE TRIM(CODICE) = TRIM(?) COLLATE ITNOCASE "
+                                      + QStringLiteral(" FROM FORNITORI WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE "
                                                        "ORDER BY rowid LIMIT 1"),
                                   {codice});
     if (rows.rows.empty())
