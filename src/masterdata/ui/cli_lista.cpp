@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 namespace qv {
@@ -61,6 +61,8 @@ CliLista::CliLista(QWidget* caller, QWidget* parent)
     , m_caller(caller ? caller : qobject_cast<QWidget*>(state().FORM_CORRENTE.data()))
 {
     ui->setupUi(this);
+    m_model = new SqlRowsModel(this);
+    ui->DBclienti->setModel(m_model);
     setObjectName(QStringLiteral("Cli_lista"));
     setWindowTitle(QStringLiteral("Elenco Clienti"));
     setModal(true);
@@ -77,7 +79,7 @@ CliLista::CliLista(QWidget* caller, QWidget* parent)
     connect(ui->ordcogn, &QPushButton::clicked, this, [this] { elenca(QStringLiteral("nome")); });
     connect(ui->ordreg, &QPushButton::clicked, this, [this] { elenca(QStringLiteral("rag_soc")); });
     connect(ui->ordloc, &QPushButton::clicked, this, [this] { elenca(QStringLiteral("citta")); });
-    connect(ui->DBclienti, &QTableWidget::cellClicked, this, [this](int row, int) { scegli(row); });
+    connect(ui->DBclienti, &QTableView::clicked, this, [this](const QModelIndex& i) { scegli(i.row()); });
     elenca();
 }
 
@@ -85,52 +87,51 @@ CliLista::~CliLista() = default;
 
 void CliLista::elenca(const QString& orderBy)
 {
-    m_customers.clear();
-    QTableWidget* grid = ui->DBclienti;
-    grid->clear();
     QStringList header;
     for (const char* c : kColumns)
         header << QString::fromLatin1(c);
-    grid->setColumnCount(int(header.size()));
-    grid->setHorizontalHeaderLabels(header);
     Database* db = state().DB_PRINCIPALE;
     if (!db) {
-        grid->setRowCount(0);
+        m_model->setRows({}, header);
         return;
     }
     // The order is one of the four fixed columns, never user input.
     QString sql = QStringLiteral("SELECT ") + header.join(QLatin1Char(',')) + QStringLiteral(" FROM CLIENTI ORDER BY ");
     sql += orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy + QStringLiteral(", rowid");
-    const SqlRows r = db->query(sql);
-    grid->setRowCount(int(r.rows.size()));
-    for (size_t i = 0; i < r.rows.size(); ++i) {
-        const QVariantList& row = r.rows[i];
-        customers::PickedCustomer c;
-        c.cognome = row.value(0).toString();
-        c.nome = row.value(1).toString();
-        c.ragioneSociale = row.value(2).toString();
-        c.indirizzo = row.value(3).toString();
-        c.cap = row.value(4).toString();
-        c.citta = row.value(5).toString();
-        c.prov = row.value(6).toString();
-        c.cf = row.value(7).toString();
-        c.piva = row.value(8).toString();
-        c.codice = row.value(9).toString();
-        c.sc1 = row.value(10).toInt() != 0;
-        c.sc2 = row.value(11).toInt() != 0;
-        c.sc3 = row.value(12).toInt() != 0;
-        m_customers.append(c);
-        for (int col = 0; col < header.size(); ++col)
-            grid->setItem(int(i), col, new QTableWidgetItem(row.value(col).toString()));
-    }
-    grid->resizeColumnsToContents();
+    m_model->setRows(db->query(sql), header);
+    ui->DBclienti->resizeColumnsToContents();
+}
+
+int CliLista::righe() const
+{
+    return m_model->rowCount();
+}
+
+customers::PickedCustomer CliLista::cliente(int row) const
+{
+    const QVariantList& r = m_model->rows().rows.at(size_t(row));
+    customers::PickedCustomer c;
+    c.cognome = r.value(0).toString();
+    c.nome = r.value(1).toString();
+    c.ragioneSociale = r.value(2).toString();
+    c.indirizzo = r.value(3).toString();
+    c.cap = r.value(4).toString();
+    c.citta = r.value(5).toString();
+    c.prov = r.value(6).toString();
+    c.cf = r.value(7).toString();
+    c.piva = r.value(8).toString();
+    c.codice = r.value(9).toString();
+    c.sc1 = r.value(10).toInt() != 0;
+    c.sc2 = r.value(11).toInt() != 0;
+    c.sc3 = r.value(12).toInt() != 0;
+    return c;
 }
 
 void CliLista::scegli(int row)
 {
-    if (row < 0 || row >= m_customers.size())
+    if (row < 0 || row >= righe())
         return;
-    copiaNellaFinestra(m_caller, m_customers.at(row), m_discounts);
+    copiaNellaFinestra(m_caller, cliente(row), m_discounts);
 }
 
 void CliLista::copiaNellaFinestra(QWidget* caller, const customers::PickedCustomer& c,

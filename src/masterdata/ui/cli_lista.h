@@ -6,6 +6,7 @@
 // (cliente_corrente, CLIENTE_DOCUMENTO). The picker stays open until the user closes it.
 
 #include "masterdata/customers/customerpicker.h"
+#include "platform/ui/sqlrowsmodel.h"
 
 #include <QDialog>
 #include <QList>
@@ -28,8 +29,8 @@ public:
     // Lists the customers, in table order or ordered by a column ("cognome", "nome",
     // "rag_soc", "citta").
     void elenca(const QString& orderBy = {});
-    int righe() const { return int(m_customers.size()); }
-    const customers::PickedCustomer& cliente(int row) const { return m_customers.at(row); }
+    int righe() const;
+    customers::PickedCustomer cliente(int row) const;
     // A click on a row: the customer goes into the calling window.
     void scegli(int row);
 
@@ -40,7 +41,7 @@ public:
 private:
     std::unique_ptr<Ui::Cli_lista> ui;
     QPointer<QWidget> m_caller;
-    QList<customers::PickedCustomer> m_customers;
+    SqlRowsModel* m_model;
     customers::PresetDiscounts m_discounts;
 };
 
