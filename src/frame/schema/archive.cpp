@@ -96,10 +96,26 @@ const std::vector<Step>& upgradeSteps()
     return steps;
 }
 
-// Indexes on the trimmed code, for the look-ups by code ("TRIM(CODICE) = TRIM(?) COLLATE
-// NOCASE"): stored codes may carry blanks, and letter case does not count.
-const char* const kCodeIndexedTables[] = {"CLIENTI", "FORNITORI", "COLLABORATORI", "ARTICOLI_EURO",
-                                          "MAGAZZINO_EURO", "STORICO_MAG_EURO"};
+// Indexes that the look-ups of the program need and that every archive gets at its upgrade:
+// the trimmed code ("TRIM(CODICE) = TRIM(?) COLLATE NOCASE": stored codes may carry blanks,
+// letter case does not count) and the order of the registry trees.
+struct IndexDef {
+    const char* name;
+    const char* table;
+    const char* field;      // must exist for the index to be made
+    const char* expression;
+};
+const IndexDef kIndexes[] = {
+    {"IX_CLIENTI_CODICE_T", "CLIENTI", "CODICE", "TRIM(CODICE) COLLATE NOCASE"},
+    {"IX_FORNITORI_CODICE_T", "FORNITORI", "CODICE", "TRIM(CODICE) COLLATE NOCASE"},
+    {"IX_COLLABORATORI_CODICE_T", "COLLABORATORI", "CODICE", "TRIM(CODICE) COLLATE NOCASE"},
+    {"IX_ARTICOLI_EURO_CODICE_T", "ARTICOLI_EURO", "CODICE", "TRIM(CODICE) COLLATE NOCASE"},
+    {"IX_MAGAZZINO_EURO_CODICE_T", "MAGAZZINO_EURO", "CODICE", "TRIM(CODICE) COLLATE NOCASE"},
+    {"IX_STORICO_MAG_EURO_CODICE_T", "STORICO_MAG_EURO", "CODICE", "TRIM(CODICE) COLLATE NOCASE"},
+    {"IX_CLIENTI_COGNOME_NOME", "CLIENTI", "COGNOME", "COGNOME, NOME"},
+    {"IX_FORNITORI_COGNOME_NOME", "FORNITORI", "COGNOME", "COGNOME, NOME"},
+    {"IX_COLLABORATORI_COGNOME_NOME", "COLLABORATORI", "COGNOME", "COGNOME, NOME"},
+};
 
 QString readResource(const QString& name)
 {
@@ -186,16 +202,17 @@ int aggiornaArchivi(Database& db)
             }
         }
     }
-    for (const char* t : kCodeIndexedTables) {
-        const QString table = QString::fromLatin1(t);
-        const QString index = QStringLiteral("IX_%1_CODICE_T").arg(table);
-        if (!existing.contains(table.toLower()) || !existing[table.toLower()].contains(QStringLiteral("codice"))
+    for (const IndexDef& ix : kIndexes) {
+        const QString table = QString::fromLatin1(ix.table);
+        const QString index = QString::fromLatin1(ix.name);
+        const auto cols = existing.constFind(table.toLower());
+        if (cols == existing.constEnd() || !cols->contains(QString::fromLatin1(ix.field).toLower())
             || db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?"), {index}).isValid())
             continue;
         if (!began)
             began = db.begin();
-        if (db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (TRIM(CODICE) COLLATE NOCASE)")
-                        .arg(Database::quoteName(index), Database::quoteName(table))))
+        if (db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                        .arg(Database::quoteName(index), Database::quoteName(table), QString::fromLatin1(ix.expression))))
             ++added;
     }
     if (db.userVersion() < kSchemaVersion) {
