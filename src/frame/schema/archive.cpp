@@ -98,7 +98,7 @@ const std::vector<Step>& upgradeSteps()
 
 // Indexes that the look-ups of the program need and that every archive gets at its upgrade:
 // the trimmed code ("TRIM(CODICE) = TRIM(?) COLLATE NOCASE": stored codes may carry blanks,
-// letter case does not count) and the order of the registry trees.
+// letter case does not count) and the registry trees, read whole from the index in their order.
 struct IndexDef {
     const char* name;
     const char* table;
@@ -112,9 +112,9 @@ const IndexDef kIndexes[] = {
     {"IX_ARTICOLI_EURO_CODICE_T", "ARTICOLI_EURO", "CODICE", "TRIM(CODICE) COLLATE NOCASE"},
     {"IX_MAGAZZINO_EURO_CODICE_T", "MAGAZZINO_EURO", "CODICE", "TRIM(CODICE) COLLATE NOCASE"},
     {"IX_STORICO_MAG_EURO_CODICE_T", "STORICO_MAG_EURO", "CODICE", "TRIM(CODICE) COLLATE NOCASE"},
-    {"IX_CLIENTI_COGNOME_NOME", "CLIENTI", "COGNOME", "COGNOME, NOME"},
-    {"IX_FORNITORI_COGNOME_NOME", "FORNITORI", "COGNOME", "COGNOME, NOME"},
-    {"IX_COLLABORATORI_COGNOME_NOME", "COLLABORATORI", "COGNOME", "COGNOME, NOME"},
+    {"IX_CLIENTI_ELENCO", "CLIENTI", "RAG_SOC", "COGNOME, NOME, CODICE, RAG_SOC"},
+    {"IX_FORNITORI_ELENCO", "FORNITORI", "RAG_SOC", "COGNOME, NOME, CODICE, RAG_SOC"},
+    {"IX_COLLABORATORI_ELENCO", "COLLABORATORI", "RAG_SOC", "COGNOME, NOME, CODICE, RAG_SOC"},
 };
 
 QString readResource(const QString& name)
