@@ -16,6 +16,7 @@
 #include "masterdata/ui/clienti.h"
 #include "platform/datafolder.h"
 #include "platform/messages.h"
+#include "support/statementtrace.h"
 #include "support/timing.h"
 
 #include <QApplication>
@@ -36,91 +37,6 @@ using namespace qv;
 using namespace qv::bench;
 
 namespace {
-
-long long g_sink = 0;
-
-[[noreturn]] void die(const QString& why)
-{
-    std::fprintf(stderr, "%s\n", why.toUtf8().constData());
-    std::exit(1);
-}
-
-// The statements run on a connection while recording: each with its values written in.
-class Recorder {
-public:
-    explicit Recorder(sqlite3* db) : m_db(db) {}
-    void start()
-    {
-        m_sql.clear();
-        m_templates.clear();
-        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Recorder::onStatement, this);
-    }
-    // The same statements without their values, for their plans.
-    const std::vector<std::string>& templates() const { return m_templates; }
-    std::vector<std::string> stop()
-    {
-        sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
-        return m_sql;
-    }
-
-private:
-    static int onStatement(unsigned, void* ctx, void* p, void*)
-    {
-        auto* self = static_cast<Recorder*>(ctx);
-        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-        if (sql && std::strncmp(sql, "--", 2) != 0) { // statements of triggers come as comments
-            self->m_sql.emplace_back(sql);
-            self->m_templates.emplace_back(sqlite3_sql(static_cast<sqlite3_stmt*>(p)));
-        }
-        sqlite3_free(sql);
-        return 0;
-    }
-    sqlite3* m_db;
-    std::vector<std::string> m_sql, m_templates;
-};
-
-// Prepares each statement and steps it to its end, reading every column as text.
-void replay(sqlite3* db, const std::vector<std::string>& statements)
-{
-    for (const std::string& s : statements) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, s.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            die(QStringLiteral("prepare %1: %2").arg(QString::fromStdString(s), QString::fromUtf8(sqlite3_errmsg(db))));
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const int n = sqlite3_column_count(st);
-            for (int i = 0; i < n; ++i) {
-                sqlite3_column_text(st, i);
-                g_sink += sqlite3_column_bytes(st, i);
-            }
-        }
-        sqlite3_finalize(st);
-    }
-}
-
-// The distinct statements (without values) with SQLite's plan, so a scan shows up.
-void printPlans(sqlite3* db, const std::vector<std::string>& statements, const QString& what)
-{
-    std::vector<std::string> seen;
-    for (const std::string& s : statements) {
-        if (std::find(seen.begin(), seen.end(), s) != seen.end())
-            continue;
-        seen.push_back(s);
-        if (s.find("pragma_table_info") != std::string::npos)
-            continue; // the data layer's look at a table's fields
-        sqlite3_stmt* st = nullptr;
-        const std::string eqp = "EXPLAIN QUERY PLAN " + s;
-        if (sqlite3_prepare_v2(db, eqp.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            continue;
-        QStringList plan;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
-        sqlite3_finalize(st);
-        QString shown = QString::fromStdString(s).simplified();
-        if (shown.size() > 110)
-            shown = shown.left(107) + QStringLiteral("...");
-        printNote(QStringLiteral("  [%1] %2\n      plan: %3").arg(what, shown, plan.join(QStringLiteral("; "))));
-    }
-}
 
 QString fmt(double v)
 {
