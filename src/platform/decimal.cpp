@@ -149,6 +149,14 @@ QStringView trimmed(QStringView t)
     return t.trimmed();
 }
 
+// A leading "-" or "+": steps over it and tells whether the number is negative.
+bool readSign(QStringView t, qsizetype& i)
+{
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        return t[i++] == u'-';
+    return false;
+}
+
 } // namespace
 
 Decimal::Decimal(std::int64_t whole) : m_mantissa(whole), m_scale(0) {}
@@ -173,11 +181,7 @@ std::optional<Decimal> Decimal::parse(QStringView text)
 {
     const QStringView t = trimmed(text);
     qsizetype i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
-        negative = t[i] == u'-';
-        ++i;
-    }
+    const bool negative = readSign(t, i);
     std::string whole;
     std::string frac;
     // whole part: plain digits, or 1-3 digits followed by groups of ".ddd"
@@ -220,11 +224,7 @@ Decimal Decimal::val(QStringView text)
 {
     const QStringView t = trimmed(text);
     qsizetype i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
-        negative = t[i] == u'-';
-        ++i;
-    }
+    const bool negative = readSign(t, i);
     // the run of digits, dots and commas that may form the number
     qsizetype end = i;
     while (end < t.size() && (isDigit(t[end]) || t[end] == u'.' || t[end] == u','))
@@ -282,11 +282,7 @@ Decimal Decimal::leadingNumber(QStringView text)
             ++i;
     };
     skipBlanks();
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    const bool negative = readSign(text, i);
     std::string whole;
     std::string frac;
     bool point = false;
@@ -312,11 +308,7 @@ std::optional<Decimal> Decimal::parseCanonical(QStringView text)
 {
     const QStringView t = trimmed(text);
     qsizetype i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
-        negative = t[i] == u'-';
-        ++i;
-    }
+    const bool negative = readSign(t, i);
     std::string whole;
     std::string frac;
     while (i < t.size() && isDigit(t[i]))

@@ -12,6 +12,7 @@
 #include "platform/liveupdate.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
+#include "platform/ui/printersurface.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -20,9 +21,6 @@
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -293,7 +291,7 @@ void MainWindow::setPrinterCountOverride(int n)
 
 int MainWindow::printerCount()
 {
-    return g_printerOverride >= 0 ? g_printerOverride : int(QPrinterInfo::availablePrinters().size());
+    return g_printerOverride >= 0 ? g_printerOverride : qv::printerCount();
 }
 
 void MainWindow::runAction(const QString& action)
@@ -305,10 +303,8 @@ void MainWindow::runAction(const QString& action)
             msg().error(QStringLiteral("Nessuna stampante installata!"));
             return;
         }
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        dialog.setObjectName(QStringLiteral("stampanti"));
-        dialog.exec();
+        // The choice stays for the prints that follow.
+        choosePrinter(this);
     } else if (action == kActionHelp) {
         openWindow(QStringLiteral("browser"));
     } else if (action == kActionWeb) {
