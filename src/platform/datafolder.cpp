@@ -47,10 +47,11 @@ QString DataFolder::file(const QString& name)
 
 QString DataFolder::resourceDir()
 {
-    // Installed beside the program as share/quarvello; in the build tree, the source folder.
+    // Installed, the shipped data lies in share/quarvello beside the program's bin folder; in the
+    // build tree, the build links data/ and resources/ beside the program.
     const QString app = QCoreApplication::applicationDirPath();
-    for (const QString& c : {app + QStringLiteral("/../share/quarvello"), QStringLiteral(QUARVELLO_SOURCE_DIR)}) {
-        if (QDir(c).exists())
+    for (const QString& c : {app + QStringLiteral("/../share/quarvello"), app}) {
+        if (QDir(c).exists(QStringLiteral("data")) && QDir(c).exists(QStringLiteral("resources")))
             return QDir(c).absolutePath();
     }
     return app;

@@ -94,16 +94,4 @@ QString formatPlainRounded(const Decimal& d, int decimals)
     return d.rounded(decimals).toItalianPlain();
 }
 
-Decimal calcolaIva(const Decimal& amount, const Decimal& rate)
-{
-    const Decimal v = (amount * rate).divide(Decimal(100), 18);
-    // v carries 18 decimals, so y carries exactly three
-    const Decimal y = v.rounded(3, Decimal::Rounding::HalfEven);
-    const __int128 m = y.mantissa();
-    const int third = int((m < 0 ? -m : m) % 10);
-    if (third >= 5)
-        return (y + Decimal::fromParts(1, 2)).rounded(2, Decimal::Rounding::Down);
-    return v.rounded(2, Decimal::Rounding::HalfEven);
-}
-
 } // namespace qv

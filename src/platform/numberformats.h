@@ -34,10 +34,4 @@ QString formatCostAsTaxable(const Decimal& cost);
 // grouping, no trailing zeros ("1234,5", "0").
 QString formatPlainRounded(const Decimal& d, int decimals);
 
-// The VAT of an amount at a rate in percent. With v = amount x rate / 100 and y = v rounded to
-// three decimals (ties to the even digit): when the third decimal of y is 5 or more the VAT is
-// y + 0,01 with its third decimal cut off, otherwise v rounded to two decimals (ties to the
-// even digit). 1,25 at 10 gives 0,13; 0,34 at 22 gives 0,08 (0,0748 first becomes 0,075).
-Decimal calcolaIva(const Decimal& amount, const Decimal& rate);
-
 } // namespace qv

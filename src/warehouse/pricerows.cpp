@@ -1,6 +1,7 @@
 #include "warehouse/pricerows.h"
 
 #include "platform/messages.h"
+#include "documents/taxrules.h"
 #include "platform/numberformats.h"
 
 namespace qv {

@@ -1,0 +1,63 @@
+#include "frame/parameters/parametersstore.h"
+
+#include "platform/database.h"
+
+namespace qv {
+
+namespace {
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+} // namespace
+
+Parameters loadParameters(Database& db)
+{
+    Parameters p;
+    const SqlRows r = db.query(QStringLiteral(
+        "SELECT TARIFFA_ORARIA, ALIQUOTA_IVA, IVA2, IVA3, IVA4, CODICE_MANODOPERA, SCONTO1, SCONTO2, SCONTO3, "
+        "FLAG_SCARICO, FLAG_ARTICOLI FROM PREFERENZE_EURO ORDER BY rowid LIMIT 1"));
+    if (!r.ok || r.rows.empty())
+        return p;
+    const QVariantList& row = r.rows.front();
+    p.exists = true;
+    ProcedureParameters& t = p.texts;
+    t.tariffaOraria = textOf(row.at(0));
+    t.iva1 = textOf(row.at(1));
+    t.iva2 = textOf(row.at(2));
+    t.iva3 = textOf(row.at(3));
+    t.iva4 = textOf(row.at(4));
+    t.codiceManodopera = textOf(row.at(5));
+    t.sconto1 = textOf(row.at(6));
+    t.sconto2 = textOf(row.at(7));
+    t.sconto3 = textOf(row.at(8));
+    t.flagScarico = row.at(9).toInt() != 0;
+    p.tariffaOraria = Decimal::val(t.tariffaOraria);
+    p.aliquoteIva = {Decimal::val(t.iva1), Decimal::val(t.iva2), Decimal::val(t.iva3), Decimal::val(t.iva4)};
+    p.sconti = {Decimal::val(t.sconto1), Decimal::val(t.sconto2), Decimal::val(t.sconto3)};
+    p.codiceManodopera = t.codiceManodopera;
+    p.flagScarico = t.flagScarico;
+    p.flagArticoli = row.at(10).toInt() != 0;
+    p.colori = readStoredColors(db);
+    return p;
+}
+
+bool storeFlagArticoli(Database& db, bool on, QString* error)
+{
+    const qint64 rowid = db.scalar(QStringLiteral("SELECT rowid FROM PREFERENZE_EURO ORDER BY rowid LIMIT 1")).toLongLong();
+    if (rowid <= 0) {
+        if (error)
+            *error = QStringLiteral("Parametri di procedura mancanti");
+        return false;
+    }
+    if (!db.exec(QStringLiteral("UPDATE PREFERENZE_EURO SET FLAG_ARTICOLI = ? WHERE rowid = ?"), {on ? 1 : 0, rowid})) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace qv
