@@ -222,12 +222,13 @@ int main(int argc, char** argv)
         session.edited(ArticleField::Descrizione);
         a.descrizione = (++saveRun % 2 ? QStringLiteral("FILTRO OLIO RIVISTO ") : QStringLiteral("FILTRO OLIO ")) + saveCode;
         Stopwatch w; // not used for the figure: the whole lambda is timed by measure()
-        const ArticleCheck check = prepareArticleSave(db, a, boxes, session);
+        // The question about the earlier movements is answered Yes.
+        const ArticleCheck check = prepareArticleSave(db, a, boxes, session, QDate::currentDate(), true);
         if (!check.plan || !check.plan->propagate)
-            die(QStringLiteral("Salva: %1").arg(messages.lastText()));
+            die(QStringLiteral("Salva: %1").arg(check.notice.text));
         if (!rs.edit())
             die(rs.lastError());
-        const ProcResult r = storeArticle(rs, nullptr, *check.plan);
+        const ArticleStored r = storeArticle(rs, nullptr, *check.plan);
         g_sink += int(w.ms());
         (void)r;
     };

@@ -1,8 +1,6 @@
 #include "warehouse/article.h"
 
-#include "frame/programstate.h"
 #include "platform/database.h"
-#include "platform/messages.h"
 #include "platform/recordset.h"
 
 #include <array>
@@ -89,6 +87,16 @@ QString modificationReason(ArticleField f)
     return {};
 }
 
+StockPanelSettings articlePanelSettings()
+{
+    StockPanelSettings s;
+    s.loadOnly = true;
+    s.blankZeroStock = true;
+    s.loadValueSixDecimals = true;
+    s.noLoadMessage = QString::fromUtf8(kMsgCaricoMaggioreZero);
+    return s;
+}
+
 // ------------------------------------------------------------------ the window's state
 
 void ArticleSession::recordShown(const QString& code, qint64 rowId)
@@ -97,19 +105,23 @@ void ArticleSession::recordShown(const QString& code, qint64 rowId)
     shownRowId = rowId;
 }
 
-NuovoStart ArticleSession::nuovo(bool boxTicked)
+NuovoStart ArticleSession::nuovo(bool boxTicked, std::optional<bool> answer)
 {
     NuovoStart s;
+    if (!boxTicked && !answer) {
+        s.question = Question{QString::fromUtf8(kMsgCaricoNuovo)};
+        return s;
+    }
     modifyMark = false;
     addingMark = false;
-    state().CAUSALE_SCARICO = QString::fromUtf8(kCausaleCaricoAcquisto);
+    reason = QString::fromUtf8(kCausaleCaricoAcquisto);
     if (boxTicked) {
         s.withStock = true;
-    } else if (msg().askYesNo(QString::fromUtf8(kMsgCaricoNuovo))) {
+    } else if (*answer) {
         s.withStock = true;
         s.tickBox = true;
     } else {
-        state().CAUSALE_SCARICO = QString::fromUtf8(kCausaleAggiunto);
+        reason = QString::fromUtf8(kCausaleAggiunto);
         s.clearPanel = true;
     }
     s.salvaDisabled = s.withStock;
@@ -133,7 +145,7 @@ void ArticleSession::modifica(const StockStart& storedStock)
 
 void ArticleSession::aggiungiMagazzino()
 {
-    state().CAUSALE_SCARICO = QString::fromUtf8(kCausaleCaricoAcquisto);
+    reason = QString::fromUtf8(kCausaleCaricoAcquisto);
     caricoIniziale = true;
     addingMark = true;
     modifyMark = false;
@@ -156,7 +168,7 @@ void ArticleSession::annulla()
 void ArticleSession::edited(ArticleField f)
 {
     if (modifyMark)
-        state().CAUSALE_SCARICO = modificationReason(f);
+        reason = modificationReason(f);
 }
 
 void ArticleSession::saved()

@@ -1,6 +1,7 @@
 #pragma once
 // The article as the articles window holds it (ARTICOLI_EURO), the state of that window (its
-// mode and marks), the reasons a modification writes into the history, and PROPAGA_ARTICOLO.
+// mode, marks and the reason of the next history line), the reasons a modification writes into
+// the history, and the propagation of an article's values into its stock record and history.
 //
 // Saving an article (the checks of "Salva", its history line, its stock record and the
 // propagation, in one transaction) is in articlestore.h.
@@ -11,6 +12,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 namespace qv {
 
@@ -36,8 +38,12 @@ struct StockBoxes {
     QString qtPresente, totQtCaricata, totQtScaricata;
     QString qtMinima, costoPrecedente;
     QString valQtIniziale, valQtCaricato, valQtScaricato;
-    StockInput input(const QString& cost) const { return {totQtCaricata, totQtScaricata, cost}; }
+    StockInput input(const QString& cost) const { return StockInput::fromTexts(totQtCaricata, totQtScaricata, cost); }
 };
+
+// How the stock panel of an article behaves: every operation is a load, a stock of 0 shows
+// empty, the load's value shows to 6 decimals, and a load that is missing says so.
+StockPanelSettings articlePanelSettings();
 
 // The boxes whose editing gives a modification its reason.
 enum class ArticleField {
@@ -45,7 +51,7 @@ enum class ArticleField {
     Ricarico, Sconto, Arrotondamento, Costo, Aliquota,
 };
 
-// The reason a modification of that box writes into CAUSALE_SCARICO ("Variazione Codice
+// The reason a modification of that box gives the next history line ("Variazione Codice
 // articolo", "Variazione Descrizione", ...); the last edit decides.
 QString modificationReason(ArticleField f);
 
@@ -58,8 +64,10 @@ inline constexpr const char* kMsgCaricoNuovo = "Carico il Nuovo articolo in maga
 // an article was put into stock.
 enum class ArticleMode { M, X, S };
 
-// What "Nuovo" asks of the window.
+// What "Nuovo" asks of the window. With a question, nothing has started yet: the window asks it
+// and calls nuovo() again with the answer.
 struct NuovoStart {
+    std::optional<Question> question;   // "Carico il Nuovo articolo in magazzino?"
     bool withStock = false;       // enable the stock panel (ABILITA_MAGAZZINO), start a stock record
     bool tickBox = false;         // tick "Attiva operazioni Magazzino" (the user answered Yes)
     bool clearPanel = false;      // empty the stock quantities and values (answered No)
@@ -74,30 +82,33 @@ public:
     bool modifyMark = false;        // set by "Modifica", cleared by "Nuovo", "Annulla", saving
     bool addingMark = false;        // set by "+/Mag"
     bool withStock = false;         // a new article goes into stock ("Attiva operazioni Magazzino")
-    bool caricoIniziale = false;    // CARICO_INIZIALE: the next line carries the stock value
+    bool caricoIniziale = false;    // the next line carries the value of the initial stock
+    QString reason;                 // the reason the next history line carries
     QString shownCode;              // the code of the record shown: a modified article's old code
     qint64 shownRowId = -1;
-    StockPanel panel{StockWindow::Articoli};
+    StockPanel panel{articlePanelSettings()};
 
     // The data source moved to a record (navigation, activation, after saving).
     void recordShown(const QString& code, qint64 rowId);
-    // "Nuovo": CAUSALE_SCARICO "Carico per acquisto"; with the box ticked the article goes into
-    // stock, otherwise "Carico il Nuovo articolo in magazzino?" is asked: Yes as ticked, No sets
-    // CAUSALE_SCARICO "Aggiunto in Anagrafica Articoli".
-    NuovoStart nuovo(bool boxTicked);
+    // "Nuovo": the reason "Carico per acquisto"; with the box ticked the article goes into
+    // stock. Otherwise the first call returns the question "Carico il Nuovo articolo in
+    // magazzino?" and changes nothing; called again with the answer, Yes is as ticked and No
+    // gives the reason "Aggiunto in Anagrafica Articoli".
+    NuovoStart nuovo(bool boxTicked, std::optional<bool> answer = std::nullopt);
     // "Modifica": modification mark set, new-article mark cleared, no stock operation.
     void modifica(const StockStart& storedStock = {});
-    // "+/Mag": CAUSALE_SCARICO "Carico per acquisto", CARICO_INIZIALE, adding mark, a new stock record.
+    // "+/Mag": the reason "Carico per acquisto", the initial stock's value, adding mark, a new
+    // stock record.
     void aggiungiMagazzino();
     // "Annulla": marks cleared, browsing, the panel's operation ended.
     void annulla();
-    // A key typed in a box: with the modification mark the box's reason becomes CAUSALE_SCARICO.
+    // A key typed in a box: with the modification mark the box's reason becomes the reason.
     void edited(ArticleField f);
     // After a successful save: marks cleared; browsing, or "S" after "+/Mag".
     void saved();
 };
 
-// The descriptive values PROPAGA_ARTICOLO carries into the stock record and the history.
+// The descriptive values the propagation carries into the stock record and the history.
 struct ArticlePropagation {
     QString descrizione, descrEstesa;
     QString costo;            // into TOTALE_IVATO
@@ -106,7 +117,7 @@ struct ArticlePropagation {
     QString ubicazione;       // the stock panel's location
 };
 
-// PROPAGA_ARTICOLO: every history line and the stock record of the old code receive the values
+// The propagation: every history line and the stock record of the old code receive the values
 // (bound, so an apostrophe is just a character). The code itself is not changed here.
 bool propagaArticolo(Database& db, const QString& oldCode, const ArticlePropagation& v, QString* error = nullptr);
 

@@ -2,9 +2,7 @@
 
 #include "frame/editing/codecheck.h"
 #include "frame/editing/editmessages.h"
-#include "frame/programstate.h"
 #include "platform/database.h"
-#include "platform/messages.h"
 #include "platform/numberformats.h"
 #include "platform/recordset.h"
 
@@ -65,13 +63,15 @@ bool insertStockRecord(Database& db, const NewStockRecord& s, QString* error)
                        "VAL_QT_SCARICATO) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
         {s.codice, s.descrizione, s.descrEstesa, s.codiceFornitore, s.causaleMov,
          s.data.isValid() ? QVariant(s.data.toString(Qt::ISODate)) : QVariant(), s.totaleIvato, s.prezzoVendita,
-         s.ubicazione, s.qtPresente, s.totQtCaricata, s.totQtScaricata, s.qtMinima, s.costoPrecedente,
-         s.valQtIniziale, s.valQtCaricato, s.valQtScaricato});
+         s.ubicazione, s.qtPresente.isZero() ? QString() : quantityText(s.qtPresente), quantityText(s.totQtCaricata),
+         quantityText(s.totQtScaricata), quantityText(s.qtMinima), orZero(s.costoPrecedente),
+         storedValue(s.valQtIniziale), storedValue(s.valQtCaricato), kZero});
     return ok || setError(db, error);
 }
 
 // The value of the stock and of the unloading of every history line of the code, from the
-// line's own cost, computed exactly and written as currency amounts.
+// line's own cost, computed exactly and written by the one rule of stored values, so that a
+// line the sales or the stock window wrote keeps its text when nothing in it changed.
 bool recomputeHistoryValues(Database& db, const QString& code, QString* error)
 {
     const SqlRows rows = db.query(
@@ -82,8 +82,8 @@ bool recomputeHistoryValues(Database& db, const QString& code, QString* error)
         QStringLiteral("UPDATE STORICO_MAG_EURO SET VAL_QT_INIZIALE = ?, VAL_QT_SCARICATO = ? WHERE rowid = ?");
     for (const QVariantList& row : rows.rows) {
         const Decimal cost = readAmount(row.at(1).toString());
-        const QString stockValue = formatA(cost * readAmount(row.at(2).toString()));
-        const QString unloadValue = formatA(cost * readAmount(row.at(3).toString()));
+        const QString stockValue = currencyValue(readAmount(row.at(2).toString()), cost);
+        const QString unloadValue = currencyValue(readAmount(row.at(3).toString()), cost);
         if (!db.exec(update, {stockValue, unloadValue, row.at(0)}))
             return setError(db, error);
     }
@@ -98,11 +98,11 @@ bool hasStockRecord(Database& db, const QString& code)
 }
 
 ArticleCheck prepareArticleSave(Database& db, const ArticleRecord& article, const StockBoxes& boxes,
-                                const ArticleSession& session, const QDate& today)
+                                const ArticleSession& session, const QDate& today, std::optional<bool> propagate)
 {
     ArticleCheck c;
     auto stop = [&c](const char* text, MsgIcon icon, ArticleFocus focus) {
-        msg().show(QString::fromUtf8(text), icon);
+        c.notice = notice(text, icon);
         c.focus = focus;
         return c;
     };
@@ -115,7 +115,7 @@ ArticleCheck prepareArticleSave(Database& db, const ArticleRecord& article, cons
     if (stockOp) {
         if (blank(boxes.totQtCaricata))
             return stop(kMsgQtCaricataVuota, MsgIcon::Error, ArticleFocus::QtCaricata);
-        if (blank(fig.qtPresente))
+        if (blank(fig.shown.qtPresente))
             return stop(kMsgQtPresenteVuota, MsgIcon::Error, ArticleFocus::QtPresente);
     }
 
@@ -126,17 +126,25 @@ ArticleCheck prepareArticleSave(Database& db, const ArticleRecord& article, cons
     const QString& code = article.codice;
 
     if (kind != ArticleSaveKind::AddToStock) {
-        if (session.withStock && blank(fig.qtPresente))
+        if (session.withStock && blank(fig.shown.qtPresente))
             return stop(kMsgQtPresenteOmessa, MsgIcon::Error, ArticleFocus::QtPresente);
         if (blank(article.prezzi.costo))
             return stop(kMsgCostoOmesso, MsgIcon::Error, ArticleFocus::Costo);
         if (!code.isEmpty() && blank(code))
             return stop(kMsgCodiceSpazio, MsgIcon::Error, ArticleFocus::Codice);
-        if (code.isEmpty() || blank(article.descrizione) || blank(article.modello)
-            || blank(article.prezzi.righe[0].imponibile) || blank(article.codiceFornitore))
-            return stop(kMsgCampiObbligatori, MsgIcon::Warning, ArticleFocus::None);
+        // The required fields, in the order the eye meets them; the focus goes to the first one
+        // missing (a missing taxable price is typed again through the cost).
+        const std::pair<bool, ArticleFocus> required[] = {
+            {code.isEmpty(), ArticleFocus::Codice},
+            {blank(article.descrizione), ArticleFocus::Descrizione},
+            {blank(article.modello), ArticleFocus::Modello},
+            {blank(article.codiceFornitore), ArticleFocus::CodiceFornitore},
+            {blank(article.prezzi.righe[0].imponibile), ArticleFocus::Costo},
+        };
+        for (const auto& [missing, focus] : required)
+            if (missing)
+                return stop(kMsgCampiObbligatori, MsgIcon::Warning, focus);
 
-        state().CODICE_CORRENTE = code;
         if (kind == ArticleSaveKind::Modified) {
             p.rowId = session.shownRowId;
             const QVariant stored = p.rowId >= 0
@@ -153,20 +161,24 @@ ArticleCheck prepareArticleSave(Database& db, const ArticleRecord& article, cons
                 ? codeInUse(db, articles, code, -1) || (session.withStock && hasStockRecord(db, code))
                 : p.codeChanged && (codeInUse(db, articles, code, p.rowId) || codeHeldElsewhere(db, code, p.oldCode));
         if (duplicate) {
-            msg().show(QString::fromUtf8(kMsgCodiceEsistente), MsgIcon::Error);
-            state().CODICE_DOPPIO = false;
-            c.focus = ArticleFocus::Codice;
-            return c;
+            c.duplicateCode = true;
+            return stop(kMsgCodiceEsistente, MsgIcon::Error, ArticleFocus::Codice);
         }
     }
 
-    const QString reason = state().CAUSALE_SCARICO;
+    const QString& reason = session.reason;
+    if (kind == ArticleSaveKind::Modified && reason != QString::fromUtf8(kCausaleVariazioneCodice) && !propagate) {
+        c.question = Question{QString::fromUtf8(kMsgSalvoMovimentazioni)};
+        return c;
+    }
+
     const QString& price0 = p.article.prezzi.righe[0].prezzoVendita;
     const QString& cost = p.article.prezzi.costo;
     const bool loadCounts = stockOp && reason == QString::fromUtf8(kCausaleCaricoAcquisto) && fig.hasLoad;
+    const Decimal zero;
 
-    // REGISTRA_MOVIMENTO. A modified article's line is written under the old code and follows
-    // the code change with the rest of its history.
+    // The history line of the save. A modified article's line is written under the old code and
+    // follows the code change with the rest of its history.
     HistoryLine& l = p.line;
     l.codice = kind == ArticleSaveKind::Modified ? p.oldCode : code;
     l.codiceFornitore = article.codiceFornitore;
@@ -175,17 +187,15 @@ ArticleCheck prepareArticleSave(Database& db, const ArticleRecord& article, cons
     l.causaleMov = reason;
     l.totaleIvato = cost;
     l.data = today;
-    l.prezzoVendita = orZero(price0);
-    l.qtPresente = orZero(stockOp ? fig.qtPresente : boxes.qtPresente);
-    l.totQtCaricata = loadCounts ? fig.carico : kZero;
-    l.totQtScaricata = kZero;
-    l.moltiplico = loadCounts ? fig.m : kZero;
-    l.costoPrecedente = orZero(boxes.costoPrecedente);
-    l.qtMinima = orZero(boxes.qtMinima);
-    l.valQtIniziale = stockOp && session.caricoIniziale ? orZero(fig.valQtIniziale) : kZero;
-    l.valQtCaricato = loadCounts ? fig.valQtCaricato : kZero;
-    l.valQtScaricato = kZero;
-    l.ubicazione = blank(boxes.ubicazione) ? QStringLiteral(" ") : boxes.ubicazione;
+    l.prezzoVendita = price0;
+    l.qtPresente = stockOp ? fig.quantity : readAmount(boxes.qtPresente);
+    l.totQtCaricata = loadCounts ? fig.load : zero;
+    l.moltiplico = loadCounts ? fig.load : zero;
+    l.costoPrecedente = boxes.costoPrecedente;
+    l.qtMinima = readAmount(boxes.qtMinima);
+    l.valQtIniziale = stockOp && session.caricoIniziale ? fig.stockValue : zero;
+    l.valQtCaricato = loadCounts ? fig.loadValue : zero;
+    l.ubicazione = boxes.ubicazione;
 
     if (stockOp) {
         NewStockRecord s;
@@ -198,21 +208,18 @@ ArticleCheck prepareArticleSave(Database& db, const ArticleRecord& article, cons
         s.totaleIvato = cost;
         s.prezzoVendita = price0;
         s.ubicazione = boxes.ubicazione;
-        s.qtPresente = fig.qtPresente;
-        s.totQtCaricata = fig.carico;
-        s.totQtScaricata = kZero;
-        s.qtMinima = orZero(boxes.qtMinima);
-        s.costoPrecedente = orZero(boxes.costoPrecedente);
-        s.valQtIniziale = fig.valQtIniziale;
-        s.valQtCaricato = fig.valQtCaricato;
-        s.valQtScaricato = kZero;
+        s.qtPresente = fig.quantity;
+        s.totQtCaricata = fig.load;
+        s.qtMinima = readAmount(boxes.qtMinima);
+        s.costoPrecedente = boxes.costoPrecedente;
+        s.valQtIniziale = fig.stockValue;
+        s.valQtCaricato = fig.loadValue;
         p.stock = s;
     }
 
     if (kind == ArticleSaveKind::Modified) {
         p.values = {article.descrizione, article.descrEstesa, cost, price0, article.codiceFornitore, boxes.ubicazione};
-        p.propagate = reason == QString::fromUtf8(kCausaleVariazioneCodice)
-                      || msg().askYesNo(QString::fromUtf8(kMsgSalvoMovimentazioni));
+        p.propagate = reason == QString::fromUtf8(kCausaleVariazioneCodice) || propagate.value_or(true);
     }
     c.plan = p;
     return c;
@@ -257,35 +264,57 @@ bool writeArticleSideTables(Database& db, const ArticleSavePlan& p, QString* err
     return t.commit() || setError(db, error);
 }
 
-ProcResult storeArticle(RecordSet& ds, QObject* window, const ArticleSavePlan& plan)
+ArticleStored storeArticle(RecordSet& ds, QObject* window, const ArticleSavePlan& plan)
 {
     if (ds.editMode() != RecordSet::EditMode::None)
         plan.article.writeTo(ds);
-    ProcResult r = salvaRecord(ds, window, Flavour::Procedure, [&plan](Database& db, QString* error) {
+    ArticleStored r;
+    r.proc = salvaRecord(ds, window, Flavour::Procedure, [&plan](Database& db, QString* error) {
         return writeArticleSideTables(db, plan, error);
     });
-    if (!r.ok)
-        msg().error(QString::fromUtf8(kMsgSalvataggioFallito));
+    r.ok = r.proc.ok;
+    if (!r.ok) {
+        r.notice = notice(kMsgSalvataggioFallito, MsgIcon::Error);
+        r.error = r.proc.error;
+    }
     return r;
 }
 
-bool addToStock(Database& db, const ArticleSavePlan& plan, QString* error)
+ArticleStored addToStock(Database& db, const ArticleSavePlan& plan)
 {
-    bool ok = false;
+    ArticleStored r;
     {
         Transaction t(db);
-        ok = t.ok() || setError(db, error);
-        ok = ok && plan.stock && appendHistoryLine(db, plan.line, error) && insertStockRecord(db, *plan.stock, error);
-        ok = ok && (t.commit() || setError(db, error));
+        bool ok = t.ok() || setError(db, &r.error);
+        ok = ok && plan.stock && appendHistoryLine(db, plan.line, &r.error) && insertStockRecord(db, *plan.stock, &r.error);
+        r.ok = ok && (t.commit() || setError(db, &r.error));
     }
-    if (!ok) {
-        msg().error(QString::fromUtf8(kMsgSalvataggioFallito));
-        return false;
+    if (!r.ok) {
+        r.notice = notice(kMsgSalvataggioFallito, MsgIcon::Error);
+        return r;
     }
-    msg().show(QStringLiteral("L'Articolo ") + plan.article.descrizione + QStringLiteral(" ")
-                   + QStringLiteral(" è stato caricato in magazzino"),
-               MsgIcon::Information);
-    return true;
+    r.notice = {QStringLiteral("L'Articolo ") + plan.article.descrizione + QStringLiteral(" ")
+                    + QStringLiteral(" è stato caricato in magazzino"),
+                MsgIcon::Information};
+    return r;
+}
+
+QStringList supplierItems(Database& db)
+{
+    QStringList items;
+    const SqlRows rows = db.query(QStringLiteral("SELECT CODICE, RAG_SOC FROM FORNITORI ORDER BY rowid"));
+    for (const QVariantList& r : rows.rows) {
+        const QString item = r.value(0).toString().leftJustified(10, QLatin1Char(' ')) + QLatin1Char(' ')
+                             + r.value(1).toString();
+        if (!items.contains(item))
+            items << item;
+    }
+    return items;
+}
+
+QString supplierOfItem(const QString& item)
+{
+    return item.left(10).trimmed();
 }
 
 } // namespace qv

@@ -1,19 +1,21 @@
 #pragma once
 // "Salva" of the articles window without widgets.
 //
-// prepareArticleSave() runs every check of "Salva" (messages through msg()) and the question
-// "Salvo le modifiche attuali nelle movimentazioni precedenti?", and returns the plan of what
-// the save writes; nothing is written and no state changes before the plan exists.
+// prepareArticleSave() runs every check of "Salva" and returns either why it stopped (the message
+// and the field to focus), the question "Salvo le modifiche attuali nelle movimentazioni
+// precedenti?" (the window asks it and calls again with the answer), or the plan of what the
+// save writes; nothing is written and no state changes before the plan exists.
 // Then, in ONE transaction, the article record is stored together with
 // writeArticleSideTables(): the history line, the new stock record, the propagation into the
 // stock record and the history, and a changed code carried into both. storeArticle() does the
 // whole save on a data source; addToStock() is the save after "+/Mag". A failure rolls
-// everything back, shows "Impossibile salvare il record: i dati non sono stati memorizzati."
-// and leaves the window editing.
+// everything back and returns "Impossibile salvare il record: i dati non sono stati
+// memorizzati." for the window to show; the window stays editing.
 
 #include "warehouse/article.h"
 
 #include <QDate>
+#include <QStringList>
 #include <optional>
 
 class QObject;
@@ -34,9 +36,10 @@ struct NewStockRecord {
     QString codice, descrizione, descrEstesa, codiceFornitore;
     QString causaleMov;
     QDate data;
-    QString totaleIvato, prezzoVendita;
-    QString ubicazione, qtPresente, totQtCaricata, totQtScaricata, qtMinima, costoPrecedente;
-    QString valQtIniziale, valQtCaricato, valQtScaricato;
+    QString totaleIvato, prezzoVendita;   // the cost and price row 0, as stored in the article
+    QString ubicazione, costoPrecedente;
+    Decimal qtPresente, totQtCaricata, totQtScaricata, qtMinima;
+    Decimal valQtIniziale, valQtCaricato, valQtScaricato;   // written with storedValue()
 };
 
 struct ArticleSavePlan {
@@ -45,17 +48,20 @@ struct ArticleSavePlan {
     qint64 rowId = -1;          // the modified article's record
     QString oldCode;            // the modified article's code before the change
     bool codeChanged = false;
-    bool propagate = false;     // PROPAGA_ARTICOLO runs (Yes, or no question asked)
+    bool propagate = false;     // the propagation runs (Yes, or no question asked)
     ArticlePropagation values;  // what it carries
-    HistoryLine line;           // REGISTRA_MOVIMENTO
+    HistoryLine line;           // the history line of the save
     std::optional<NewStockRecord> stock;
 };
 
-enum class ArticleFocus { None, Codice, Costo, QtCaricata, QtPresente };
+enum class ArticleFocus { None, Codice, Descrizione, Modello, CodiceFornitore, Costo, QtCaricata, QtPresente };
 
 struct ArticleCheck {
-    std::optional<ArticleSavePlan> plan;   // empty: the save stops (the message was shown)
-    ArticleFocus focus = ArticleFocus::None;
+    std::optional<ArticleSavePlan> plan;   // the save can go ahead
+    std::optional<Question> question;      // ask, then call prepareArticleSave() with the answer
+    Notice notice;                         // why the save stopped
+    ArticleFocus focus = ArticleFocus::None;   // the first field at fault
+    bool duplicateCode = false;            // stopped by "Codice esistente: usarne un altro!"
 };
 
 inline constexpr const char* kMsgQtCaricataVuota = "Il campo Qt. Caricata non può essere vuoto!";
@@ -67,13 +73,14 @@ inline constexpr const char* kMsgCampiObbligatori =
     "avvertenza: i campi Codice,Codice Fornitore, Descrizione, Modello e Imponibile, sono obbligatori!";
 inline constexpr const char* kMsgSalvoMovimentazioni = "Salvo le modifiche attuali nelle movimentazioni precedenti?";
 
-// The checks of "Salva" in their order, and the propagation question for a modified article.
-// The article's code is checked for duplicates when it is new or changed (also against the
-// stock records and history of other codes when it changed), before anything is written;
-// CODICE_CORRENTE is set, CODICE_DOPPIO cleared after a duplicate. The session is read, not
-// changed; the reason is CAUSALE_SCARICO.
+// The checks of "Salva" in their order, and the propagation question for a modified article
+// (not asked when the reason is a change of code). The article's code is checked for duplicates
+// when it is new or changed (also against the stock records and history of other codes when it
+// changed), before anything is written. The session is read, not changed; its reason is the
+// line's reason. propagate is the answer to the question, once asked.
 ArticleCheck prepareArticleSave(Database& db, const ArticleRecord& article, const StockBoxes& boxes,
-                                const ArticleSession& session, const QDate& today = QDate::currentDate());
+                                const ArticleSession& session, const QDate& today = QDate::currentDate(),
+                                std::optional<bool> propagate = std::nullopt);
 
 // The writes that go with the article record, inside the caller's transaction and AFTER the
 // article record itself was written (the duplicate guard counts it): history line, new stock
@@ -81,16 +88,29 @@ ArticleCheck prepareArticleSave(Database& db, const ArticleRecord& article, cons
 // exact decimals, and a changed code carried into the stock record and every history line.
 bool writeArticleSideTables(Database& db, const ArticleSavePlan& plan, QString* error);
 
+struct ArticleStored {
+    bool ok = false;
+    Notice notice;     // the message to show: the failure, or the success of "+/Mag"
+    ProcResult proc;   // storeArticle(): the button states, the error of a failed write
+    QString error;     // the technical cause of a failed write
+};
+
 // The whole save of a New or Modified plan on the pending record of a data source on
 // ARTICOLI_EURO: the article's fields, the record and the side tables in one transaction
-// (salvaRecord of the editing machinery). On failure the message is shown, the record stays
-// pending and the result carries the error.
-ProcResult storeArticle(RecordSet& ds, QObject* window, const ArticleSavePlan& plan);
+// (salvaRecord of the editing machinery). On failure the record stays pending and the result
+// carries the message and the error.
+ArticleStored storeArticle(RecordSet& ds, QObject* window, const ArticleSavePlan& plan);
 
 // The save after "+/Mag": the history line and the stock record in one transaction; on success
-// "L'Articolo " + description + " " + " è stato caricato in magazzino" (information icon),
-// on failure the error message. True only when the stock record was stored.
-bool addToStock(Database& db, const ArticleSavePlan& plan, QString* error = nullptr);
+// the message "L'Articolo " + description + " " + " è stato caricato in magazzino" (information
+// icon), on failure the error message. ok only when the stock record was stored.
+ArticleStored addToStock(Database& db, const ArticleSavePlan& plan);
+
+// The supplier list of the articles window: one item per supplier, in table order, its code
+// padded with blanks to 10 characters, a blank, then its name. A picked item's supplier code
+// is supplierOfItem(item).
+QStringList supplierItems(Database& db);
+QString supplierOfItem(const QString& item);
 
 // Whether the code has a stock record ("+/Mag" is offered only when it has none).
 bool hasStockRecord(Database& db, const QString& code);

@@ -1,6 +1,5 @@
 #include "warehouse/pricerows.h"
 
-#include "platform/messages.h"
 #include "documents/taxrules.h"
 #include "platform/numberformats.h"
 
@@ -52,7 +51,12 @@ Decimal vatRateOf(const QString& aliquota)
 Decimal taxableFromMarkup(const Decimal& cost, const Decimal& markup, const Decimal& discount)
 {
     const Decimal p = (cost + (cost * markup).divide(kHundred, 18)).rounded(6);
-    return (p - (p * discount).divide(kHundred, 18)).rounded(6);
+    return p - (p * discount).divide(kHundred, 18);
+}
+
+Decimal taxableFromDiscount(const Decimal& cost, const Decimal& markup, const Decimal& discount)
+{
+    return taxableFromMarkup(cost, markup, discount).rounded(6);
 }
 
 Decimal taxableFromRoundedTotal(const Decimal& roundedTotal, const Decimal& rate)
@@ -68,7 +72,7 @@ PriceStep markupKeyed(PriceSheet& sheet, int row)
     PriceRow& r = sheet.righe[size_t(row)];
     const Decimal markup = readPercent(r.ricarico);
     if (markup.isZero()) {
-        msg().show(QString::fromUtf8(kMsgDigitareCosto) + sheet.costo);
+        step.notice = {QString::fromUtf8(kMsgDigitareCosto) + sheet.costo, MsgIcon::None};
         sheet.costo.clear();
         r.sconto = QStringLiteral("0");
         step.focus = PriceFocus::Costo;
@@ -84,7 +88,7 @@ PriceStep discountKeyed(PriceSheet& sheet, int row)
     if (validRow(row)) {
         const PriceRow& r = sheet.righe[size_t(row)];
         setTaxable(sheet, row,
-                   taxableFromMarkup(readAmount(sheet.costo), readPercent(r.ricarico), readPercent(r.sconto)));
+                   taxableFromDiscount(readAmount(sheet.costo), readPercent(r.ricarico), readPercent(r.sconto)));
     }
     return {};
 }
@@ -137,7 +141,7 @@ PriceStep costKeyed(PriceSheet& sheet, bool shift)
     sheet.righe[0].imponibile.clear();
     const Decimal cost = readAmount(sheet.costo);
     if (cost > kCostLimit) {
-        msg().show(QString::fromUtf8(kMsgImportoTroppoAlto), MsgIcon::Error);
+        step.notice = notice(kMsgImportoTroppoAlto, MsgIcon::Error);
         sheet.costo.clear();
         step.focus = PriceFocus::Costo;
         step.stopped = true;
@@ -160,7 +164,7 @@ PriceStep vatRateChosen(PriceSheet& sheet, const QString& rate)
     sheet.aliquota = rate;
     if (sheet.costo.isEmpty())
         return step;
-    msg().show(QString::fromUtf8(kMsgAggiornamentoIva) + u'(' + sheet.costo + u')', MsgIcon::Information);
+    step.notice = {QString::fromUtf8(kMsgAggiornamentoIva) + u'(' + sheet.costo + u')', MsgIcon::Information};
     sheet.costo.clear();
     step.focus = PriceFocus::Costo;
     return step;

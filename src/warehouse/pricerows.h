@@ -7,10 +7,11 @@
 // Everything works on the texts of the boxes (PriceSheet), computes with exact decimals and
 // writes the results back in the program's formats. The articles window calls these functions
 // from its key and focus events while it is adding or modifying (mode "X"); only
-// showLeadingZeros() also runs while browsing. Messages go through msg(); where the focus must
-// move, the result says so.
+// showLeadingZeros() also runs while browsing. A message to show and where the focus must move
+// come back in the result.
 
 #include "platform/decimal.h"
+#include "warehouse/notice.h"
 
 #include <QString>
 #include <array>
@@ -43,6 +44,7 @@ enum class PriceFocus { None, Costo };
 
 // What a step asks of the window beyond the new texts of the sheet.
 struct PriceStep {
+    Notice notice;          // the message the window shows
     PriceFocus focus = PriceFocus::None;
     bool stopped = false;   // the step showed its message and changed nothing else
 };
@@ -53,14 +55,18 @@ Decimal readAmount(const QString& text);
 // The rate the rows are computed with: ALIQUOTA_IVA as a whole number, 0 unless positive.
 Decimal vatRateOf(const QString& aliquota);
 
-// The taxable price of a mark-up and a discount: P = C + C x R / 100 and T = P - P x S / 100,
-// each rounded to 6 decimals.
+// The taxable price of a mark-up and a discount as a key in the mark-up computes it:
+// P = C + C x R / 100 rounded to 6 decimals, then T = P - P x S / 100 exactly.
 Decimal taxableFromMarkup(const Decimal& cost, const Decimal& markup, const Decimal& discount);
+// The same price as a key in the discount computes it: P and T each rounded to 6 decimals.
+// (Cost 537,6558, mark-up 49, discount 58: T is 336,46499964 from the mark-up, written 336,46,
+// and 336,465 from the discount, written 336,47.)
+Decimal taxableFromDiscount(const Decimal& cost, const Decimal& markup, const Decimal& discount);
 // The taxable price whose total at the rate comes close to a rounded total:
 // A / (rate + 100) x 100, rounded to 6 decimals.
 Decimal taxableFromRoundedTotal(const Decimal& roundedTotal, const Decimal& rate);
 
-// A key released in RICARICOn (not Shift). A mark-up of 0 or none shows "Digitare il Costo
+// A key released in RICARICOn (not Shift). A mark-up of 0 or none gives "Digitare il Costo
 // articolo " + cost, empties the cost, puts "0" in the row's discount and sends the focus to
 // the cost (stopped). Otherwise IMPONIBILEn is the taxable price and the row is computed.
 PriceStep markupKeyed(PriceSheet& sheet, int row);
@@ -78,14 +84,14 @@ void showLeadingZeros(PriceRow& row);
 
 // A key released in COSTO_ARTICOLO. Every mark-up and discount is emptied and every VAT,
 // total, price and rounded total becomes "0"; with Shift nothing more. Then IMPONIBILE (row 0)
-// is emptied; a cost above 999999 shows "Importo troppo alto" (error icon), empties the cost
+// is emptied; a cost above 999999 gives "Importo troppo alto" (error icon), empties the cost
 // and keeps the focus there (stopped); otherwise a cost that is not empty becomes every row's
 // taxable price, written by formatCostAsTaxable(), and every row is computed (cost plus VAT).
 PriceStep costKeyed(PriceSheet& sheet, bool shift = false);
 
 // A click on "Aliq. 1".."Aliq. 4" while adding or modifying: the parameter rate becomes
-// ALIQUOTA_IVA; with a cost present, "Per il corretto aggiornamento dell'Iva è necessario
-// digitare il Costo articolo (" + cost + ")" (information icon), the cost is emptied and gets
+// ALIQUOTA_IVA; with a cost present, the message "Per il corretto aggiornamento dell'Iva è
+// necessario digitare il Costo articolo (" + cost + ")" (information icon), the cost is emptied and gets
 // the focus, so that typing it again recomputes every row.
 PriceStep vatRateChosen(PriceSheet& sheet, const QString& rate);
 

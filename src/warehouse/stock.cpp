@@ -2,9 +2,7 @@
 
 #include "frame/editing/codecheck.h"
 #include "frame/editing/editmessages.h"
-#include "frame/programstate.h"
 #include "platform/database.h"
-#include "platform/messages.h"
 #include "platform/numberformats.h"
 #include "platform/recordset.h"
 #include "warehouse/pricerows.h"
@@ -25,8 +23,8 @@ QString orBlank(const QString& s)
     return s.trimmed().isEmpty() ? QStringLiteral(" ") : s;
 }
 
-// The value written by the articles window: rounded to 6 decimals, "###,###.00" with a "0"
-// before a leading comma.
+// A value the panel computes and shows: rounded to 6 decimals, "###,###.00" with a "0" before a
+// leading comma.
 QString panelAmount(const Decimal& d)
 {
     return formatAmountLeadingZero(d.rounded(6));
@@ -49,22 +47,36 @@ QString quantityText(const Decimal& q)
     return q.toItalianPlain();
 }
 
+QString storedValue(const Decimal& value)
+{
+    // The text is written from the value already rounded to the cent (ties to the even cent),
+    // so that the display format's own rounding never meets a tie. No value is "0", as every
+    // writer has always stored it.
+    const Decimal cents = value.rounded(2);
+    return cents.isZero() ? kZero : formatA(cents);
+}
+
 QString currencyValue(const Decimal& quantity, const Decimal& cost)
 {
-    return formatA((quantity * cost).rounded(2));
+    return storedValue(quantity * cost);
+}
+
+StockInput StockInput::fromTexts(const QString& carico, const QString& scarico, const QString& costo)
+{
+    return {readAmount(carico), readAmount(scarico), readAmount(costo), carico.trimmed().isEmpty()};
 }
 
 // ------------------------------------------------------------------ the panel
 
-StockPanel::StockPanel(StockWindow w)
-    : m_window(w)
+StockPanel::StockPanel(StockPanelSettings settings)
+    : m_settings(std::move(settings))
 {
 }
 
 void StockPanel::begin(const StockStart& stored, Direction d)
 {
     m_start = stored;
-    m_direction = m_window == StockWindow::Articoli ? Direction::Load : d;
+    m_direction = m_settings.loadOnly ? Direction::Load : d;
     m_active = true;
     m_loadTyped = false;
     m_unloadTyped = false;
@@ -77,6 +89,12 @@ void StockPanel::end()
     m_unloadTyped = false;
 }
 
+void StockPanel::setDirection(Direction d)
+{
+    if (!m_settings.loadOnly)
+        m_direction = d;
+}
+
 Decimal StockPanel::startQuantity() const
 {
     return readAmount(m_start.qtPresente);
@@ -85,64 +103,54 @@ Decimal StockPanel::startQuantity() const
 StockFigures StockPanel::figures(const StockInput& in) const
 {
     StockFigures f;
-    const Decimal cost = readAmount(in.costo);
-    const Decimal load = readAmount(in.carico);
-    const Decimal unload = readAmount(in.scarico);
     const Decimal zero(0);
-    f.hasLoad = m_active && m_loadTyped && m_direction != Direction::Unload && load > zero;
-    f.hasUnload = m_active && m_unloadTyped && m_direction != Direction::Load && unload > zero;
-
-    f.quantity = startQuantity();
+    f.hasLoad = m_active && m_loadTyped && m_direction != Direction::Unload && in.carico > zero;
+    f.hasUnload = m_active && m_unloadTyped && m_direction != Direction::Load && in.scarico > zero;
     if (f.hasLoad)
-        f.quantity += load;
+        f.load = in.carico;
     if (f.hasUnload)
-        f.quantity -= unload;
+        f.unload = in.scarico;
+
+    f.quantity = startQuantity() + f.load - f.unload;
     f.negative = f.quantity < zero;
     f.enablesSalva = f.quantity > zero;
+    f.stockValue = f.quantity * in.costo;
+    f.loadValue = f.load * in.costo;
+    f.unloadValue = f.unload * in.costo;
 
-    const bool articoli = m_window == StockWindow::Articoli;
-    f.qtPresente = articoli && f.quantity.isZero() ? QString() : quantityText(f.quantity);
+    StockTexts& t = f.shown;
+    t.qtPresente = m_settings.blankZeroStock && f.quantity.isZero() ? QString() : quantityText(f.quantity);
     if (f.quantity.isZero())
-        f.valQtIniziale = kZero;
+        t.valQtIniziale = kZero;
     else if (f.quantity > zero)
-        f.valQtIniziale = panelAmount(f.quantity * cost);
+        t.valQtIniziale = panelAmount(f.stockValue);
     else
-        f.valQtIniziale = currencyValue(f.quantity, cost);
-
+        t.valQtIniziale = storedValue(f.stockValue);
     if (f.hasLoad) {
-        f.carico = quantityText(load);
-        f.m = f.carico;
-        f.valQtCaricato = articoli ? panelAmount(load * cost) : currencyValue(load, cost);
+        t.m = quantityText(f.load);
+        t.valQtCaricato = m_settings.loadValueSixDecimals ? panelAmount(f.loadValue) : storedValue(f.loadValue);
     } else {
-        f.carico = kZero;
-        f.valQtCaricato = kZero;
+        t.valQtCaricato = kZero;
     }
-    if (f.hasUnload) {
-        f.scarico = quantityText(unload);
-        f.valQtScaricato = currencyValue(unload, cost);
-    } else {
-        f.scarico = kZero;
-        f.valQtScaricato = kZero;
-    }
+    t.valQtScaricato = f.hasUnload ? storedValue(f.unloadValue) : kZero;
     return f;
 }
 
 StockStep StockPanel::loadConfirmed(const StockInput& in) const
 {
-    return {figures(in), StockFocus::Scarico, false};
+    return {figures(in), {}, StockFocus::Scarico, false};
 }
 
 StockStep StockPanel::loadLeft(const StockInput& in) const
 {
-    return {figures(in), in.carico.trimmed().isEmpty() ? StockFocus::Carico : StockFocus::None, false};
+    return {figures(in), {}, in.caricoVuoto ? StockFocus::Carico : StockFocus::None, false};
 }
 
 StockStep StockPanel::unloadEntered(const StockInput& in) const
 {
-    StockStep step{figures(in), StockFocus::None, false};
+    StockStep step{figures(in), {}, StockFocus::None, false};
     if (m_direction == Direction::Load && !step.figures.hasLoad) {
-        const char* text = m_window == StockWindow::Articoli ? kMsgCaricoMaggioreZero : kMsgCaricoAlmenoUno;
-        msg().show(QString::fromUtf8(text), MsgIcon::Information);
+        step.notice = {m_settings.noLoadMessage, MsgIcon::Information};
         step.focus = StockFocus::Carico;
     }
     return step;
@@ -150,9 +158,9 @@ StockStep StockPanel::unloadEntered(const StockInput& in) const
 
 StockStep StockPanel::unloadConfirmed(const StockInput& in) const
 {
-    StockStep step{figures(in), StockFocus::None, false};
+    StockStep step{figures(in), {}, StockFocus::None, false};
     if (step.figures.negative) {
-        msg().show(QString::fromUtf8(kMsgGiacenzaNegativa));
+        step.notice = notice(kMsgGiacenzaNegativa);
         step.annulla = true;
     }
     return step;
@@ -170,9 +178,12 @@ bool appendHistoryLine(Database& db, const HistoryLine& l, QString* error)
     const QVariant date = l.data.isValid() ? QVariant(l.data.toString(Qt::ISODate)) : QVariant();
     const QVariant qtIniziale = l.qtIniziale.isNull() ? QVariant() : QVariant(l.qtIniziale);
     const bool ok = db.exec(sql, {l.codice, l.codiceFornitore, l.descrizione, l.descrEstesa, l.causaleMov,
-                                  l.totaleIvato, l.prezzoVendita, date, l.qtPresente, l.totQtCaricata,
-                                  l.totQtScaricata, l.moltiplico, l.costoPrecedente, l.valQtIniziale,
-                                  l.valQtCaricato, l.valQtScaricato, l.ubicazione, l.qtMinima, qtIniziale});
+                                  orZero(l.totaleIvato), orZero(l.prezzoVendita), date, quantityText(l.qtPresente),
+                                  quantityText(l.totQtCaricata), quantityText(l.totQtScaricata),
+                                  quantityText(l.moltiplico), orZero(l.costoPrecedente),
+                                  storedValue(l.valQtIniziale), storedValue(l.valQtCaricato),
+                                  storedValue(l.valQtScaricato), orBlank(l.ubicazione), quantityText(l.qtMinima),
+                                  qtIniziale});
     if (!ok && error)
         *error = db.lastError();
     return ok;
@@ -185,22 +196,31 @@ DeleteResult deleteHistoryLine(RecordSet& ds)
 
 // ------------------------------------------------------------------ the stock window
 
+StockPanelSettings movementPanelSettings()
+{
+    StockPanelSettings s;
+    s.noLoadMessage = QString::fromUtf8(kMsgCaricoAlmenoUno);
+    return s;
+}
+
 MovementCheck checkMovement(Database& db, const MovementForm& form, const StockPanel& panel, bool isNew,
                             qint64 rowId)
 {
     MovementCheck c;
     const StockFigures f = panel.figures(form.input());
     if (f.negative) {
-        msg().show(QString::fromUtf8(kMsgGiacenzaNegativa));
+        c.notice = notice(kMsgGiacenzaNegativa);
         c.annulla = true;
         return c;
     }
     auto stop = [&c](const char* text, MovementFocus focus) {
-        msg().show(QString::fromUtf8(text), MsgIcon::Warning);
+        c.notice = notice(text, MsgIcon::Warning);
         c.focus = focus;
         return c;
     };
-    if (form.codice.trimmed().isEmpty() || form.descrizione.trimmed().isEmpty())
+    if (form.codice.trimmed().isEmpty())
+        return stop(kMsgCampoObbligatorio, MovementFocus::Codice);
+    if (form.descrizione.trimmed().isEmpty())
         return stop(kMsgCampoObbligatorio, MovementFocus::Descrizione);
     // The stock is empty when nothing was stored and nothing was typed.
     if (panel.start().qtPresente.trimmed().isEmpty() && !f.hasLoad && !f.hasUnload)
@@ -210,10 +230,8 @@ MovementCheck checkMovement(Database& db, const MovementForm& form, const StockP
     if (form.causale.trimmed().isEmpty())
         return stop(kMsgCausaleObbligatoria, MovementFocus::Causale);
 
-    state().CODICE_CORRENTE = form.codice;
     if (isNew && codeInUse(db, QStringLiteral("MAGAZZINO_EURO"), form.codice, rowId)) {
-        msg().show(QString::fromUtf8(kMsgCodiceEsistente), MsgIcon::Error);
-        state().CODICE_DOPPIO = false;
+        c.notice = notice(kMsgCodiceEsistente, MsgIcon::Error);
         c.focus = MovementFocus::Codice;
         return c;
     }
@@ -232,17 +250,17 @@ HistoryLine movementLine(const MovementForm& form, const StockPanel& panel)
     l.causaleMov = form.causale;
     l.totaleIvato = form.costo;
     l.data = form.data;
-    l.prezzoVendita = orZero(form.prezzoVendita);
-    l.qtPresente = orZero(f.qtPresente);
-    l.totQtCaricata = f.carico;
-    l.valQtCaricato = f.valQtCaricato;
-    l.totQtScaricata = f.scarico;
-    l.valQtScaricato = f.valQtScaricato;
-    l.moltiplico = orZero(f.m);
-    l.costoPrecedente = orZero(form.costoPrecedente);
-    l.valQtIniziale = orZero(f.valQtIniziale);
-    l.qtMinima = orZero(form.qtMinima);
-    l.ubicazione = orBlank(form.ubicazione);
+    l.prezzoVendita = form.prezzoVendita;
+    l.qtPresente = f.quantity;
+    l.totQtCaricata = f.load;
+    l.valQtCaricato = f.loadValue;
+    l.totQtScaricata = f.unload;
+    l.valQtScaricato = f.unloadValue;
+    l.moltiplico = f.load;
+    l.costoPrecedente = form.costoPrecedente;
+    l.valQtIniziale = f.stockValue;
+    l.qtMinima = readAmount(form.qtMinima);
+    l.ubicazione = form.ubicazione;
     return l;
 }
 
@@ -262,13 +280,13 @@ void writeMovementToRecord(RecordSet& ds, const MovementForm& form, const StockP
     set("UBICAZIONE", form.ubicazione);
     set("QT_MINIMA", form.qtMinima);
     set("COSTO_PRECEDENTE", form.costoPrecedente);
-    set("QT_PRESENTE", f.qtPresente);
-    set("VAL_QT_INIZIALE", f.valQtIniziale);
+    set("QT_PRESENTE", quantityText(f.quantity));
+    set("VAL_QT_INIZIALE", storedValue(f.stockValue));
     // The last load and the last unloading: this operation's, or what was stored.
-    set("TOT_QT_CARICATA", f.hasLoad ? f.carico : orZero(s.totQtCaricata));
-    set("VAL_QT_CARICATO", f.hasLoad ? f.valQtCaricato : orZero(s.valQtCaricato));
-    set("TOT_QT_SCARICATA", f.hasUnload ? f.scarico : orZero(s.totQtScaricata));
-    set("VAL_QT_SCARICATO", f.hasUnload ? f.valQtScaricato : orZero(s.valQtScaricato));
+    set("TOT_QT_CARICATA", f.hasLoad ? quantityText(f.load) : orZero(s.totQtCaricata));
+    set("VAL_QT_CARICATO", f.hasLoad ? storedValue(f.loadValue) : orZero(s.valQtCaricato));
+    set("TOT_QT_SCARICATA", f.hasUnload ? quantityText(f.unload) : orZero(s.totQtScaricata));
+    set("VAL_QT_SCARICATO", f.hasUnload ? storedValue(f.unloadValue) : orZero(s.valQtScaricato));
 }
 
 MovementResult saveMovement(RecordSet& ds, QObject* window, const MovementForm& form, StockPanel& panel)
@@ -281,6 +299,7 @@ MovementResult saveMovement(RecordSet& ds, QObject* window, const MovementForm& 
     const MovementCheck c = checkMovement(*db, form, panel, isNew, isNew ? -1 : ds.currentRowId());
     if (!c.ok) {
         r.outcome = c.annulla ? MovementOutcome::Cancelled : MovementOutcome::Stopped;
+        r.notice = c.notice;
         r.focus = c.focus;
         return r;
     }
@@ -289,7 +308,7 @@ MovementResult saveMovement(RecordSet& ds, QObject* window, const MovementForm& 
     r.proc = salvaRecord(ds, window, Flavour::Procedure,
                          [&line](Database& d, QString* error) { return appendHistoryLine(d, line, error); });
     if (!r.proc.ok) {
-        msg().error(QString::fromUtf8(kMsgSalvataggioFallito));
+        r.notice = notice(kMsgSalvataggioFallito, MsgIcon::Error);
         r.outcome = MovementOutcome::Failed;
         return r;
     }
@@ -322,8 +341,6 @@ bool scaricoVendita(Database& db, const QString& code, const QString& reason, co
     const Decimal cost = readAmount(field("TOTALE_IVATO"));
     const Decimal stock = readAmount(field("QT_PRESENTE"));
     const Decimal unloaded = readAmount(field("TOT_QT_SCARICATA"));
-    const QString stockValue = currencyValue(stock, cost);
-    const QString unloadValue = currencyValue(unloaded, cost);
 
     HistoryLine l;
     l.codice = code.trimmed();
@@ -331,20 +348,20 @@ bool scaricoVendita(Database& db, const QString& code, const QString& reason, co
     l.descrizione = field("DESCRIZIONE");
     l.descrEstesa = field("DESCR_ESTESA");
     l.totaleIvato = field("TOTALE_IVATO");
-    l.prezzoVendita = orZero(field("PREZZO_VENDITA"));
+    l.prezzoVendita = field("PREZZO_VENDITA");
     l.qtIniziale = field("QT_INIZIALE");
-    l.valQtCaricato = orZero(field("VAL_QT_CARICATO"));
-    l.qtPresente = orZero(field("QT_PRESENTE"));
-    l.costoPrecedente = orZero(field("COSTO_PRECEDENTE"));
-    l.ubicazione = orBlank(field("UBICAZIONE"));
-    l.qtMinima = orZero(field("QT_MINIMA"));
+    l.valQtCaricato = readAmount(field("VAL_QT_CARICATO"));
+    l.qtPresente = stock;
+    l.costoPrecedente = field("COSTO_PRECEDENTE");
+    l.ubicazione = field("UBICAZIONE");
+    l.qtMinima = readAmount(field("QT_MINIMA"));
     l.causaleMov = reason;
     l.data = today;
-    l.totQtCaricata = kZero;
-    l.moltiplico = kZero;
-    l.totQtScaricata = quantityText(unloaded);
-    l.valQtIniziale = stockValue;
-    l.valQtScaricato = unloadValue;
+    l.totQtScaricata = unloaded;
+    l.valQtIniziale = stock * cost;
+    l.valQtScaricato = unloaded * cost;
+    const QString stockValue = storedValue(l.valQtIniziale);
+    const QString unloadValue = storedValue(l.valQtScaricato);
     if (!appendHistoryLine(db, l, error))
         return false;
     if (!db.exec(QStringLiteral("UPDATE MAGAZZINO_EURO SET VAL_QT_INIZIALE = ?, VAL_QT_SCARICATO = ? "

@@ -1,8 +1,8 @@
 #pragma once
 // Stock of an article: the stock panel of the articles and stock-movement windows, the lines of
-// the article history (STORICO_MAG_EURO), the movement stored by the stock window
-// (REGISTRA_MOVIMENTO_MAGAZZINO with its stock record), the sale line written after the print
-// engine unloaded an article (SCARICO_VENDITA), and deleting one history line.
+// the article history (STORICO_MAG_EURO), the movement stored by the stock window with its
+// stock record, the sale line written after the print engine unloaded an article, and deleting
+// one history line. Nothing here shows a message: messages come back as Notice values.
 //
 // The panel never accumulates: every figure comes from the quantity stored when the operation
 // began, plus the load typed in this operation, minus the unloading typed in this operation.
@@ -10,6 +10,7 @@
 
 #include "frame/editing/recordprocedures.h"
 #include "platform/decimal.h"
+#include "warehouse/notice.h"
 
 #include <QDate>
 #include <QString>
@@ -21,8 +22,6 @@ namespace qv {
 class Database;
 class RecordSet;
 
-// Which window the panel belongs to: the two write some figures differently.
-enum class StockWindow { Articoli, Movimenti };
 // The direction sign shown: a load, an unloading, or none (a new stock record in the stock
 // window, where both quantities count).
 enum class Direction { None, Load, Unload };
@@ -31,6 +30,15 @@ enum class Direction { None, Load, Unload };
 // leaves the direction as it was.
 Direction directionOfReason(const QString& reason, Direction current);
 
+// How a panel behaves; the window that holds the panel passes it.
+struct StockPanelSettings {
+    bool loadOnly = false;          // every operation is a load (the direction never changes)
+    bool blankZeroStock = false;    // a stock of 0 shows an empty QT_PRESENTE
+    bool loadValueSixDecimals = false;  // VAL_QT_CARICATO shows as "###,###.00" of the value to
+                                        // 6 decimals, otherwise as a currency amount to the cent
+    QString noLoadMessage;          // shown on entering the unloading of a load without a load
+};
+
 // What the stock record held when the operation began (all empty for a new stock record).
 struct StockStart {
     QString qtPresente;
@@ -38,36 +46,44 @@ struct StockStart {
     QString totQtScaricata, valQtScaricato;   // the last unloading
 };
 
-// The boxes the user types quantities into, and the cost they are valued at.
+// The quantities typed and the cost they are valued at. Read from the boxes with fromTexts().
 struct StockInput {
-    QString carico;    // TOT_QT_CARICATA
-    QString scarico;   // TOT_QT_SCARICATA
-    QString costo;     // the article's cost
+    Decimal carico;           // TOT_QT_CARICATA
+    Decimal scarico;          // TOT_QT_SCARICATA
+    Decimal costo;            // the article's cost
+    bool caricoVuoto = false; // TOT_QT_CARICATA holds no text
+
+    static StockInput fromTexts(const QString& carico, const QString& scarico, const QString& costo);
 };
 
-// What the panel shows and what the movement stores.
+// The texts the panel's derived boxes show.
+struct StockTexts {
+    QString qtPresente;        // QT_PRESENTE
+    QString valQtIniziale;     // VAL_QT_INIZIALE
+    QString valQtCaricato;     // VAL_QT_CARICATO ("0" when no load)
+    QString valQtScaricato;    // VAL_QT_SCARICATO ("0" when no unloading)
+    QString m;                 // the hidden box M: this operation's load, empty when none
+};
+
+// The movement as numbers, and what the panel shows of it.
 struct StockFigures {
     Decimal quantity;          // stock after the movement
-    QString qtPresente;        // QT_PRESENTE
-    QString valQtIniziale;     // VAL_QT_INIZIALE, value of the stock
-    QString valQtCaricato;     // VAL_QT_CARICATO, value of this operation's load ("0" when none)
-    QString valQtScaricato;    // VAL_QT_SCARICATO, value of this operation's unloading ("0" when none)
-    QString carico;            // this operation's load as stored ("0" when none)
-    QString scarico;           // this operation's unloading as stored ("0" when none)
-    QString m;                 // the hidden box M: this operation's load, empty when none
+    Decimal load, unload;      // this operation's load and unloading (0 when they do not count)
+    Decimal stockValue, loadValue, unloadValue;   // quantity x cost, unrounded
     bool hasLoad = false;      // a load was typed in this operation and counts
     bool hasUnload = false;
     bool negative = false;     // the stock would fall below zero
     bool enablesSalva = false; // a positive stock enables "Salva" (never disables it)
+    StockTexts shown;
 };
 
 enum class StockFocus { None, Carico, Scarico };
 
-// What an event asks of the window: the figures to show in QT_PRESENTE, VAL_QT_INIZIALE,
-// VAL_QT_CARICATO, VAL_QT_SCARICATO and M, where the focus goes, and whether the movement is
-// cancelled ("Annulla" runs).
+// What an event asks of the window: the figures to show, a message, where the focus goes, and
+// whether the movement is cancelled ("Annulla" runs).
 struct StockStep {
     StockFigures figures;
+    Notice notice;
     StockFocus focus = StockFocus::None;
     bool annulla = false;
 };
@@ -80,7 +96,7 @@ inline constexpr const char* kMsgGiacenzaNegativa =
 
 class StockPanel {
 public:
-    explicit StockPanel(StockWindow w = StockWindow::Movimenti);
+    explicit StockPanel(StockPanelSettings settings = {});
 
     // The start of an operation ("Nuovo", "Carico/Scarico", "+/Mag", "Modifica"): the stored
     // values are remembered, nothing typed counts yet and M is cleared. The quantity boxes
@@ -90,9 +106,10 @@ public:
     void end();
     bool active() const { return m_active; }
 
-    void setDirection(Direction d) { m_direction = d; }
+    void setDirection(Direction d);
     Direction direction() const { return m_direction; }
     const StockStart& start() const { return m_start; }
+    const StockPanelSettings& settings() const { return m_settings; }
     Decimal startQuantity() const;
 
     // A key typed in TOT_QT_CARICATA / TOT_QT_SCARICATA: that quantity now counts.
@@ -106,19 +123,18 @@ public:
     StockStep loadConfirmed(const StockInput& in) const;
     // Leaving TOT_QT_CARICATA: empty, the focus goes back to it.
     StockStep loadLeft(const StockInput& in) const;
-    // Entering TOT_QT_SCARICATA: in a load (every operation of the articles window, a reason
-    // beginning with "C" in the stock window) a load that is not positive shows "La Qt caricata
-    // deve  essere maggiore di 0" (articles) or "La Qt caricata deve almeno essere 1" (stock),
-    // information icon, and the focus goes back to the load. An unloading needs no load.
+    // Entering TOT_QT_SCARICATA: in a load a load that is not positive gives the settings'
+    // message (information icon) and the focus goes back to the load. An unloading needs no
+    // load.
     StockStep unloadEntered(const StockInput& in) const;
-    // Enter in TOT_QT_SCARICATA: a stock below zero shows the negative-stock message and asks
+    // Enter in TOT_QT_SCARICATA: a stock below zero gives the negative-stock message and asks
     // for "Annulla".
     StockStep unloadConfirmed(const StockInput& in) const;
     // The cost changed (leaving the cost box): the values follow it.
-    StockStep costChanged(const StockInput& in) const { return {figures(in), StockFocus::None, false}; }
+    StockStep costChanged(const StockInput& in) const { return {figures(in), {}, StockFocus::None, false}; }
 
 private:
-    StockWindow m_window;
+    StockPanelSettings m_settings;
     StockStart m_start;
     Direction m_direction = Direction::None;
     bool m_active = false;
@@ -128,8 +144,12 @@ private:
 
 // A quantity as the program stores it: plain Italian text of the exact value ("5", "2,5").
 QString quantityText(const Decimal& q);
-// A value of the stock window and of the sales: quantity x cost rounded to 2 decimals (ties to
-// the even cent), written as a currency amount without its sign ("1.234,50").
+// Every value the warehouse stores (the stock, load and unloading values of history lines and
+// stock records): rounded to the cent, a tie to the even cent, and written as a currency amount
+// without its sign ("1.234,50"; 0,125 is "0,12"). Whoever writes or rewrites a stored value
+// uses this, so that the same line always holds the same text.
+QString storedValue(const Decimal& value);
+// The stored value of quantity x cost.
 QString currencyValue(const Decimal& quantity, const Decimal& cost);
 
 // ------------------------------------------------------------------ history lines
@@ -137,12 +157,14 @@ QString currencyValue(const Decimal& quantity, const Decimal& cost);
 struct HistoryLine {
     QString codice, codiceFornitore, descrizione, descrEstesa;
     QString causaleMov;
-    QString totaleIvato;     // the purchase cost at the time
-    QString prezzoVendita;   // price row 0
+    QString totaleIvato;     // the purchase cost at the time, as stored
+    QString prezzoVendita;   // price row 0, as stored ("0" when none)
     QDate data;
-    QString qtPresente, totQtCaricata, totQtScaricata, moltiplico;
-    QString costoPrecedente, valQtIniziale, valQtCaricato, valQtScaricato;
-    QString ubicazione, qtMinima, qtIniziale;
+    Decimal qtPresente, totQtCaricata, totQtScaricata, moltiplico, qtMinima;
+    QString costoPrecedente; // as stored ("0" when none)
+    Decimal valQtIniziale, valQtCaricato, valQtScaricato;   // written with storedValue()
+    QString ubicazione;      // a single blank when none
+    QString qtIniziale;      // copied by the sale lines only (NULL otherwise)
 };
 
 // Appends one line (bound values). False with the reason in *error when the archive refuses it.
@@ -155,6 +177,10 @@ DeleteResult deleteHistoryLine(RecordSet& ds);
 
 // ------------------------------------------------------------------ the stock window
 
+// How the stock panel of the stock window behaves: a movement is a load, an unloading or (a new
+// stock record) both; a load without quantity says "La Qt caricata deve almeno essere 1".
+StockPanelSettings movementPanelSettings();
+
 // The boxes of the stock window that a movement stores.
 struct MovementForm {
     QString codice, codiceFornitore, descrizione, descrEstesa;
@@ -164,7 +190,7 @@ struct MovementForm {
     QDate data;              // the date box
     QString ubicazione, qtMinima, costoPrecedente;
     QString carico, scarico; // the quantity boxes
-    StockInput input() const { return {carico, scarico, costo}; }
+    StockInput input() const { return StockInput::fromTexts(carico, scarico, costo); }
 };
 
 enum class MovementFocus { None, Codice, Descrizione, Carico, Prezzo, Causale };
@@ -174,19 +200,20 @@ inline constexpr const char* kMsgCausaleObbligatoria = "Il campo Causale è obbl
 
 struct MovementCheck {
     bool ok = false;
+    Notice notice;          // why the save stopped
     MovementFocus focus = MovementFocus::None;
     bool annulla = false;   // the movement must be cancelled (negative stock)
 };
 
-// The checks of "Salva" in the stock window, each stopping the save with its message: code or
-// description empty, no quantity for a new record, price empty, reason empty; for a new record
-// the code check on MAGAZZINO_EURO ("Codice esistente: usarne un altro!", CODICE_CORRENTE set,
-// CODICE_DOPPIO cleared again); a stock below zero (the negative-stock message, "Annulla").
+// The checks of "Salva" in the stock window, each stopping the save with its message and the
+// focus on the first field at fault: code or description empty, no quantity for a new record,
+// price empty, reason empty; for a new record the code check on MAGAZZINO_EURO ("Codice
+// esistente: usarne un altro!"); a stock below zero (the negative-stock message, "Annulla").
 // rowId is the stock record being changed (-1 for a new one).
 MovementCheck checkMovement(Database& db, const MovementForm& form, const StockPanel& panel, bool isNew,
                             qint64 rowId = -1);
 
-// REGISTRA_MOVIMENTO_MAGAZZINO: the history line of the movement.
+// The history line of a movement of the stock window.
 HistoryLine movementLine(const MovementForm& form, const StockPanel& panel);
 
 // Writes the movement into the pending stock record: every box of the form, QT_PRESENTE and
@@ -198,22 +225,23 @@ void writeMovementToRecord(RecordSet& ds, const MovementForm& form, const StockP
 enum class MovementOutcome { Saved, Stopped, Cancelled, Failed };
 struct MovementResult {
     MovementOutcome outcome = MovementOutcome::Stopped;
+    Notice notice;     // the message to show (the check that stopped, the failed write)
     MovementFocus focus = MovementFocus::None;
     ProcResult proc;   // the button states after a save, the error of a failed one
 };
 
 // "Salva" of the stock window on its pending record (after "Nuovo" or "Carico/Scarico"): the
-// checks, then the stock record and its history line in one transaction. A failed store shows
+// checks, then the stock record and its history line in one transaction. A failed store gives
 // "Impossibile salvare il record: i dati non sono stati memorizzati." and keeps the record
 // pending; a saved movement ends the panel's operation.
 MovementResult saveMovement(RecordSet& ds, QObject* window, const MovementForm& form, StockPanel& panel);
 
 // ------------------------------------------------------------------ sales
 
-// SCARICO_VENDITA: after the print engine lowered QT_PRESENTE and set TOT_QT_SCARICATA of the
-// article's stock record, appends the sale's history line (reason, today, the unloaded quantity,
-// stock and unloading values at the stock record's cost) and stores the two values into the
-// stock record, in one transaction (joining the caller's). A code without a stock record writes
+// The sale line: after the print engine lowered QT_PRESENTE and set TOT_QT_SCARICATA of the
+// article's stock record, appends the sale's history line (the reason given, today, the unloaded
+// quantity, stock and unloading values at the stock record's cost) and stores the two values
+// into the stock record, in one transaction (joining the caller's). A code without a stock record writes
 // nothing and is no error. False when a write failed (everything of this call is undone).
 bool scaricoVendita(Database& db, const QString& code, const QString& reason,
                     const QDate& today = QDate::currentDate(), QString* error = nullptr);

@@ -1,11 +1,13 @@
 // Saving an article: the checks of "Salva", its history line, its stock record, the
 // propagation into stock and history and a changed code, all in one transaction; "+/Mag";
-// the bound, literal searches.
+// one rounding for every stored value; the bound, literal searches. The rules return their
+// messages and questions: the fixture's scripted messages must stay empty.
 
 #include "frame/programstate.h"
 #include "platform/recordset.h"
 #include "support/testsupport.h"
 #include "warehouse/articlestore.h"
+#include "warehouse/stock.h"
 #include "warehouse/warehousesearch.h"
 
 #include <QtTest>
@@ -70,6 +72,22 @@ QStringList column(Database& db, const QString& sql, const QVariantList& params 
     return out;
 }
 
+// "Salva" as the window runs it: a question is answered and the checks run again with the
+// answer; the question asked is kept in *asked.
+ArticleCheck prepare(Database& db, const ArticleRecord& a, const StockBoxes& b, const ArticleSession& s,
+                     std::optional<bool> answer = std::nullopt, QString* asked = nullptr)
+{
+    ArticleCheck c = prepareArticleSave(db, a, b, s, kDay);
+    if (c.question) {
+        if (asked)
+            *asked = c.question->text;
+        if (!answer)
+            qFatal("unexpected question: %s", qPrintable(c.question->text));
+        c = prepareArticleSave(db, a, b, s, kDay, *answer);
+    }
+    return c;
+}
+
 // The articles window on one stored article, modifying it.
 struct Editing {
     RecordSet ds;
@@ -128,6 +146,7 @@ private slots:
     void propagation_data();
     void propagation();
     void codeFollowsWhateverTheAnswer();
+    void storedValuesRoundOneWay();
     void renameTargets_data();
     void renameTargets();
     void failedWriteRollsBackEverything();
@@ -139,7 +158,7 @@ void TestArticleStore::newArticleThenModificationRepeatsNoLoad()
     test::Fixture f;
     QObject window;
     Adding add(f.db(), "ART1");
-    const ArticleCheck c = prepareArticleSave(f.db(), add.article, add.boxes, add.session, kDay);
+    const ArticleCheck c = prepare(f.db(), add.article, add.boxes, add.session);
     QVERIFY(c.plan);
     QVERIFY(storeArticle(add.ds, &window, *c.plan).ok);
     add.session.saved();
@@ -156,8 +175,8 @@ void TestArticleStore::newArticleThenModificationRepeatsNoLoad()
     // Modified without touching anything: the reason left over is still "Carico per acquisto"
     // and the panel still shows the load of 5, yet the new line loads nothing.
     Editing edit(f.db(), "ART1");
-    f.messages().answer(MsgAnswer::No);
-    const ArticleCheck m = prepareArticleSave(f.db(), edit.article, boxesOf(f.db(), "ART1"), edit.session, kDay);
+    edit.session.reason = "Carico per acquisto";
+    const ArticleCheck m = prepare(f.db(), edit.article, boxesOf(f.db(), "ART1"), edit.session, false);
     QVERIFY(m.plan);
     QVERIFY(storeArticle(edit.ds, &window, *m.plan).ok);
 
@@ -177,9 +196,11 @@ void TestArticleStore::saveChecks_data()
     QTest::newRow("load of 0") << "load 0" << "Il campo Qt. Presente non può essere vuoto!" << int(ArticleFocus::QtPresente);
     QTest::newRow("no cost") << "cost" << "Il costo articolo non può essere omesso" << int(ArticleFocus::Costo);
     QTest::newRow("blank code") << "code blank" << "Il codice, non può essere uno spazio vuoto!" << int(ArticleFocus::Codice);
-    QTest::newRow("no model")
-        << "model" << "avvertenza: i campi Codice,Codice Fornitore, Descrizione, Modello e Imponibile, sono obbligatori!"
-        << int(ArticleFocus::None);
+    // the focus goes to the first required field missing
+    const char* required = "avvertenza: i campi Codice,Codice Fornitore, Descrizione, Modello e Imponibile, sono obbligatori!";
+    QTest::newRow("no description, no model") << "description model" << required << int(ArticleFocus::Descrizione);
+    QTest::newRow("no model") << "model" << required << int(ArticleFocus::Modello);
+    QTest::newRow("no supplier code") << "supplier" << required << int(ArticleFocus::CodiceFornitore);
     QTest::newRow("code taken") << "code taken" << "Codice esistente: usarne un altro!" << int(ArticleFocus::Codice);
 }
 
@@ -198,13 +219,16 @@ void TestArticleStore::saveChecks()
     if (change == "load 0") add.boxes.totQtCaricata = "0";
     if (change == "cost") add.article.prezzi.costo.clear();
     if (change == "code blank") add.article.codice = " ";
-    if (change == "model") add.article.modello.clear();
+    if (change.contains("model")) add.article.modello.clear();
+    if (change.contains("description")) add.article.descrizione.clear();
+    if (change == "supplier") add.article.codiceFornitore.clear();
     if (change == "code taken") add.article.codice = "old1";
 
-    const ArticleCheck c = prepareArticleSave(f.db(), add.article, add.boxes, add.session, kDay);
+    const ArticleCheck c = prepare(f.db(), add.article, add.boxes, add.session);
     QVERIFY(!c.plan);
     QCOMPARE(int(c.focus), focus);
-    QCOMPARE(f.messages().texts(), QStringList{message});
+    QCOMPARE(c.notice.text, message);
+    QVERIFY(f.messages().shown.isEmpty());
     QVERIFY(!state().CODICE_DOPPIO);
     QCOMPARE(dump(f.db()), before);
 }
@@ -215,9 +239,9 @@ void TestArticleStore::propagation_data()
     QTest::addColumn<QStringList>("history");   // DESCRIZIONE|TOTALE_IVATO|VAL_QT_INIZIALE|VAL_QT_SCARICATO
     QTest::addColumn<QString>("stock");         // DESCRIZIONE|TOTALE_IVATO|PREZZO_VENDITA
 
-    QTest::newRow("yes") << true << QStringList{"D'Amico|3|15,00|0,00", "D'Amico|3|9,00|6,00", "D'Amico|3|9,00|0,00"}
+    QTest::newRow("yes") << true << QStringList{"D'Amico|3|15,00|0", "D'Amico|3|9,00|6,00", "D'Amico|3|9,00|0"}
                          << "D'Amico|3|3,66";
-    QTest::newRow("no") << false << QStringList{"Vite|2|10,00|0,00", "Vite|2|6,00|4,00", "D'Amico|3|9,00|0,00"}
+    QTest::newRow("no") << false << QStringList{"Vite|2|10,00|0", "Vite|2|6,00|4,00", "D'Amico|3|9,00|0"}
                         << "Vite|3|3,66";
 }
 
@@ -239,10 +263,10 @@ void TestArticleStore::propagation()
     costKeyed(edit.article.prezzi);
     edit.session.edited(ArticleField::Costo);
 
-    f.messages().answer(yes ? MsgAnswer::Yes : MsgAnswer::No);
-    const ArticleCheck c = prepareArticleSave(f.db(), edit.article, boxesOf(f.db(), "ART1"), edit.session, kDay);
+    QString asked;
+    const ArticleCheck c = prepare(f.db(), edit.article, boxesOf(f.db(), "ART1"), edit.session, yes, &asked);
     QVERIFY(c.plan);
-    QCOMPARE(f.messages().texts(), QStringList{"Salvo le modifiche attuali nelle movimentazioni precedenti?"});
+    QCOMPARE(asked, QString("Salvo le modifiche attuali nelle movimentazioni precedenti?"));
     QVERIFY(storeArticle(edit.ds, &window, *c.plan).ok);
 
     QCOMPARE(column(f.db(), "SELECT DESCRIZIONE || '|' || TOTALE_IVATO || '|' || VAL_QT_INIZIALE || '|' || "
@@ -271,8 +295,7 @@ void TestArticleStore::codeFollowsWhateverTheAnswer()
     edit.article.descrizione = "Bullone";
     edit.session.edited(ArticleField::Descrizione);
 
-    f.messages().answer(MsgAnswer::No);
-    const ArticleCheck c = prepareArticleSave(f.db(), edit.article, boxesOf(f.db(), "ART1"), edit.session, kDay);
+    const ArticleCheck c = prepare(f.db(), edit.article, boxesOf(f.db(), "ART1"), edit.session, false);
     QVERIFY(c.plan);
     QVERIFY(storeArticle(edit.ds, &window, *c.plan).ok);
 
@@ -280,6 +303,45 @@ void TestArticleStore::codeFollowsWhateverTheAnswer()
              (QStringList{"ART9|Vite", "ART9|Vite", "ART9|Bullone"}));
     QCOMPARE(column(f.db(), "SELECT CODICE || '|' || DESCRIZIONE FROM MAGAZZINO_EURO"), QStringList{"ART9|Vite"});
     QCOMPARE(column(f.db(), "SELECT CODICE FROM ARTICOLI_EURO"), QStringList{"ART9"});
+}
+
+// A value that ends in half a cent (5 x 0,025 = 0,125) is stored alike by the stock window and
+// by the sale line, and an unrelated article save that recomputes the history keeps the text.
+void TestArticleStore::storedValuesRoundOneWay()
+{
+    test::Fixture f;
+    QObject window;
+    QVERIFY(f.db().exec("INSERT INTO ARTICOLI_EURO (CODICE, DESCRIZIONE, MODELLO, CODICE_FORNITORE, COSTO_ARTICOLO, "
+                        "ALIQUOTA_IVA, IMPONIBILE, PREZZO_VENDITA) "
+                        "VALUES ('ART1', 'Vite', 'M4', 'F1', '0,025', '22', '0,03', '0,04')"));
+    QVERIFY(f.db().exec("INSERT INTO MAGAZZINO_EURO (CODICE, DESCRIZIONE, TOTALE_IVATO, PREZZO_VENDITA, QT_PRESENTE, "
+                        "TOT_QT_CARICATA, TOT_QT_SCARICATA) VALUES ('ART1', 'Vite', '0,025', '0,04', '10', '10', '0')"));
+
+    // the stock window unloads 5 of 10
+    RecordSet stock(&f.db());
+    stock.setRecordSource("SELECT * FROM MAGAZZINO_EURO");
+    QVERIFY(stock.refresh() && stock.edit());
+    StockPanel panel(movementPanelSettings());
+    panel.begin({"10", "10", "", "0", ""}, Direction::Unload);
+    panel.unloadKeyed();
+    MovementForm form{"ART1", "", "Vite", "", "0,025", "0,04", "Scarico manuale in Magazzino", kDay, "", "", "",
+                      "0", "5"};
+    QCOMPARE(saveMovement(stock, &window, form, panel).outcome, MovementOutcome::Saved);
+    // the sale line reads the stock record as the print engine leaves it: 5 in stock, 5 unloaded
+    QVERIFY(scaricoVendita(f.db(), "ART1", "Scarico per vendita Fatt. n.ro 1", kDay));
+
+    const QString lines = "SELECT VAL_QT_INIZIALE || '|' || VAL_QT_SCARICATO FROM STORICO_MAG_EURO ORDER BY rowid";
+    QCOMPARE(column(f.db(), lines), (QStringList{"0,12|0,12", "0,12|0,12"}));
+    QCOMPARE(column(f.db(), "SELECT VAL_QT_INIZIALE || '|' || VAL_QT_SCARICATO FROM MAGAZZINO_EURO"),
+             QStringList{"0,12|0,12"});
+
+    Editing edit(f.db(), "ART1");
+    edit.article.modello = "M5";
+    edit.session.edited(ArticleField::Modello);
+    const ArticleCheck c = prepare(f.db(), edit.article, boxesOf(f.db(), "ART1"), edit.session, false);
+    QVERIFY(c.plan);
+    QVERIFY(storeArticle(edit.ds, &window, *c.plan).ok);
+    QCOMPARE(column(f.db(), lines), (QStringList{"0,12|0,12", "0,12|0,12", "0,12|0"}));
 }
 
 void TestArticleStore::renameTargets_data()
@@ -313,15 +375,16 @@ void TestArticleStore::renameTargets()
     Editing edit(f.db(), "ART1");
     edit.article.codice = target;
     edit.session.edited(ArticleField::Codice);
-    const ArticleCheck c = prepareArticleSave(f.db(), edit.article, boxesOf(f.db(), "ART1"), edit.session, kDay);
+    // a changed code asks nothing (prepare() would stop the test on a question) and propagates
+    const ArticleCheck c = prepare(f.db(), edit.article, boxesOf(f.db(), "ART1"), edit.session);
     QCOMPARE(!c.plan, refused);
     if (refused) {
-        QCOMPARE(f.messages().texts(), QStringList{"Codice esistente: usarne un altro!"});
+        QCOMPARE(c.notice.text, QString("Codice esistente: usarne un altro!"));
         QCOMPARE(c.focus, ArticleFocus::Codice);
+        QVERIFY(c.duplicateCode);
         QCOMPARE(dump(f.db()), before);
         return;
     }
-    QVERIFY(f.messages().shown.isEmpty());   // a changed code asks nothing and propagates
     QVERIFY(storeArticle(edit.ds, &window, *c.plan).ok);
     QCOMPARE(column(f.db(), "SELECT DISTINCT CODICE FROM STORICO_MAG_EURO"), QStringList{target});
     QCOMPARE(column(f.db(), "SELECT CODICE FROM MAGAZZINO_EURO"), QStringList{target});
@@ -341,10 +404,12 @@ void TestArticleStore::failedWriteRollsBackEverything()
     const QString failed = "Impossibile salvare il record: i dati non sono stati memorizzati.";
 
     Adding add(f.db(), "NEW1");
-    const ArticleCheck c = prepareArticleSave(f.db(), add.article, add.boxes, add.session, kDay);
+    const ArticleCheck c = prepare(f.db(), add.article, add.boxes, add.session);
     QVERIFY(c.plan);
-    QVERIFY(!storeArticle(add.ds, &window, *c.plan).ok);
-    QCOMPARE(f.messages().lastText(), failed);
+    const ArticleStored refusedStore = storeArticle(add.ds, &window, *c.plan);
+    QVERIFY(!refusedStore.ok);
+    QCOMPARE(refusedStore.notice.text, failed);
+    QVERIFY(refusedStore.error.contains("refused"));
     QCOMPARE(dump(f.db()), before);
     QCOMPARE(add.ds.editMode(), RecordSet::EditMode::AddNew);
 
@@ -359,10 +424,11 @@ void TestArticleStore::failedWriteRollsBackEverything()
     dado.prezzi.costo = "1";
     StockBoxes boxes;
     boxes.totQtCaricata = "4";
-    const ArticleCheck p = prepareArticleSave(f.db(), dado, boxes, plus, kDay);
+    const ArticleCheck p = prepare(f.db(), dado, boxes, plus);
     QVERIFY(p.plan && p.plan->stock);
-    QVERIFY(!addToStock(f.db(), *p.plan));
-    QCOMPARE(f.messages().texts(), QStringList{failed});
+    const ArticleStored refusedAdd = addToStock(f.db(), *p.plan);
+    QVERIFY(!refusedAdd.ok);
+    QCOMPARE(refusedAdd.notice.text, failed);
     QVERIFY(!hasStockRecord(f.db(), "NOSTK"));
 
     // with the archive accepting again, the same save stores everything once
@@ -370,15 +436,16 @@ void TestArticleStore::failedWriteRollsBackEverything()
     QVERIFY(storeArticle(add.ds, &window, *c.plan).ok);
     QCOMPARE(f.db().scalar("SELECT COUNT(*) FROM ARTICOLI_EURO WHERE CODICE = 'NEW1'").toInt(), 1);
     QVERIFY(hasStockRecord(f.db(), "NEW1"));
-    f.messages().clear();
-    QVERIFY(addToStock(f.db(), *p.plan));
-    QCOMPARE(f.messages().texts(), QStringList{"L'Articolo Dado  è stato caricato in magazzino"});
+    const ArticleStored added = addToStock(f.db(), *p.plan);
+    QVERIFY(added.ok);
+    QCOMPARE(added.notice.text, QString("L'Articolo Dado  è stato caricato in magazzino"));
+    QVERIFY(f.messages().shown.isEmpty());
 
     // a code taken between the checks and the store
     Editing edit(f.db(), "OLD1");
     edit.article.codice = "LATE";
     edit.session.edited(ArticleField::Codice);
-    const ArticleCheck r = prepareArticleSave(f.db(), edit.article, boxesOf(f.db(), "OLD1"), edit.session, kDay);
+    const ArticleCheck r = prepare(f.db(), edit.article, boxesOf(f.db(), "OLD1"), edit.session);
     QVERIFY(r.plan);
     QVERIFY(f.db().exec("INSERT INTO ARTICOLI_EURO (CODICE) VALUES ('late')"));
     const QStringList beforeRename = dump(f.db());

@@ -1,6 +1,7 @@
 // The price rows of an article: the chain from cost, mark-up and discount or from a rounded
 // total to the taxable price, its VAT, total and price; what typing the cost and choosing a
-// VAT rate do to every row. Exact decimals throughout.
+// VAT rate do to every row. Exact decimals throughout. The rules show nothing themselves: their
+// messages come back in the step.
 
 #include "platform/messages.h"
 #include "warehouse/pricerows.h"
@@ -17,6 +18,8 @@ private slots:
 
     void markupChain_data();
     void markupChain();
+    void lastKeyDecidesTheRounding_data();
+    void lastKeyDecidesTheRounding();
     void roundedTotal_data();
     void roundedTotal();
     void costAsTaxable_data();
@@ -72,6 +75,45 @@ void TestPriceRows::markupChain()
     QCOMPARE(r.totaleIvato, total);
     QCOMPARE(r.prezzoVendita, total);
     QVERIFY(m_messages.shown.isEmpty());
+}
+
+// The same mark-up and discount give the key's own arithmetic: a key in the mark-up leaves the
+// discounted price unrounded, a key in the discount rounds it to 6 decimals first.
+void TestPriceRows::lastKeyDecidesTheRounding_data()
+{
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<bool>("markupLast");
+    QTest::addColumn<QString>("taxable");
+
+    // 801,107142 x 0,42 = 336,46499964
+    QTest::newRow("mark-up after the discount") << "537,6558" << true << "336,46";
+    QTest::newRow("discount after the mark-up") << "537,6558" << false << "336,47";
+    QTest::newRow("no tie, both keys agree") << "100" << true << "62,58";
+}
+
+void TestPriceRows::lastKeyDecidesTheRounding()
+{
+    QFETCH(QString, cost);
+    QFETCH(bool, markupLast);
+    QFETCH(QString, taxable);
+
+    PriceSheet s;
+    s.aliquota = "22";
+    s.costo = cost;
+    costKeyed(s);
+    PriceRow& r = s.righe[1];
+    if (markupLast) {
+        r.sconto = "58";
+        discountKeyed(s, 1);
+        r.ricarico = "49";
+        markupKeyed(s, 1);
+    } else {
+        r.ricarico = "49";
+        markupKeyed(s, 1);
+        r.sconto = "58";
+        discountKeyed(s, 1);
+    }
+    QCOMPARE(r.imponibile, taxable);
 }
 
 void TestPriceRows::roundedTotal_data()
@@ -141,12 +183,10 @@ void TestPriceRows::costAsTaxable()
     QCOMPARE(step.stopped, refused);
     QCOMPARE(step.focus, refused ? PriceFocus::Costo : PriceFocus::None);
     QCOMPARE(s.costo, refused ? QString() : cost);
-    if (refused) {
-        QCOMPARE(m_messages.texts(), QStringList{"Importo troppo alto"});
-        QCOMPARE(m_messages.shown.first().icon, MsgIcon::Error);
-    } else {
-        QVERIFY(m_messages.shown.isEmpty());
-    }
+    QCOMPARE(step.notice.text, refused ? QString("Importo troppo alto") : QString());
+    if (refused)
+        QCOMPARE(step.notice.icon, MsgIcon::Error);
+    QVERIFY(m_messages.shown.isEmpty());
     for (int row = 0; row < kPriceRows; ++row) {
         const PriceRow& r = s.righe[row];
         QVERIFY(r.ricarico.isEmpty() && r.sconto.isEmpty());
@@ -169,7 +209,7 @@ void TestPriceRows::zeroMarkupEmptiesCost()
         const PriceStep step = markupKeyed(s, 2);
         QVERIFY(step.stopped);
         QCOMPARE(step.focus, PriceFocus::Costo);
-        QCOMPARE(m_messages.texts(), QStringList{"Digitare il Costo articolo 12,50"});
+        QCOMPARE(step.notice.text, QString("Digitare il Costo articolo 12,50"));
         QVERIFY(s.costo.isEmpty());
         QCOMPARE(s.righe[2].sconto, QString("0"));
         QCOMPARE(s.righe[2].imponibile, QString("12,5"));
@@ -185,9 +225,9 @@ void TestPriceRows::vatRateAsksForTheCost()
     PriceStep step = vatRateChosen(s, "10");
     QCOMPARE(s.aliquota, QString("10"));
     QCOMPARE(step.focus, PriceFocus::Costo);
-    QCOMPARE(m_messages.texts(),
-             QStringList{"Per il corretto aggiornamento dell'Iva è necessario digitare il Costo articolo (10)"});
-    QCOMPARE(m_messages.shown.first().icon, MsgIcon::Information);
+    QCOMPARE(step.notice.text,
+             QString("Per il corretto aggiornamento dell'Iva è necessario digitare il Costo articolo (10)"));
+    QCOMPARE(step.notice.icon, MsgIcon::Information);
     QVERIFY(s.costo.isEmpty());
 
     // typing the cost again prices every row at the new rate
@@ -200,6 +240,7 @@ void TestPriceRows::vatRateAsksForTheCost()
     s.costo.clear();
     step = vatRateChosen(s, "4");
     QCOMPARE(step.focus, PriceFocus::None);
+    QVERIFY(step.notice.empty());
     QVERIFY(m_messages.shown.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 // Stock movements: the panel derived from the stored quantity (never accumulated), the
-// movement stored with its history line, the sale line, and deleting one history line.
+// movement stored with its history line, the sale line, and deleting one history line. The
+// rules show no message themselves (the fixture's scripted messages stay empty): they return it.
 
 #include "frame/programstate.h"
 #include "platform/recordset.h"
@@ -115,27 +116,27 @@ void TestStock::panelDerivation()
     QFETCH(QString, message);
 
     test::Fixture f;
-    StockPanel p;
+    StockPanel p(movementPanelSettings());
     p.begin({stored, "4", "8,00", "1", "2,00"}, Direction(direction));
-    StockInput in{load.isEmpty() ? "0" : load, unload.isEmpty() ? "0" : unload, "2"};
+    const StockInput in = StockInput::fromTexts(load.isEmpty() ? "0" : load, unload.isEmpty() ? "0" : unload, "2");
     if (!load.isEmpty())
         p.loadKeyed();
     if (!unload.isEmpty())
         p.unloadKeyed();
 
     for (int round = 0; round < 2; ++round) {
-        f.messages().clear();
         const StockStep steps[] = {p.loadConfirmed(in), p.unloadEntered(in), p.unloadConfirmed(in), p.loadLeft(in)};
         for (const StockStep& s : steps) {
-            QCOMPARE(s.figures.qtPresente, qty);
-            QCOMPARE(s.figures.valQtCaricato, loadValue);
-            QCOMPARE(s.figures.valQtScaricato, unloadValue);
-            QCOMPARE(s.figures.valQtIniziale, stockValue);
+            QCOMPARE(s.figures.shown.qtPresente, qty);
+            QCOMPARE(s.figures.shown.valQtCaricato, loadValue);
+            QCOMPARE(s.figures.shown.valQtScaricato, unloadValue);
+            QCOMPARE(s.figures.shown.valQtIniziale, stockValue);
             QVERIFY(!s.annulla);
         }
         QCOMPARE(steps[0].focus, StockFocus::Scarico);
         QCOMPARE(steps[1].focus, message.isEmpty() ? StockFocus::None : StockFocus::Carico);
-        QCOMPARE(f.messages().texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(steps[1].notice.text, message);
+        QVERIFY(f.messages().shown.isEmpty());
     }
 }
 
@@ -149,7 +150,7 @@ void TestStock::movementsNeverRepeatOrAccumulate()
     RecordSet ds(&f.db());
     ds.setRecordSource("SELECT * FROM MAGAZZINO_EURO");
     QVERIFY(ds.refresh());
-    StockPanel p;
+    StockPanel p(movementPanelSettings());
 
     struct Movement {
         const char* reason;
@@ -209,7 +210,7 @@ void TestStock::negativeStockCancelsTheMovement()
     ds.setRecordSource("SELECT * FROM MAGAZZINO_EURO");
     QVERIFY(ds.refresh());
     QVERIFY(ds.edit());
-    StockPanel p;
+    StockPanel p(movementPanelSettings());
     p.begin(startOf(ds), Direction::Unload);
     MovementForm form = formOf(ds, "Scarico manuale in Magazzino");
     form.scarico = "12";
@@ -217,9 +218,12 @@ void TestStock::negativeStockCancelsTheMovement()
 
     const StockStep step = p.unloadConfirmed(form.input());
     QVERIFY(step.annulla);
-    QCOMPARE(f.messages().lastText(), QString::fromUtf8(kMsgGiacenzaNegativa));
+    QCOMPARE(step.notice.text, QString::fromUtf8(kMsgGiacenzaNegativa));
     // "Salva" pressed anyway (the unloading typed, Enter never pressed) stores nothing
-    QCOMPARE(saveMovement(ds, &window, form, p).outcome, MovementOutcome::Cancelled);
+    const MovementResult r = saveMovement(ds, &window, form, p);
+    QCOMPARE(r.outcome, MovementOutcome::Cancelled);
+    QCOMPARE(r.notice.text, QString::fromUtf8(kMsgGiacenzaNegativa));
+    QVERIFY(f.messages().shown.isEmpty());
     QCOMPARE(historyCount(f.db()), 0);
     QCOMPARE(stockField(f.db(), "QT_PRESENTE"), QString("10"));
 }
@@ -236,6 +240,8 @@ void TestStock::saveChecks_data()
                                << int(MovementFocus::Causale);
     QTest::newRow("no description") << false << "descrizione" << " " << "Campo obbligatorio!"
                                     << int(MovementFocus::Descrizione);
+    // the focus goes to the first field missing, not to the description
+    QTest::newRow("new, no code") << true << "codice" << "" << "Campo obbligatorio!" << int(MovementFocus::Codice);
     QTest::newRow("no price") << false << "prezzo" << "" << "Campo obbligatorio!" << int(MovementFocus::Prezzo);
     QTest::newRow("new, no quantity") << true << "carico" << "" << "Campo obbligatorio!" << int(MovementFocus::Carico);
     QTest::newRow("new, code taken") << true << "codice" << "art1 " << "Codice esistente: usarne un altro!"
@@ -256,7 +262,7 @@ void TestStock::saveChecks()
     RecordSet ds(&f.db());
     ds.setRecordSource("SELECT * FROM MAGAZZINO_EURO");
     QVERIFY(ds.refresh());
-    StockPanel p;
+    StockPanel p(movementPanelSettings());
     MovementForm form;
     if (isNew) {
         QVERIFY(ds.addNew());
@@ -279,7 +285,8 @@ void TestStock::saveChecks()
     const MovementResult r = saveMovement(ds, &window, form, p);
     QCOMPARE(r.outcome, MovementOutcome::Stopped);
     QCOMPARE(int(r.focus), focus);
-    QCOMPARE(f.messages().texts(), QStringList{message});
+    QCOMPARE(r.notice.text, message);
+    QVERIFY(f.messages().shown.isEmpty());
     QVERIFY(!state().CODICE_DOPPIO);
     QCOMPARE(historyCount(f.db()), 0);
     QCOMPARE(f.db().scalar("SELECT COUNT(*) FROM MAGAZZINO_EURO").toInt(), 1);

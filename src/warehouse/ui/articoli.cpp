@@ -3,10 +3,11 @@
 #include "ui_articoli.h"
 
 #include "frame/editing/operation.h"
-#include "frame/parameters/procedureparameters.h"
+#include "frame/parameters/parametersstore.h"
 #include "frame/programstate.h"
 #include "frame/ui/mainwindow.h"
 #include "platform/messages.h"
+#include "warehouse/ui/boxhelpers.h"
 #include "warehouse/warehousesearch.h"
 
 #include <QTimer>
@@ -17,7 +18,6 @@ Articoli::Articoli(QWidget* parent)
     : EditingWindow(parent)
     , ui(std::make_unique<Ui::Articoli>())
     , m_magazzino(state().DB_PRINCIPALE)
-    , m_parametri(state().DB_PRINCIPALE)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("articoli"));
@@ -53,7 +53,7 @@ void Articoli::onActivated()
         m_sessione.mode = ArticleMode::M;
         cerca(ui->trova->text());
     }
-    if (m_parametri.isEmpty()) {
+    if (!m_parametriPresenti) {
         msg().error(QStringLiteral("ATTENZIONE: mancano i parametri di procedura"));
         if (MainWindow* mw = MainWindow::instance())
             QTimer::singleShot(0, mw, [mw] { mw->openWindow(QStringLiteral("parametri")); });
@@ -74,11 +74,12 @@ void Articoli::cerca(const QString& text)
 
 void Articoli::leggiParametri()
 {
-    m_parametri.setDatabase(motoreDb().database());
-    m_parametri.setRecordSource(QStringLiteral("SELECT * from PREFERENZE_EURO"));
-    m_parametri.refresh();
-    const ProcedureParameters p = readParameters(m_parametri);
-    const QString rates[4] = {p.iva1, p.iva2, p.iva3, p.iva4};
+    Database* db = motoreDb().database();
+    if (!db)
+        return;
+    const Parameters p = loadParameters(*db);
+    m_parametriPresenti = p.exists;
+    const QString rates[4] = {p.texts.iva1, p.texts.iva2, p.texts.iva3, p.texts.iva4};
     for (int i = 0; i < 4; ++i) {
         m_aliquote[i] = rates[i].trimmed();
         if (auto* b = findChild<QAbstractButton*>(QStringLiteral("a%1").arg(i + 1)))
@@ -86,7 +87,7 @@ void Articoli::leggiParametri()
     }
     if (!operazioneInCorso()) {
         const QSignalBlocker block(ui->carico);
-        ui->carico->setChecked(!m_parametri.isEmpty() && m_parametri.value(QStringLiteral("FLAG_ARTICOLI")).toInt() != 0);
+        ui->carico->setChecked(p.flagArticoli);
     }
 }
 
@@ -95,14 +96,11 @@ void Articoli::riempiFornitori()
     Database* db = motoreDb().database();
     if (!db)
         return;
-    // One item per supplier not yet listed: the code padded to 10 characters, a blank, the name.
-    const SqlRows rows = db->query(QStringLiteral("SELECT CODICE, RAG_SOC FROM FORNITORI ORDER BY rowid"));
-    for (const QVariantList& r : rows.rows) {
-        const QString item = r.value(0).toString().leftJustified(10, QLatin1Char(' ')) + QLatin1Char(' ')
-                             + r.value(1).toString();
+    // One item per supplier not yet listed; nothing picked, so that any pick is a change.
+    const QSignalBlocker block(ui->Combo1);
+    for (const QString& item : supplierItems(*db))
         if (ui->Combo1->findText(item) < 0)
             ui->Combo1->addItem(item);
-    }
     ui->Combo1->setCurrentIndex(-1);
 }
 
@@ -223,6 +221,9 @@ void Articoli::vaiA(ArticleFocus f)
     QWidget* w = nullptr;
     switch (f) {
     case ArticleFocus::Codice: w = ui->codice; break;
+    case ArticleFocus::Descrizione: w = ui->DESCRIZIONE; break;
+    case ArticleFocus::Modello: w = ui->MODELLO; break;
+    case ArticleFocus::CodiceFornitore: w = ui->CODICE_FORNITORE; break;
     case ArticleFocus::Costo: w = ui->COSTO_ARTICOLO; break;
     case ArticleFocus::QtCaricata: w = ui->TOT_QT_CARICATA; break;
     case ArticleFocus::QtPresente: w = ui->TOT_QT_CARICATA; break;   // the stock follows the load
@@ -262,7 +263,10 @@ void Articoli::onNuovo()
 {
     if (operazioneInCorso())
         return;
-    const NuovoStart start = m_sessione.nuovo(ui->carico->isChecked());
+    const bool ticked = ui->carico->isChecked();
+    NuovoStart start = m_sessione.nuovo(ticked);
+    if (start.question)
+        start = m_sessione.nuovo(ticked, ask(*start.question));
     if (!nuovoRecord()) {
         m_sessione.annulla();
         return;
@@ -283,8 +287,10 @@ void Articoli::onNuovo()
     bloccaCalcolati();
     ui->ALIQUOTA_IVA->setText(m_aliquote[0]);
     mostraAliquota();
+    riempiFornitori();
     if (start.salvaDisabled)
         recordButton(QStringLiteral("sav"))->setEnabled(false);
+    mostraAttesaSalva();
     ui->codice->setFocus();
 }
 
@@ -343,16 +349,27 @@ void Articoli::onSalva()
     Database* db = motoreDb().database();
     if (!db)
         return;
-    // Every check first; nothing changes in the window or the archive before they pass.
-    const ArticleCheck check = prepareArticleSave(*db, leggiArticolo(), leggiMagazzino(), m_sessione);
+    // Every check first; nothing changes in the window or the archive before they pass and the
+    // question is answered.
+    const ArticleRecord articolo = leggiArticolo();
+    const StockBoxes magazzino = leggiMagazzino();
+    state().CODICE_CORRENTE = articolo.codice;
+    ArticleCheck check = prepareArticleSave(*db, articolo, magazzino, m_sessione);
+    if (check.question)
+        check = prepareArticleSave(*db, articolo, magazzino, m_sessione, QDate::currentDate(), ask(*check.question));
     if (!check.plan) {
+        tell(check.notice);
+        if (check.duplicateCode)
+            state().CODICE_DOPPIO = false;
         vaiA(check.focus);
         return;
     }
     const ArticleSavePlan& plan = *check.plan;
     if (plan.kind == ArticleSaveKind::AddToStock) {
-        if (!addToStock(*db, plan))
-            return;   // the message is shown; the panel keeps what the user typed
+        const ArticleStored stored = addToStock(*db, plan);
+        tell(stored.notice);
+        if (!stored.ok)
+            return;   // the panel keeps what the user typed
         m_sessione.saved();
         terminaOperazione(this);
         PriceSheet sheet = leggiListini();
@@ -361,6 +378,7 @@ void Articoli::onSalva()
         fineOperazione();
         applyButtonStates(buttonStatesAfter(RecordProc::SalvaRecord, motoreDb().isEmpty()));
         puntaMagazzino();
+        fuocoSicuro();
         return;
     }
 
@@ -373,6 +391,27 @@ void Articoli::onSalva()
     m_sessione.saved();
     fineOperazione();
     puntaMagazzino();
+    fuocoSicuro();
+}
+
+void Articoli::fuocoSicuro()
+{
+    // After "Salva" or "Annulla" the focus never rests on "Elimina": it goes to "Modifica", or to
+    // "Nuovo" when there is nothing to modify.
+    for (const char* name : {"agg", "nw"})
+        if (QAbstractButton* b = recordButton(QString::fromLatin1(name)); b && b->isEnabled()) {
+            b->setFocus();
+            return;
+        }
+}
+
+void Articoli::mostraAttesaSalva()
+{
+    // While a new article waits for its first load, say why "Salva" cannot be pressed yet.
+    QAbstractButton* salva = recordButton(QStringLiteral("sav"));
+    const bool attesa = inModifica() && m_sessione.panel.active() && salva && !salva->isEnabled();
+    ui->attesaCarico->setText(attesa ? QStringLiteral("Confermare la Qt. caricata con Invio per poter salvare")
+                                     : QString());
 }
 
 bool Articoli::scriviCampi(RecordSet& ds)
@@ -397,6 +436,7 @@ void Articoli::fineOperazione()
     setExtraAbilitati(false);
     ui->carico->setEnabled(true);
     leggiParametri();   // the box shows the stored FLAG_ARTICOLI again
+    mostraAttesaSalva();
 }
 
 // ------------------------------------------------------------------ "Annulla", "Elimina", closing
@@ -415,6 +455,7 @@ void Articoli::onAnnulla()
         annullaModifica();
     }
     aggiornaPulsanteMag();
+    fuocoSicuro();
 }
 
 void Articoli::annullaPerChiusura()

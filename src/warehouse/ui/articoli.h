@@ -66,6 +66,8 @@ private:
     void bloccaCalcolati();             // the computed boxes stay locked while editing
     void setExtraAbilitati(bool on);    // "Foto", its "Elimina", the supplier list, "Aliq. 1".."Aliq. 4"
     void vaiA(ArticleFocus f);
+    void fuocoSicuro();                 // after "Salva" / "Annulla": "Modifica" or "Nuovo"
+    void mostraAttesaSalva();           // why "Salva" waits for the load
 
     // ---- articolicampi.cpp: the boxes
     void collegaCampi();
@@ -73,7 +75,7 @@ private:
     void scriviListini(const PriceSheet& sheet);
     ArticleRecord leggiArticolo() const;
     StockBoxes leggiMagazzino() const;
-    void mostraFigure(const StockFigures& f);
+    void mostraFigure(const StockFigures& f, bool abilitaSalva = true);
     void eseguiPasso(const PriceStep& step);
     void cambiatoCosto();
     void cambiatoRicarico(int row);
@@ -81,7 +83,7 @@ private:
     void cambiatoArrotondamento(int row);
     void sceltaAliquota(int n);
     void caricoDigitato();
-    void passoMagazzino(const StockStep& step);
+    void passoMagazzino(const StockStep& step, bool abilitaSalva = true);
     void uscitoCodice();
     void disegnaBarcode();
     void mostraAliquota();
@@ -95,7 +97,7 @@ private:
     std::unique_ptr<Ui::Articoli> ui;
     ArticleSession m_sessione;
     RecordSet m_magazzino;    // the stock record of the current article
-    RecordSet m_parametri;    // PREFERENZE_EURO: the four VAT rates and FLAG_ARTICOLI
+    bool m_parametriPresenti = false;   // a parameters record is stored
     QString m_aliquote[4];
     QByteArray m_foto;
     std::optional<ArticleSavePlan> m_piano;   // the save in progress

@@ -8,6 +8,7 @@
 
 #include "frame/editing/codecheck.h"
 #include "frame/editing/navigation.h"
+#include "frame/parameters/parametersstore.h"
 #include "platform/barcode.h"
 #include "platform/messages.h"
 #include "platform/picturefile.h"
@@ -146,19 +147,21 @@ StockBoxes Articoli::leggiMagazzino() const
     return b;
 }
 
-void Articoli::mostraFigure(const StockFigures& f)
+void Articoli::mostraFigure(const StockFigures& f, bool abilitaSalva)
 {
     m_aggiornando = true;
     showStockFigures(this, f);
     m_aggiornando = false;
-    if (f.enablesSalva && operazioneInCorso())
+    if (abilitaSalva && f.enablesSalva && operazioneInCorso())
         recordButton(QStringLiteral("sav"))->setEnabled(true);
+    mostraAttesaSalva();
 }
 
 // ------------------------------------------------------------------ the price chain
 
 void Articoli::eseguiPasso(const PriceStep& step)
 {
+    tell(step.notice);
     if (step.focus == PriceFocus::Costo)
         focusLater(ui->COSTO_ARTICOLO);
 }
@@ -173,7 +176,7 @@ void Articoli::cambiatoCosto()
     scriviListini(s);
     eseguiPasso(step);
     if (m_sessione.panel.active())
-        mostraFigure(m_sessione.panel.costChanged(leggiMagazzino().input(ui->COSTO_ARTICOLO->text())).figures);
+        mostraFigure(m_sessione.panel.costChanged(leggiMagazzino().input(ui->COSTO_ARTICOLO->text())).figures, false);
 }
 
 void Articoli::cambiatoRicarico(int row)
@@ -235,12 +238,14 @@ void Articoli::caricoDigitato()
     if (!inModifica() || m_aggiornando || !m_sessione.panel.active())
         return;
     m_sessione.panel.loadKeyed();
-    mostraFigure(m_sessione.panel.figures(leggiMagazzino().input(ui->COSTO_ARTICOLO->text())));
+    // The figures follow each key; "Salva" waits until the load is confirmed with Enter.
+    mostraFigure(m_sessione.panel.figures(leggiMagazzino().input(ui->COSTO_ARTICOLO->text())), false);
 }
 
-void Articoli::passoMagazzino(const StockStep& step)
+void Articoli::passoMagazzino(const StockStep& step, bool abilitaSalva)
 {
-    mostraFigure(step.figures);
+    tell(step.notice);
+    mostraFigure(step.figures, abilitaSalva);
     if (step.annulla) {
         onAnnulla();
         return;
@@ -307,7 +312,7 @@ bool Articoli::eventFilter(QObject* watched, QEvent* event)
         if (enter)
             passoMagazzino(panel.loadConfirmed(in));
         else if (t == QEvent::FocusOut)
-            passoMagazzino(panel.loadLeft(in));
+            passoMagazzino(panel.loadLeft(in), false);
         else if (t == QEvent::FocusIn)
             QTimer::singleShot(0, b, [b] { b->selectAll(); });
     } else if (panel.active() && b == ui->TOT_QT_SCARICATA) {
@@ -325,7 +330,7 @@ void Articoli::fornitoreScelto(int index)
 {
     if (!inModifica() || index < 0)
         return;
-    ui->CODICE_FORNITORE->setText(ui->Combo1->itemText(index).left(10).trimmed());
+    ui->CODICE_FORNITORE->setText(supplierOfItem(ui->Combo1->itemText(index)));
     m_sessione.edited(ArticleField::CodiceFornitore);
 }
 
@@ -376,12 +381,14 @@ void Articoli::mostraFoto()
 void Articoli::flagCaricoCambiato(bool on)
 {
     // The box is bound to the parameters' FLAG_ARTICOLI: a tick by the user is stored.
-    if (operazioneInCorso() || m_parametri.isEmpty())
+    Database* db = motoreDb().database();
+    if (operazioneInCorso() || !m_parametriPresenti || !db)
         return;
-    if (m_parametri.edit()) {
-        m_parametri.setValue(QStringLiteral("FLAG_ARTICOLI"), on ? 1 : 0);
-        if (!m_parametri.update())
-            m_parametri.cancelUpdate();
+    QString error;
+    if (!storeFlagArticoli(*db, on, &error)) {
+        msg().error(QStringLiteral("Impossibile memorizzare la scelta \"Attiva operazioni Magazzino\": ") + error);
+        const QSignalBlocker block(ui->carico);
+        ui->carico->setChecked(!on);
     }
 }
 

@@ -27,11 +27,22 @@ void setIfChanged(QLineEdit* b, const QString& text)
 void showStockFigures(QWidget* window, const StockFigures& f)
 {
     auto box = [window](const char* name) { return window->findChild<QLineEdit*>(QString::fromLatin1(name)); };
-    setIfChanged(box("QT_PRESENTE"), f.qtPresente);
-    setIfChanged(box("VAL_QT_INIZIALE"), f.valQtIniziale);
-    setIfChanged(box("VAL_QT_CARICATO"), f.valQtCaricato);
-    setIfChanged(box("VAL_QT_SCARICATO"), f.valQtScaricato);
-    setIfChanged(box("M"), f.m);
+    setIfChanged(box("QT_PRESENTE"), f.shown.qtPresente);
+    setIfChanged(box("VAL_QT_INIZIALE"), f.shown.valQtIniziale);
+    setIfChanged(box("VAL_QT_CARICATO"), f.shown.valQtCaricato);
+    setIfChanged(box("VAL_QT_SCARICATO"), f.shown.valQtScaricato);
+    setIfChanged(box("M"), f.shown.m);
+}
+
+void tell(const Notice& n)
+{
+    if (!n.empty())
+        msg().show(n.text, n.icon);
+}
+
+bool ask(const Question& q)
+{
+    return msg().askYesNo(q.text);
 }
 
 } // namespace qv

@@ -19,4 +19,9 @@ void setIfChanged(QLineEdit* box, const QString& text);
 // The stock panel's derived boxes (QT_PRESENTE, the three values and the hidden M) of a window.
 void showStockFigures(QWidget* window, const StockFigures& f);
 
+// How a window answers what a rule returns: a Notice is shown through msg() (nothing when it is
+// empty); a Question is asked through msg() and the answer handed back to the rule.
+void tell(const Notice& n);
+bool ask(const Question& q);
+
 } // namespace qv

@@ -7,6 +7,7 @@
 #include "frame/editing/fieldvalue.h"
 #include "frame/programstate.h"
 #include "platform/messages.h"
+#include "platform/numberformats.h"
 #include "warehouse/pricerows.h"
 #include "warehouse/warehousesearch.h"
 
@@ -71,6 +72,7 @@ const QStringList& Movimenti::causali()
 Movimenti::Movimenti(QWidget* parent)
     : EditingWindow(parent)
     , ui(std::make_unique<Ui::Movimenti>())
+    , m_pannello(movementPanelSettings())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("movimenti"));
@@ -85,8 +87,13 @@ Movimenti::Movimenti(QWidget* parent)
     ui->causamov->setCurrentIndex(0);
     ui->Picture2->setPixmap(segno(true));
     ui->Picture1->setPixmap(segno(false));
-    ui->Picture2->setVisible(false);
-    ui->Picture1->setVisible(false);
+    // The signs keep their place while hidden, so that nothing moves when one appears.
+    for (QWidget* segno : {static_cast<QWidget*>(ui->Picture2), static_cast<QWidget*>(ui->Picture1)}) {
+        QSizePolicy sp = segno->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        segno->setSizePolicy(sp);
+        segno->setVisible(false);
+    }
     ui->hint->setStyleSheet(QStringLiteral("color: rgb(0,0,160); font-style: italic;"));
     ui->DTPicker1->setDate(QDate::currentDate());
     ui->DTPicker1->installEventFilter(this);
@@ -131,6 +138,7 @@ void Movimenti::recordMostrato()
 {
     if (operazioneInCorso())
         return;
+    allineaCausali();
     // The value of the last load shows as a currency amount.
     if (const auto d = Decimal::parse(ui->VAL_QT_CARICATO->text()))
         ui->VAL_QT_CARICATO->setText(formatA(*d));
@@ -204,6 +212,30 @@ void Movimenti::finePannello()
     ui->causamov->setEnabled(false);
     ui->DTPicker1->setEnabled(false);
     ui->trova->setEnabled(true);
+    allineaCausali();
+}
+
+void Movimenti::allineaCausali()
+{
+    // Browsing, the list shows the reason of the record shown (one of its items, or the text
+    // typed once), never another reason than the box below it.
+    const QSignalBlocker block(ui->causamov);
+    const QString text = ui->causale->text();
+    const int index = text.isEmpty() ? 0 : ui->causamov->findText(text);
+    if (index >= 0)
+        ui->causamov->setCurrentIndex(index);
+    else
+        ui->causamov->setEditText(text);
+}
+
+void Movimenti::fuocoSicuro()
+{
+    // The focus never rests on "Elimina": "Modifica" ("Carico/Scarico"), or "Nuovo".
+    for (const char* name : {"agg", "nw"})
+        if (QAbstractButton* b = recordButton(QString::fromLatin1(name)); b && b->isEnabled()) {
+            b->setFocus();
+            return;
+        }
 }
 
 void Movimenti::mostraSegni()
@@ -220,7 +252,6 @@ void Movimenti::causaleScelta(const QString& text)
     m_pannello.setDirection(directionOfReason(text, m_pannello.direction()));
     mostraSegni();
     setIfChanged(ui->causale, text);
-    state().CAUSALE_SCARICO = text;
     mostraFigure(m_pannello.figures(leggiModulo().input()));
 }
 
@@ -253,6 +284,7 @@ void Movimenti::mostraFigure(const StockFigures& f)
 
 void Movimenti::passo(const StockStep& step)
 {
+    tell(step.notice);
     mostraFigure(step.figures);
     if (step.annulla) {
         onAnnulla();
@@ -367,8 +399,10 @@ void Movimenti::onSalva()
     const MovementForm form = leggiModulo();
     const bool nuovo = isNewRecord();
     // Every check first; the window changes nothing before they pass.
+    state().CODICE_CORRENTE = form.codice;
     const MovementCheck check = checkMovement(*db, form, m_pannello, nuovo, nuovo ? -1 : ds.currentRowId());
     if (!check.ok) {
+        tell(check.notice);
         if (check.annulla)
             onAnnulla();
         else
@@ -382,6 +416,7 @@ void Movimenti::onSalva()
         return;   // the message is shown; the movement stays as typed
     }
     finePannello();
+    fuocoSicuro();
 }
 
 bool Movimenti::scriviCampi(RecordSet& ds)
@@ -400,6 +435,8 @@ void Movimenti::onAnnulla()
 {
     finePannello();
     EditingWindow::onAnnulla();
+    allineaCausali();
+    fuocoSicuro();
 }
 
 void Movimenti::annullaPerChiusura()

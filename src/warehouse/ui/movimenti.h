@@ -57,9 +57,11 @@ private:
     void mostraFigure(const StockFigures& f);
     void passo(const StockStep& step);
     void vaiA(MovementFocus f);
+    void allineaCausali();   // the reason list shows the reason of the record
+    void fuocoSicuro();      // after "Salva" / "Annulla": "Modifica" or "Nuovo"
 
     std::unique_ptr<Ui::Movimenti> ui;
-    StockPanel m_pannello{StockWindow::Movimenti};
+    StockPanel m_pannello;
     std::optional<MovementForm> m_modulo;   // the movement being stored
     bool m_aggiornando = false;
 };

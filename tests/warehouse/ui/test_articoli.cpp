@@ -1,12 +1,15 @@
 // The articles window driven as a user drives it: an article with a cost, mark-ups and a rounded
 // total; put into stock with "+/Mag"; modified with the change carried into its history; a
-// duplicate code refused; the search box; the article deleted with its stock and history.
+// duplicate code refused; the search box; the article deleted with its stock and history. Then
+// how the window leads the user: the focus on what is missing, why "Salva" waits, where the
+// focus goes after "Salva", and Tab in reading order.
 
 #include "frame/editing/navigation.h"
 #include "frame/programstate.h"
 #include "frame/ui/windowregistry.h"
 #include "platform/barcode.h"
 #include "support/testsupport.h"
+#include "support/windowdriver.h"
 #include "warehouse/ui/articoli.h"
 
 #include <QCheckBox>
@@ -23,6 +26,7 @@ void registerWarehouseWindows();
 }
 
 using namespace qv;
+using namespace qv::test;
 
 namespace {
 
@@ -32,41 +36,26 @@ void countBeep()
     ++g_beeps;
 }
 
-template <typename T = QWidget>
-T* child(QWidget* w, const QString& name)
+// The controls of `names` in the order Tab visits them, from the first one.
+QStringList tabOrder(QWidget* w, const QStringList& names)
 {
-    T* c = w->findChild<T*>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
+    QStringList seen;
+    QWidget* start = child<QWidget>(w, names.first());
+    QWidget* c = start;
+    do {
+        if (names.contains(c->objectName()) && !seen.contains(c->objectName()))
+            seen << c->objectName();
+        c = c->nextInFocusChain();
+    } while (c && c != start);
+    return seen;
 }
 
-void click(QWidget* w, const char* name)
+void withParameters(test::Fixture& f, bool flagArticoli)
 {
-    auto* b = child<QPushButton>(w, QString::fromLatin1(name));
-    QVERIFY2(b->isEnabled(), name);
-    QTest::mouseClick(b, Qt::LeftButton);
-    QCoreApplication::processEvents();
-}
-
-bool enabled(QWidget* w, const char* name)
-{
-    return child<QWidget>(w, QString::fromLatin1(name))->isEnabled();
-}
-
-void type(QWidget* w, const char* box, const QString& text)
-{
-    auto* e = child<QLineEdit>(w, QString::fromLatin1(box));
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Backspace);
-    QTest::keyClicks(e, text);
-    QCoreApplication::processEvents();
-}
-
-QString text(QWidget* w, const char* box)
-{
-    return child<QLineEdit>(w, QString::fromLatin1(box))->text();
+    QVERIFY(f.db().exec(
+        "INSERT INTO PREFERENZE_EURO (TARIFFA_ORARIA, ALIQUOTA_IVA, IVA2, IVA3, IVA4, CODICE_MANODOPERA, FLAG_ARTICOLI)"
+        " VALUES ('30', 22, 10, 4, 0, 'MAN', ?)",
+        {flagArticoli ? 1 : 0}));
 }
 
 QVariant scalar(test::Fixture& f, const QString& sql)
@@ -90,6 +79,8 @@ private slots:
         setBeepFunction(&countBeep);
     }
     void articoloDallInserimentoAllaCancellazione();
+    void laFinestraGuidaLUtente();
+    void tabNellOrdineDiLettura();
 };
 
 void TestArticoli::articoloDallInserimentoAllaCancellazione()
@@ -104,21 +95,16 @@ void TestArticoli::articoloDallInserimentoAllaCancellazione()
     foto.fill(Qt::darkCyan);
     QVERIFY(foto.save(fotoPath));
 
-    QPointer<WorkWindow> w = createWindow(QStringLiteral("articoli"));
-    QVERIFY(w);
-    w->resize(1150, 720);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    w->activate();
+    QPointer<WorkWindow> w = open(QStringLiteral("articoli"));
     QCOMPARE(child<QPushButton>(w, QStringLiteral("a1"))->text(), QStringLiteral("22"));
     QCOMPARE(child<QPushButton>(w, QStringLiteral("a2"))->text(), QStringLiteral("10"));
     QVERIFY(enabled(w, "nw") && !enabled(w, "agg") && !enabled(w, "inmagazzino"));
 
     // ---- a new article, not put into stock at once
     f.messages().answer(MsgAnswer::No);
-    click(w, "nw");
+    QVERIFY(click(w, "nw"));
     QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Carico il Nuovo articolo in magazzino?")});
-    QCOMPARE(state().CAUSALE_SCARICO, QStringLiteral("Aggiunto in Anagrafica Articoli"));
+    QCOMPARE(static_cast<Articoli*>(w.data())->sessione().reason, QStringLiteral("Aggiunto in Anagrafica Articoli"));
     QVERIFY(!enabled(w, "TOT_QT_CARICATA"));
     QCOMPARE(text(w, "ALIQUOTA_IVA"), QStringLiteral("22"));
     type(w, "codice", QStringLiteral("cav01"));
@@ -164,8 +150,9 @@ void TestArticoli::articoloDallInserimentoAllaCancellazione()
     QVERIFY(!child<QLabel>(w, QStringLiteral("fotoANA"))->pixmap().isNull());
 
     f.messages().clear();
-    click(w, "sav");
+    QVERIFY(click(w, "sav"));
     QVERIFY2(f.messages().shown.isEmpty(), qPrintable(f.messages().texts().join(u'|')));
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "agg"));   // never "Elimina"
     QCOMPARE(count(f, "ARTICOLI_EURO"), 1);
     const SqlRows a = f.db().query(QStringLiteral(
         "SELECT CODICE, CODICE_FORNITORE, IMPONIBILE, PREZZO_VENDITA, ARROTONDAMENTO1, RICARICO2, BARCODE, FOTO"
@@ -184,7 +171,7 @@ void TestArticoli::articoloDallInserimentoAllaCancellazione()
 
     // ---- "+/Mag": into stock with a load of 10 at cost 100
     QVERIFY(enabled(w, "inmagazzino"));
-    click(w, "inmagazzino");
+    QVERIFY(click(w, "inmagazzino"));
     QCOMPARE(text(w, "cod_mag"), QStringLiteral("CAV01"));
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, QStringLiteral("ubicazione")));
     QVERIFY(!enabled(w, "nw") && enabled(w, "sav") && enabled(w, "anl"));
@@ -193,7 +180,7 @@ void TestArticoli::articoloDallInserimentoAllaCancellazione()
     QCOMPARE(text(w, "QT_PRESENTE"), QStringLiteral("10"));
     QCOMPARE(text(w, "VAL_QT_CARICATO"), QStringLiteral("1.000,00"));
     f.messages().clear();
-    click(w, "sav");
+    QVERIFY(click(w, "sav"));
     QCOMPARE(f.messages().texts(),
              QStringList{QStringLiteral("L'Articolo Cavo HDMI 2 m  è stato caricato in magazzino")});
     QCOMPARE(scalar(f, QStringLiteral("SELECT QT_PRESENTE FROM MAGAZZINO_EURO WHERE CODICE = 'CAV01'")).toString(),
@@ -205,12 +192,12 @@ void TestArticoli::articoloDallInserimentoAllaCancellazione()
     QVERIFY(!enabled(w, "inmagazzino") && enabled(w, "agg") && !enabled(w, "sav"));
 
     // ---- a modification carried into the stock record and the whole history
-    click(w, "agg");
+    QVERIFY(click(w, "agg"));
     QVERIFY(!child<QCheckBox>(w, QStringLiteral("carico"))->isEnabled());
     type(w, "DESCRIZIONE", QStringLiteral("Cavo HDMI 2 metri"));
     f.messages().clear();
     f.messages().answer(MsgAnswer::Yes);
-    click(w, "sav");
+    QVERIFY(click(w, "sav"));
     QCOMPARE(f.messages().texts(),
              QStringList{QStringLiteral("Salvo le modifiche attuali nelle movimentazioni precedenti?")});
     QCOMPARE(count(f, "STORICO_MAG_EURO"), 3);
@@ -226,7 +213,7 @@ void TestArticoli::articoloDallInserimentoAllaCancellazione()
     g_beeps = 0;
     f.messages().clear();
     f.messages().answer(MsgAnswer::No);
-    click(w, "nw");
+    QVERIFY(click(w, "nw"));
     type(w, "codice", QStringLiteral("CAV01"));
     type(w, "DESCRIZIONE", QStringLiteral("Doppione"));
     QVERIFY(child<QLabel>(w, QStringLiteral("BarC(0)"))->isVisible());
@@ -235,11 +222,11 @@ void TestArticoli::articoloDallInserimentoAllaCancellazione()
     type(w, "CODICE_FORNITORE", QStringLiteral("F001"));
     type(w, "COSTO_ARTICOLO", QStringLiteral("5"));
     f.messages().clear();
-    click(w, "sav");
+    QVERIFY(click(w, "sav"));
     QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Codice esistente: usarne un altro!")});
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, QStringLiteral("codice")));
     QVERIFY(enabled(w, "sav"));
-    click(w, "anl");
+    QVERIFY(click(w, "anl"));
     QCOMPARE(count(f, "ARTICOLI_EURO"), 1);
     QCOMPARE(count(f, "STORICO_MAG_EURO"), 3);
 
@@ -252,12 +239,81 @@ void TestArticoli::articoloDallInserimentoAllaCancellazione()
 
     // ---- the article goes with its stock record and its history
     f.messages().clear();
-    click(w, "cancell");
+    QVERIFY(click(w, "cancell"));
     QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Confermi cancellazione ")});
     QCOMPARE(count(f, "ARTICOLI_EURO"), 0);
     QCOMPARE(count(f, "MAGAZZINO_EURO"), 0);
     QCOMPARE(count(f, "STORICO_MAG_EURO"), 0);
     QVERIFY(enabled(w, "nw") && !enabled(w, "agg") && !enabled(w, "cancell"));
+    delete w;
+}
+
+// A new article that goes into stock at once: the supplier list offers the suppliers and a pick
+// fills the code; "Salva" says it waits for the load confirmed with Enter; a refused save puts
+// the focus on the first field missing; after "Salva" the focus is on "Modifica".
+void TestArticoli::laFinestraGuidaLUtente()
+{
+    test::Fixture f;
+    withParameters(f, true);
+    QVERIFY(f.db().exec("INSERT INTO FORNITORI (CODICE, RAG_SOC) VALUES ('F001', 'Elettroforniture Srl'), "
+                        "('F002', 'Ricambi Nord')"));
+    QPointer<WorkWindow> w = open(QStringLiteral("articoli"));
+    QVERIFY(child<QCheckBox>(w, "carico")->isChecked());
+
+    QVERIFY(click(w, "nw"));
+    QVERIFY(f.messages().shown.isEmpty());   // ticked: no question
+    auto* fornitori = child<QComboBox>(w, "Combo1");
+    QCOMPARE(fornitori->count(), 2);
+    QCOMPARE(fornitori->itemText(1), QStringLiteral("F002       Ricambi Nord"));
+    fornitori->setFocus();
+    QTest::keyClick(fornitori, Qt::Key_Down);
+    QTest::keyClick(fornitori, Qt::Key_Down);
+    QCOMPARE(text(w, "CODICE_FORNITORE"), QStringLiteral("F002"));
+
+    type(w, "codice", "VIT01");
+    type(w, "DESCRIZIONE", "Vite M4");
+    type(w, "COSTO_ARTICOLO", "2");
+    const QString attesa = QStringLiteral("Confermare la Qt. caricata con Invio per poter salvare");
+    QVERIFY(!enabled(w, "sav"));
+    QCOMPARE(child<QLabel>(w, "attesaCarico")->text(), attesa);
+    type(w, "TOT_QT_CARICATA", "3");
+    QCOMPARE(text(w, "QT_PRESENTE"), QStringLiteral("3"));
+    QVERIFY(!enabled(w, "sav"));
+    QCOMPARE(child<QLabel>(w, "attesaCarico")->text(), attesa);
+    enter(w, "TOT_QT_CARICATA");
+    QVERIFY(enabled(w, "sav"));
+    QVERIFY(child<QLabel>(w, "attesaCarico")->text().isEmpty());
+
+    // the model is missing: the message keeps its words, the focus goes to the model
+    QVERIFY(click(w, "sav"));
+    QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("avvertenza: i campi Codice,Codice Fornitore, "
+                                                             "Descrizione, Modello e Imponibile, sono obbligatori!")});
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "MODELLO"));
+    QCOMPARE(count(f, "ARTICOLI_EURO"), 0);
+
+    type(w, "MODELLO", "M4");
+    f.messages().clear();
+    QVERIFY(click(w, "sav"));
+    QVERIFY2(f.messages().shown.isEmpty(), qPrintable(f.messages().texts().join(u'|')));
+    QCOMPARE(scalar(f, "SELECT QT_PRESENTE || '|' || VAL_QT_INIZIALE FROM MAGAZZINO_EURO").toString(),
+             QStringLiteral("3|6,00"));
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "agg"));
+    QVERIFY(child<QLabel>(w, "attesaCarico")->text().isEmpty());
+    delete w;
+}
+
+void TestArticoli::tabNellOrdineDiLettura()
+{
+    test::Fixture f;
+    withParameters(f, false);
+    QPointer<WorkWindow> w = open(QStringLiteral("articoli"));
+    // the article's boxes top to bottom, the price rows left to right, the stock panel, then
+    // the check box; the buttons last
+    const QStringList order{"codice", "DESCRIZIONE", "ESTESA", "MODELLO", "CODICE_FORNITORE", "barcode",
+                            "COSTO_ARTICOLO", "ALIQUOTA_IVA", "RICARICO", "SCONTO", "ARROTONDAMENTO", "RICARICO1",
+                            "ubicazione", "QT_MINIMA", "COSTO_PRECEDENTE", "TOT_QT_CARICATA", "carico", "nw", "sav",
+                            "agg", "cancell", "anl"};
+    QCOMPARE(tabOrder(w, order), order);
     delete w;
 }
 

@@ -1,11 +1,13 @@
 // The stock-movement window driven as a user drives it: a load and an unloading of a stock
 // record with their reasons, the checks of "Salva", a movement cancelled by a negative stock,
-// and a new stock record.
+// and a new stock record; nothing moves when a sign appears, the reason list agrees with the
+// reason shown, the focus never rests on "Elimina", and Tab follows the reading order.
 
 #include "frame/programstate.h"
 #include "frame/ui/windowregistry.h"
 #include "frame/ui/workwindow.h"
 #include "support/testsupport.h"
+#include "support/windowdriver.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,56 +21,22 @@ void registerWarehouseWindows();
 }
 
 using namespace qv;
+using namespace qv::test;
 
 namespace {
 
-template <typename T = QWidget>
-T* child(QWidget* w, const QString& name)
+// The controls of `names` in the order Tab visits them, from the first one.
+QStringList tabOrder(QWidget* w, const QStringList& names)
 {
-    T* c = w->findChild<T*>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-void click(QWidget* w, const char* name)
-{
-    auto* b = child<QPushButton>(w, QString::fromLatin1(name));
-    QVERIFY2(b->isEnabled(), name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void type(QWidget* w, const char* box, const QString& text)
-{
-    auto* e = child<QLineEdit>(w, QString::fromLatin1(box));
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Backspace);
-    QTest::keyClicks(e, text);
-}
-
-void enter(QWidget* w, const char* box)
-{
-    QTest::keyClick(child<QLineEdit>(w, QString::fromLatin1(box)), Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
-QString text(QWidget* w, const char* box)
-{
-    return child<QLineEdit>(w, QString::fromLatin1(box))->text();
-}
-
-QPointer<WorkWindow> open(const QString& name)
-{
-    QPointer<WorkWindow> w = createWindow(name);
-    if (!w)
-        qFatal("window %s not registered", qPrintable(name));
-    w->resize(1150, 720);
-    w->show();
-    if (!QTest::qWaitForWindowActive(w))
-        qWarning("window %s not active", qPrintable(name));
-    w->activate();
-    return w;
+    QStringList seen;
+    QWidget* start = child<QWidget>(w, names.first());
+    QWidget* c = start;
+    do {
+        if (names.contains(c->objectName()) && !seen.contains(c->objectName()))
+            seen << c->objectName();
+        c = c->nextInFocusChain();
+    } while (c && c != start);
+    return seen;
 }
 
 SqlRows storico(test::Fixture& f)
@@ -104,10 +72,21 @@ void TestMovimenti::caricoEScarico()
         " '2024-03-12')")));
     QPointer<WorkWindow> w = open(QStringLiteral("movimenti"));
     QCOMPARE(text(w, "codice"), QStringLiteral("CAV01"));
+    // the boxes top to bottom, the record's on the left, the movement's on the right; the check
+    // boxes after them, the buttons last
+    const QStringList order{"codice", "CODICE_FORNITORE", "DESCRIZIONE", "DESCR_ESTESA", "TOTALE_IVATO",
+                            "PREZZO_VENDITA", "UBICAZIONE", "QT_MINIMA", "QT_MAX", "causamov", "causale",
+                            "COSTO_PRECEDENTE", "TOT_QT_CARICATA", "TOT_QT_SCARICATA", "AVVISO_MINIMA",
+                            "AVVISO_ORDINE", "nw", "sav", "agg", "cancell", "anl"};
+    QCOMPARE(tabOrder(w, order), order);
     QCOMPARE(text(w, "QT_PRESENTE"), QStringLiteral("10"));
+    settle();
+    const QRect dataPrima = child<QWidget>(w, "DATA_ULTIMO_MOV")->geometry();
 
     // A load of 5 at cost 2: stock 15, load value 10,00; the line records the load only.
-    click(w, "agg");
+    QVERIFY(click(w, "agg"));
+    settle();
+    QCOMPARE(child<QWidget>(w, "DATA_ULTIMO_MOV")->geometry(), dataPrima);   // the sign took reserved room
     QCOMPARE(f.messages().lastText(), QStringLiteral("Selezionare la Causale movimento e digitare la Qt. di carico"
                                                      " o scarico (confermare con Invio)."));
     QCOMPARE(text(w, "causale"), QStringLiteral("Carico manuale in Magazzino"));
@@ -122,8 +101,9 @@ void TestMovimenti::caricoEScarico()
     enter(w, "TOT_QT_CARICATA");
     QCOMPARE(text(w, "QT_PRESENTE"), QStringLiteral("15"));
     f.messages().clear();
-    click(w, "sav");
+    QVERIFY(click(w, "sav"));
     QVERIFY2(f.messages().shown.isEmpty(), qPrintable(f.messages().texts().join(u'|')));
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "agg"));   // never "Elimina"
     QCOMPARE(magazzino(f, "QT_PRESENTE"), QStringLiteral("15"));
     SqlRows h = storico(f);
     QCOMPARE(h.rows.size(), size_t(1));
@@ -135,7 +115,7 @@ void TestMovimenti::caricoEScarico()
 
     // An unloading needs no load. One that empties the stock below zero cancels the movement.
     auto* causamov = child<QComboBox>(w, QStringLiteral("causamov"));
-    click(w, "agg");
+    QVERIFY(click(w, "agg"));
     causamov->setCurrentIndex(causamov->findText(QStringLiteral("Scarico per reso a Fornitore")));
     QVERIFY(child<QLabel>(w, QStringLiteral("Picture1"))->isVisible());
     QVERIFY(!child<QLabel>(w, QStringLiteral("Picture2"))->isVisible());
@@ -152,17 +132,20 @@ void TestMovimenti::caricoEScarico()
     QCOMPARE(text(w, "QT_PRESENTE"), QStringLiteral("15"));
     QCOMPARE(storico(f).rows.size(), size_t(1));
 
-    click(w, "agg");
+    QVERIFY(click(w, "agg"));
     causamov->setCurrentIndex(causamov->findText(QStringLiteral("Scarico per reso a Fornitore")));
     type(w, "TOT_QT_SCARICATA", QStringLiteral("3"));
     enter(w, "TOT_QT_SCARICATA");
     QCOMPARE(text(w, "QT_PRESENTE"), QStringLiteral("12"));
     QCOMPARE(text(w, "VAL_QT_SCARICATO"), QStringLiteral("6,00"));
     f.messages().clear();
-    click(w, "sav");
+    QVERIFY(click(w, "sav"));
     QVERIFY2(f.messages().shown.isEmpty(), qPrintable(f.messages().texts().join(u'|')));
     QCOMPARE(magazzino(f, "QT_PRESENTE"), QStringLiteral("12"));
     QCOMPARE(magazzino(f, "TOT_QT_CARICATA"), QStringLiteral("5"));   // the last load stays
+    // the list and the box below it show the same reason, the one stored
+    QCOMPARE(text(w, "causale"), QStringLiteral("Scarico per reso a Fornitore"));
+    QCOMPARE(causamov->currentText(), QStringLiteral("Scarico per reso a Fornitore"));
     h = storico(f);
     QCOMPARE(h.rows.size(), size_t(2));
     QCOMPARE(h.rows[1].at(0).toString(), QStringLiteral("Scarico per reso a Fornitore"));
@@ -173,18 +156,18 @@ void TestMovimenti::caricoEScarico()
     QCOMPARE(h.rows[1].at(7).toString(), QStringLiteral("24,00"));
 
     // Saving without a reason stops with its message; nothing is written.
-    click(w, "agg");
+    QVERIFY(click(w, "agg"));
     type(w, "causale", QString());
     type(w, "TOT_QT_CARICATA", QStringLiteral("1"));
     f.messages().clear();
-    click(w, "sav");
+    QVERIFY(click(w, "sav"));
     QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Il campo Causale è obbligatorio!")});
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, QStringLiteral("causale")));
-    click(w, "anl");
+    QVERIFY(click(w, "anl"));
     QCOMPARE(storico(f).rows.size(), size_t(2));
 
     // A new stock record cannot take a code that already has one.
-    click(w, "nw");
+    QVERIFY(click(w, "nw"));
     type(w, "codice", QStringLiteral("cav01"));
     QCOMPARE(text(w, "codice"), QStringLiteral("CAV01"));
     type(w, "DESCRIZIONE", QStringLiteral("Doppione"));
@@ -192,7 +175,7 @@ void TestMovimenti::caricoEScarico()
     type(w, "causale", QStringLiteral("Carico per inventario"));
     type(w, "TOT_QT_CARICATA", QStringLiteral("4"));
     f.messages().clear();
-    click(w, "sav");
+    QVERIFY(click(w, "sav"));
     QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Codice esistente: usarne un altro!")});
     QCOMPARE(f.db().scalar(QStringLiteral("SELECT count(*) FROM MAGAZZINO_EURO")).toInt(), 1);
     QCOMPARE(storico(f).rows.size(), size_t(2));
@@ -200,7 +183,7 @@ void TestMovimenti::caricoEScarico()
     // With a code of its own it is stored with its first line.
     type(w, "codice", QStringLiteral("ALI02"));
     f.messages().clear();
-    click(w, "sav");
+    QVERIFY(click(w, "sav"));
     QVERIFY2(f.messages().shown.isEmpty(), qPrintable(f.messages().texts().join(u'|')));
     QCOMPARE(f.db().scalar(QStringLiteral("SELECT QT_PRESENTE FROM MAGAZZINO_EURO WHERE CODICE = 'ALI02'")).toString(),
              QStringLiteral("4"));
