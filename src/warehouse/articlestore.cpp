@@ -317,4 +317,9 @@ QString supplierOfItem(const QString& item)
     return item.left(10).trimmed();
 }
 
+RecordSource noStockRecord()
+{
+    return {QStringLiteral("SELECT * FROM MAGAZZINO_EURO WHERE 0"), {}};
+}
+
 } // namespace qv

@@ -13,6 +13,7 @@
 // memorizzati." for the window to show; the window stays editing.
 
 #include "warehouse/article.h"
+#include "warehouse/warehousesearch.h"
 
 #include <QDate>
 #include <QStringList>
@@ -111,6 +112,9 @@ ArticleStored addToStock(Database& db, const ArticleSavePlan& plan);
 // is supplierOfItem(item).
 QStringList supplierItems(Database& db);
 QString supplierOfItem(const QString& item);
+
+// The stock source of the articles window while no article is shown: a source with no record.
+RecordSource noStockRecord();
 
 // Whether the code has a stock record ("+/Mag" is offered only when it has none).
 bool hasStockRecord(Database& db, const QString& code);

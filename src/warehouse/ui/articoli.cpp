@@ -110,12 +110,8 @@ void Articoli::puntaMagazzino()
     const bool current = !ds.bof() && !ds.eof();
     const QString code = current ? ds.text(QStringLiteral("CODICE")).trimmed() : QString();
     m_magazzino.setDatabase(ds.database());
-    if (code.isEmpty()) {
-        m_magazzino.setRecordSource(QStringLiteral("SELECT * FROM MAGAZZINO_EURO WHERE 0"));
-    } else {
-        const RecordSource r = stockOfArticle(code);
-        m_magazzino.setRecordSource(r.sql, r.params);
-    }
+    const RecordSource r = code.isEmpty() ? noStockRecord() : stockOfArticle(code);
+    m_magazzino.setRecordSource(r.sql, r.params);
     m_magazzino.refresh();
     mostraMagazzino();
     aggiornaPulsanteMag();
