@@ -255,10 +255,11 @@ void TestArticoli::laFinestraGuidaLUtente()
 {
     test::Fixture f;
     withParameters(f, true);
-    QVERIFY(f.db().exec("INSERT INTO FORNITORI (CODICE, RAG_SOC) VALUES ('F001', 'Elettroforniture Srl'), "
-                        "('F002', 'Ricambi Nord')"));
+    QVERIFY(f.db().exec("INSERT INTO FORNITORI (CODICE, RAG_SOC) VALUES ('F001', 'Elettroforniture Srl')"));
     QPointer<WorkWindow> w = open(QStringLiteral("articoli"));
     QVERIFY(child<QCheckBox>(w, "carico")->isChecked());
+    // a supplier stored while the window is open is offered by "Nuovo"
+    QVERIFY(f.db().exec("INSERT INTO FORNITORI (CODICE, RAG_SOC) VALUES ('F002', 'Ricambi Nord')"));
 
     QVERIFY(click(w, "nw"));
     QVERIFY(f.messages().shown.isEmpty());   // ticked: no question
@@ -308,11 +309,11 @@ void TestArticoli::tabNellOrdineDiLettura()
     withParameters(f, false);
     QPointer<WorkWindow> w = open(QStringLiteral("articoli"));
     // the article's boxes top to bottom, the price rows left to right, the stock panel, then
-    // the check box; the buttons last
+    // the check box; the buttons (the rates, the photo's, the record's) after every box
     const QStringList order{"codice", "DESCRIZIONE", "ESTESA", "MODELLO", "CODICE_FORNITORE", "barcode",
                             "COSTO_ARTICOLO", "ALIQUOTA_IVA", "RICARICO", "SCONTO", "ARROTONDAMENTO", "RICARICO1",
-                            "ubicazione", "QT_MINIMA", "COSTO_PRECEDENTE", "TOT_QT_CARICATA", "carico", "nw", "sav",
-                            "agg", "cancell", "anl"};
+                            "ubicazione", "QT_MINIMA", "COSTO_PRECEDENTE", "TOT_QT_CARICATA", "carico", "a1",
+                            "immagine", "nw", "sav", "agg", "cancell", "anl"};
     QCOMPARE(tabOrder(w, order), order);
     delete w;
 }
