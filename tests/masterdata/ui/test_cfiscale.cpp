@@ -4,6 +4,7 @@
 #include "masterdata/fiscalcode/codechecks.h"
 #include "masterdata/towns/towns.h"
 #include "masterdata/ui/clienti.h"
+#include "frame/ui/mainwindow.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
@@ -265,20 +266,28 @@ void TestCFiscale::placesOfBirth()
     w->close();
 }
 
-// Tab walks the boxes as they read, top to bottom, then the sex, then the buttons.
+// Tab walks the boxes as they read, top to bottom, then the sex, then the buttons, and comes back
+// to the surname; the window opens on the surname. Inside the main window, as the user sees it.
 void TestCFiscale::tabFollowsReadingOrder()
 {
     test::Fixture f;
+    MainWindow::setPrinterCountOverride(1);
+    MainWindow::setQuitHandler([] {});
+    MainWindow main;
+    main.resize(1200, 800);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
     QPointer<CFiscale> w = openCFiscale(nullptr);
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    test::settle();
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "Text2"));
     child<QLineEdit>(w, "DATAN")->setText(QStringLiteral("19/03/71"));   // a date box left empty keeps the focus
-    child<QLineEdit>(w, "Text2")->setFocus();
     QStringList order{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        test::settle();
         order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, (QStringList{"Text2", "Text3", "DATAN", "Text4", "masc", "command2", "Command1"}));
+    QCOMPARE(order, (QStringList{"Text2", "Text3", "DATAN", "Text4", "masc", "command2", "Command1", "Text2"}));
     w->close();
 }
 
