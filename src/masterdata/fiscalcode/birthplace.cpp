@@ -55,6 +55,9 @@ BirthPlace birthPlace(const QString& typed, const std::optional<QDate>& birth, c
 
 QString choiceQuestion(const QString& typed, const std::vector<PlaceCode>& choices)
 {
+    // The records of the municipalities begin with the Kingdom of Italy: a code valid since then
+    // says nothing about when it began.
+    const QDate recordsBegin(1861, 3, 17);
     QStringList lines;
     lines << QStringLiteral("Più luoghi si chiamano \"%1\". Scrivere il numero del luogo di nascita:").arg(typed.trimmed());
     const auto day = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
@@ -62,11 +65,11 @@ QString choiceQuestion(const QString& typed, const std::vector<PlaceCode>& choic
     for (const PlaceCode& p : choices) {
         QString line = QStringLiteral("%1 - %2 (%3) %4").arg(++n).arg(p.citta, p.prov, p.codice);
         if (p.al.isValid())
-            line += p.dal.isValid() ? QStringLiteral(", dal %1 al %2").arg(day(p.dal), day(p.al))
-                                    : QStringLiteral(", fino al %1").arg(day(p.al));
+            line += p.dal.isValid() && p.dal > recordsBegin ? QStringLiteral(", dal %1 al %2").arg(day(p.dal), day(p.al))
+                                                            : QStringLiteral(", fino al %1").arg(day(p.al));
         else if (!p.current)
             line += QStringLiteral(", nome precedente");
-        else if (p.dal.isValid())
+        else if (p.dal.isValid() && p.dal > recordsBegin)
             line += QStringLiteral(", dal %1").arg(day(p.dal));
         lines << line;
     }

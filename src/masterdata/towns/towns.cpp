@@ -266,11 +266,11 @@ std::optional<Town> findTown(const QString& name)
 
 QString townCode(const QString& name)
 {
-    Database* db = townsDb();
-    if (!db)
-        return {};
-    const SqlRows r = findByName(*db, QStringLiteral("SELECT CodiceFiscale FROM codicefiscale"), QStringLiteral("CITTA"), name);
-    return r.isEmpty() ? QString() : r.rows[0].value(0).toString().trimmed().toUpper();
+    const std::vector<PlaceCode> places = placeCodes(name);
+    for (const PlaceCode& p : places)
+        if (p.current)
+            return p.codice;
+    return places.empty() ? QString() : places.front().codice;
 }
 
 std::vector<PlaceCode> placeCodes(const QString& name)
@@ -279,8 +279,12 @@ std::vector<PlaceCode> placeCodes(const QString& name)
     Database* db = townsDb();
     if (!db)
         return places;
-    const SqlRows r = findByName(*db, QStringLiteral("SELECT CITTA, CodiceFiscale, PROV, DAL, AL, TIPO FROM codicefiscale"),
-                                 QStringLiteral("CITTA"), name, true);
+    SqlRows r = findByName(*db, QStringLiteral("SELECT CITTA, CodiceFiscale, PROV, DAL, AL, TIPO FROM codicefiscale"),
+                           QStringLiteral("CITTA"), name, true);
+    // An archive an older version built, whose refresh failed: names and codes only.
+    if (!r.ok)
+        r = findByName(*db, QStringLiteral("SELECT CITTA, CodiceFiscale, '', '', '', 'C' FROM codicefiscale"),
+                       QStringLiteral("CITTA"), name, true);
     for (const QVariantList& row : r.rows) {
         PlaceCode p;
         p.citta = row.at(0).toString();

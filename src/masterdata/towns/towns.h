@@ -44,7 +44,8 @@ bool ensureTownArchives(QString* error = nullptr);
 
 // COMUNI: the first town of that name in table order (current towns and the user's own).
 std::optional<Town> findTown(const QString& name);
-// codicefiscale: the cadastral code of the first place of that name; empty when unknown.
+// codicefiscale: the cadastral code of the first current place of that name, or else of the first
+// former one; empty when unknown.
 QString townCode(const QString& name);
 // codicefiscale: every place of that name, in table order (empty when none or no archive).
 std::vector<PlaceCode> placeCodes(const QString& name);

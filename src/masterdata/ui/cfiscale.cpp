@@ -309,6 +309,8 @@ void CFiscale::sessoCambiato()
 
 void CFiscale::assegna()
 {
+    // A place of birth still to be chosen (the date changed after the town, say) is asked now.
+    scegliLuogo();
     if (m_caller && m_callerWidget) {
         m_assigned = true;
         m_caller->assignFiscalCode(m_code.text());

@@ -209,10 +209,12 @@ void TestCFiscale::creaOfTheCustomersWindow()
 void TestCFiscale::placesOfBirth()
 {
     test::Fixture f;
-    QPointer<CFiscale> w = openCFiscale(nullptr);
+    Caller caller;
+    caller.box("cognome")->setText(QStringLiteral("Müller"));
+    caller.box("nome")->setText(QStringLiteral("José"));
+    caller.show();
+    QPointer<CFiscale> w = openCFiscale(&caller);
     QVERIFY(QTest::qWaitForWindowActive(w));
-    child<QLineEdit>(w, "Text2")->setText(QStringLiteral("Müller"));
-    child<QLineEdit>(w, "Text3")->setText(QStringLiteral("José"));
     QCOMPARE(f.messages().shown.size(), 2);   // one accented letter each
     f.messages().clear();
     type(w, "DATAN", QStringLiteral("190371"));
@@ -258,12 +260,27 @@ void TestCFiscale::placesOfBirth()
     test::settle();
     QCOMPARE(code(w).mid(11, 4), QStringLiteral("G416"));
     QVERIFY(f.messages().shown.isEmpty());
-    type(w, "Text4", QStringLiteral("Calliano"));   // Calliano (TN), and Calliano Monferrato before 2023
+
+    // The birth date changed after the town: the date picks again.
+    type(w, "Text4", QStringLiteral("Sovizzo"));
+    QCOMPARE(code(w).mid(11, 4), QStringLiteral("I879"));
+    type(w, "DATAN", QStringLiteral("010525"));
+    test::enter(w, "DATAN");
+    QCOMPARE(code(w).mid(6, 9), QStringLiteral("25E01M436"));
+
+    // Calliano (TN), and Calliano Monferrato under its former name: no answer leaves "XXXX",
+    // and "Assegna" asks once more before handing the code over.
+    f.messages().clear();
+    type(w, "Text4", QStringLiteral("Calliano"));
     test::enter(w, "Text4");
     test::settle();
     QCOMPARE(f.messages().shown.size(), 1);
     QCOMPARE(code(w).mid(11, 4), QStringLiteral("XXXX"));
-    w->close();
+    f.messages().answerInput(QStringLiteral("B418"));
+    QTest::mouseClick(child<QPushButton>(w, "command2"), Qt::LeftButton);
+    QTRY_VERIFY(!w);
+    QCOMPARE(f.messages().shown.size(), 2);
+    QCOMPARE(caller.box("cf")->text().left(15), QStringLiteral("MLLJSO25E01B418"));
 }
 
 // Tab walks the boxes as they read, top to bottom, then the sex, then the buttons, and comes back
