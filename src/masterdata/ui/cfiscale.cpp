@@ -271,7 +271,8 @@ void CFiscale::luogoLasciato()
     scegliLuogo();
     const fiscal::BirthPlace place = luogo();
     QString prov;
-    if (const std::optional<Town> town = findTown(ui->Text4->text()))
+    const std::optional<Town> town = place.needsChoice() ? std::nullopt : findTown(ui->Text4->text());
+    if (town)
         prov = town->prov;
     // A former municipality or a foreign state is not among the towns of today.
     for (const PlaceCode& p : placeCodes(ui->Text4->text()))
