@@ -1,10 +1,13 @@
 // The fiscal code, position by position and whole.
 
+#include "masterdata/fiscalcode/birthplace.h"
+#include "masterdata/fiscalcode/codechecks.h"
 #include "masterdata/fiscalcode/fiscalcode.h"
 
 #include <QtTest>
 
 using namespace qv::fiscal;
+using qv::PlaceCode;
 
 namespace {
 
@@ -33,6 +36,12 @@ private slots:
     void dateBox();
     void checkCharacterNeedsSixteen();
     void accentedLetters();
+    void onlyLettersAToZ();
+    void placeOfBirth_data();
+    void placeOfBirth();
+    void choosingAmongPlaces();
+    void typedCodeChecks_data();
+    void typedCodeChecks();
 };
 
 void TestFiscalCode::parts_data()
@@ -50,6 +59,13 @@ void TestFiscalCode::parts_data()
     QTest::newRow("FO") << "surname" << "FO" << false << "FOX";
     QTest::newRow("empty surname") << "surname" << "" << false << "XXX";
     QTest::newRow("lower case") << "surname" << "bianchi" << false << "BNC";
+    // Only letters A-Z: accented ones as their base letter, other signs skipped.
+    QTest::newRow("hyphen") << "surname" << "RIVA-ROSSI" << false << "RVR";
+    QTest::newRow("È is a vowel") << "surname" << "BENÈ" << false << "BNE";
+    QTest::newRow("Ü is a vowel") << "surname" << "MÜLLER" << false << "MLL";
+    QTest::newRow("ß is no letter of the code") << "surname" << "STRAßE" << false << "STR";
+    QTest::newRow("digit") << "name" << "LUIGI2" << false << "LGU";
+    QTest::newRow("é is a vowel") << "name" << "José" << false << "JSO";
     // First name: 1st, 3rd and 4th consonant when there are four or more.
     QTest::newRow("GIANFRANCO") << "name" << "GIANFRANCO" << false << "GFR";
     QTest::newRow("MARCO") << "name" << "MARCO" << false << "MRC";
@@ -67,6 +83,7 @@ void TestFiscalCode::parts_data()
     // Town: a typed code is used as it is; anything else is looked up.
     QTest::newRow("H501 typed") << "town" << "H501" << false << "H501";
     QTest::newRow("h501 typed") << "town" << "h501" << false << "H501";
+    QTest::newRow("H501 typed with blanks") << "town" << " H501 " << false << "H501";
     QTest::newRow("H000 is a name") << "town" << "H000" << false << "Z999";
     QTest::newRow("Roma") << "town" << "Roma" << false << "H501";
     QTest::newRow("unknown town") << "town" << "Atlantide" << false << "XXXX";
@@ -100,7 +117,7 @@ void TestFiscalCode::parts()
         FakeTowns towns;
         QCOMPARE(townPart(input, std::ref(towns)), expected);
         // A typed code is never looked up.
-        QCOMPARE(towns.asked.isEmpty(), isTypedTownCode(input.toUpper()));
+        QCOMPARE(towns.asked.isEmpty(), isTypedTownCode(input.trimmed().toUpper()));
     } else {
         const QStringList f = input.split(u'|');
         const QDate birth = QDate::fromString(f.at(2), QStringLiteral("dd/MM/yyyy"));
@@ -157,6 +174,132 @@ void TestFiscalCode::accentedLetters()
 {
     QCOMPARE(accentedLetterCount(QStringLiteral("Niccolò Forlì")), 2);
     QCOMPARE(accentedLetterCount(QStringLiteral("NICCOLO")), 0);
+    QCOMPARE(accentedLetterCount(QStringLiteral("NICCOLÒ José MÜLLER")), 3);
+    QCOMPARE(accentedLetterCount(QStringLiteral("D'Angelo-Riva 2°")), 0);
+}
+
+// Whatever a name holds, the code holds only A-Z and digits, and passes the typed-code check.
+void TestFiscalCode::onlyLettersAToZ()
+{
+    const QString code = fiscalCode(QStringLiteral("Ø'Brien-Smith 3°"), QStringLiteral("Zoë Ågot"), QDate(1971, 3, 19),
+                                    false, QStringLiteral("Z404"));
+    QCOMPARE(code, QStringLiteral("BRNZGT71C19Z404") + checkCharacter(code));
+    QCOMPARE(fiscalCodeFault(code), QString());
+}
+
+namespace {
+
+PlaceCode place(const char* name, const char* prov, const char* code, QDate dal, QDate al = {})
+{
+    return PlaceCode{QString::fromUtf8(name), QLatin1String(prov), QLatin1String(code), dal, al, !al.isValid()};
+}
+
+// Two towns of one name merged into a third of the same name, and two towns of another name.
+std::vector<PlaceCode> fakePlaces(const QString& name)
+{
+    if (name == QLatin1String("SOVIZZO"))
+        return {place("Sovizzo", "VI", "I879", QDate(1866, 11, 19), QDate(2024, 1, 22)),
+                place("Sovizzo", "VI", "M436", QDate(2024, 1, 22))};
+    if (name == QLatin1String("PEGLIO"))
+        return {place("Peglio", "CO", "G415", QDate(1861, 3, 17)), place("Peglio", "PU", "G416", QDate(1861, 3, 17))};
+    if (name == QLatin1String("FRANCIA"))
+        return {place("Francia", "EE", "Z110", QDate(1861, 1, 1))};
+    return {};
+}
+
+} // namespace
+
+void TestFiscalCode::placeOfBirth_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("birth");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("choices");
+
+    const QDate none;
+    QTest::newRow("one place") << "Francia" << QDate(1971, 3, 19) << "Z110" << QStringList{};
+    QTest::newRow("one place, no date yet") << "francia " << none << "Z110" << QStringList{};
+    QTest::newRow("former, by the date") << "Sovizzo" << QDate(1971, 3, 19) << "I879" << QStringList{};
+    QTest::newRow("current, by the date") << "Sovizzo" << QDate(2025, 5, 1) << "M436" << QStringList{};
+    QTest::newRow("the day of the merger: both") << "Sovizzo" << QDate(2024, 1, 22) << "XXXX" << QStringList{"I879", "M436"};
+    QTest::newRow("no date: both") << "Sovizzo" << none << "XXXX" << QStringList{"I879", "M436"};
+    QTest::newRow("both valid") << "Peglio" << QDate(1971, 3, 19) << "XXXX" << QStringList{"G415", "G416"};
+    QTest::newRow("before any of them: all") << "Sovizzo" << QDate(1800, 1, 1) << "XXXX" << QStringList{"I879", "M436"};
+    QTest::newRow("unknown") << "Atlantide" << none << "XXXX" << QStringList{};
+    QTest::newRow("typed code, blanks around") << " h501 " << none << "H501" << QStringList{};
+}
+
+void TestFiscalCode::placeOfBirth()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, birth);
+    QFETCH(QString, code);
+    QFETCH(QStringList, choices);
+    const BirthPlace p = birthPlace(typed, birth.isValid() ? std::optional<QDate>(birth) : std::nullopt, fakePlaces);
+    QCOMPARE(p.code, code);
+    QStringList offered;
+    for (const PlaceCode& c : p.choices)
+        offered << c.codice;
+    QCOMPARE(offered, choices);
+}
+
+// The question numbers the places; the answer is a number or a code, anything else nothing.
+void TestFiscalCode::choosingAmongPlaces()
+{
+    const std::vector<PlaceCode> choices = fakePlaces(QStringLiteral("SOVIZZO"));
+    const QString question = choiceQuestion(QStringLiteral("Sovizzo"), choices);
+    QVERIFY(question.contains(QStringLiteral("1 - Sovizzo (VI) I879, dal 19/11/1866 al 22/01/2024")));
+    QVERIFY(question.contains(QStringLiteral("2 - Sovizzo (VI) M436, dal 22/01/2024")));
+    QCOMPARE(chosenCode(QStringLiteral(" 2 "), choices), std::optional<QString>(QStringLiteral("M436")));
+    QCOMPARE(chosenCode(QStringLiteral("i879"), choices), std::optional<QString>(QStringLiteral("I879")));
+    for (const char* wrong : {"0", "3", "", "H501", "Sovizzo"})
+        QCOMPARE(chosenCode(QLatin1String(wrong), choices), std::nullopt);
+}
+
+void TestFiscalCode::typedCodeChecks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("fault");   // a part of the message; empty when it passes
+
+    QTest::newRow("empty") << "cf" << "" << "";
+    QTest::newRow("right") << "cf" << "RSSMRA71C19H501T" << "";
+    QTest::newRow("lower case, blanks") << "cf" << " rssmra71c19h501t " << "";
+    QTest::newRow("omocodia in the place") << "cf" << "RSSMRA71C19H50ML" << "";
+    QTest::newRow("omocodia in the year") << "cf" << "RSSMRA7MC19H501E" << "";
+    QTest::newRow("omocodia in the day") << "cf" << "RSSMRA71C1VH501I" << "";
+    QTest::newRow("check character") << "cf" << "RSSMRA71C19H501X"
+                                     << "Il carattere di controllo del codice fiscale non è corretto";
+    QTest::newRow("month letter") << "cf" << "RSSMRA71F19H501T" << "mese";
+    QTest::newRow("year") << "cf" << "RSSMRA7AC19H501T" << "anno";
+    QTest::newRow("day 32") << "cf" << "RSSMRA71C32H501T" << "giorno";
+    QTest::newRow("day 00") << "cf" << "RSSMRA71C00H501T" << "giorno";
+    QTest::newRow("place") << "cf" << "RSSMRA71C19HX01T" << "luogo";
+    QTest::newRow("XXXX place") << "cf" << "RSSMRA71C19XXXXR" << "luogo";
+    QTest::newRow("digit among the name") << "cf" << "RSS0RA71C19H501T" << "primi sei";
+    QTest::newRow("sign") << "cf" << "RV-MRA71C19H501T" << "non ammesso";
+    QTest::newRow("15 characters") << "cf" << "RSSMRA71C19H501" << "16 caratteri";
+    QTest::newRow("company, 11 digits") << "cf" << "12345678903" << "";
+    QTest::newRow("company, wrong digit") << "cf" << "12345678901" << "controllo";
+    QTest::newRow("VAT empty") << "piva" << "" << "";
+    QTest::newRow("VAT right") << "piva" << "12345678903" << "";
+    QTest::newRow("VAT right, blanks") << "piva" << " 00743110157 " << "";
+    QTest::newRow("VAT check digit") << "piva" << "12345678901" << "La cifra di controllo della partita IVA non è corretta";
+    QTest::newRow("VAT 10 digits") << "piva" << "1234567890" << "11 cifre";
+    QTest::newRow("VAT letters") << "piva" << "IT12345678903" << "11 cifre";
+    QTest::newRow("VAT zeros") << "piva" << "00000000000" << "zeri";
+}
+
+void TestFiscalCode::typedCodeChecks()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, value);
+    QFETCH(QString, fault);
+    const QString found = kind == QLatin1String("cf") ? fiscalCodeFault(value) : vatNumberFault(value);
+    if (fault.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.contains(fault), qPrintable(found));
 }
 
 QTEST_GUILESS_MAIN(TestFiscalCode)

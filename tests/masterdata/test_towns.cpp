@@ -16,6 +16,8 @@ private slots:
     void lookUp_data();
     void lookUp();
     void builtOnceUserTownsKept();
+    void olderArchiveUpgradedInPlace();
+    void placesOfTheSameName();
 };
 
 void TestTowns::lookUp_data()
@@ -31,7 +33,12 @@ void TestTowns::lookUp_data()
     QTest::newRow("CITTÀ DI CASTELLO") << "CITTÀ DI CASTELLO" << "Città di Castello|06012|PG" << "C745";
     QTest::newRow("several postal codes: the first") << "MILANO" << "Milano|20121|MI" << "F205";
     QTest::newRow("blanks around") << " Napoli " << "Napoli|80121|NA" << "F839";
-    QTest::newRow("same name twice: table order") << "Calliano" << "Calliano|14031|AT" << "B418";
+    QTest::newRow("same name twice: table order") << "Castro" << "Castro|24063|BG" << "C337";
+    QTest::newRow("renamed: the new name") << "Calliano Monferrato" << "Calliano Monferrato|14031|AT" << "B418";
+    QTest::newRow("created since 2020") << "Setteville" << "Setteville|32031|BL" << "M437";
+    QTest::newRow("created, postal code unknown") << "Misiliscemi" << "Misiliscemi||TP" << "M432";
+    QTest::newRow("merged away: a code, no town") << "Bardello" << "" << "A645";
+    QTest::newRow("foreign state: a code, no town") << "francia" << "" << "Z110";
     QTest::newRow("no accent is another name") << "Forli" << "" << "";
     QTest::newRow("unknown") << "Atlantide" << "" << "";
     QTest::newRow("a quote in SQL") << "x' OR '1'='1" << "" << "";
@@ -74,9 +81,71 @@ void TestTowns::builtOnceUserTownsKept()
     closeTownArchives();
     std::unique_ptr<Database> db = Database::open(f.dir() + QStringLiteral("/comuni.db"), Database::OpenMode::ReadOnly, &error);
     QVERIFY2(db, qPrintable(error));
-    QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM COMUNI")).toInt(), 7905);
-    QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM codicefiscale")).toInt(), 7904);
-    QCOMPARE(db->userVersion(), 1);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM COMUNI")).toInt(), 7897);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM codicefiscale")).toInt(), 7896 + 1953 + 222);
+    QCOMPARE(db->userVersion(), 2);
+}
+
+// An archive that an older version built (the towns of 2020, no dates, shipped and added towns
+// alike unmarked) is brought up to date where it is: the towns merged away leave the towns list,
+// the new ones come, and what the user added stays.
+void TestTowns::olderArchiveUpgradedInPlace()
+{
+    test::Fixture f;
+    const QString path = f.dir() + QStringLiteral("/comuni.db");
+    {
+        QString error;
+        std::unique_ptr<Database> db = Database::open(path, Database::OpenMode::ReadWriteCreate, &error);
+        QVERIFY2(db, qPrintable(error));
+        QVERIFY(db->execScript(QStringLiteral(
+            "CREATE TABLE COMUNI (citta TEXT(50) COLLATE NOCASE, cap TEXT(5) COLLATE NOCASE, prov TEXT(2) COLLATE NOCASE);"
+            "CREATE TABLE codicefiscale (CITTA TEXT(50) COLLATE NOCASE, CodiceFiscale TEXT(4) COLLATE NOCASE);"
+            "CREATE INDEX IX_codicefiscale_CITTA ON codicefiscale (CITTA);"
+            "CREATE INDEX IX_COMUNI_citta ON COMUNI (citta);")));
+        // Shipped: a town merged away, a renamed one, one still there; then two of the user's,
+        // one of them a town that exists since.
+        for (const QStringList& t : {QStringList{"Bardello", "21020", "VA", "A645"}, {"Calliano", "14031", "AT", "B418"},
+                                     {"Roma", "00118", "RM", "H501"}}) {
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO COMUNI VALUES (?, ?, ?)"), {t[0], t[1], t[2]}));
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO codicefiscale VALUES (?, ?)"), {t[0], t[3]}));
+        }
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO COMUNI VALUES ('Borgo d''Arda Nuova', '29010', 'PC')")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO COMUNI VALUES ('Setteville', '32038', 'BL')")));
+        QVERIFY(db->setUserVersion(1));
+    }
+
+    QString error;
+    QVERIFY2(ensureTownArchives(&error), qPrintable(error));
+    QVERIFY(!findTown(QStringLiteral("Bardello")));
+    QVERIFY(findTown(QStringLiteral("Bardello con Malgesso e Bregano")));
+    QCOMPARE(findTown(QStringLiteral("Calliano"))->prov, QStringLiteral("TN"));
+    QCOMPARE(findTown(QStringLiteral("Borgo d'Arda Nuova"))->cap, QStringLiteral("29010"));
+    QCOMPARE(findTown(QStringLiteral("Setteville"))->cap, QStringLiteral("32038"));   // the user's, first
+    QCOMPARE(townCode(QStringLiteral("Bardello")), QStringLiteral("A645"));
+
+    closeTownArchives();
+    std::unique_ptr<Database> db = Database::open(path, Database::OpenMode::ReadOnly, &error);
+    QVERIFY2(db, qPrintable(error));
+    QCOMPARE(db->userVersion(), 2);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM COMUNI WHERE citta = 'Roma'")).toInt(), 1);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM COMUNI")).toInt(), 7896 + 2);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM COMUNI WHERE FORNITO = 0")).toInt(), 2);
+}
+
+// A name of several places: every one, with the dates its code was valid.
+void TestTowns::placesOfTheSameName()
+{
+    test::Fixture f;
+    const std::vector<PlaceCode> p = placeCodes(QStringLiteral("SOVIZZO"));
+    QCOMPARE(p.size(), size_t(2));
+    QCOMPARE(p[0].codice, QStringLiteral("I879"));
+    QCOMPARE(p[0].al, QDate(2024, 1, 22));
+    QVERIFY(!p[0].current);
+    QCOMPARE(p[1].codice, QStringLiteral("M436"));
+    QCOMPARE(p[1].dal, QDate(2024, 1, 22));
+    QVERIFY(!p[1].al.isValid());
+    QVERIFY(p[1].current);
+    QVERIFY(placeCodes(QStringLiteral("Atlantide")).empty());
 }
 
 QTEST_GUILESS_MAIN(TestTowns)

@@ -1,20 +1,30 @@
--- Schema of the two towns archives kept beside the main database.
--- Each archive is its own SQLite file; this script holds both tables, and every statement is
--- IF NOT EXISTS, so it can run on either file (or on one file holding both) any number of times.
+-- Schema of the towns archive kept beside the main database (comuni.db).
+-- Every statement is IF NOT EXISTS, so it can run on the file any number of times; an archive
+-- written by an older version gains the newer columns through the upgrade in
+-- src/masterdata/towns/towns.cpp.
 -- Type rules as in baseschema.sql; docs/schema.md explains the choices.
 
--- Towns with postcode and province (the towns archive). The registry windows look a town up
--- by its exact name and add the towns the user confirms; rows stay in rowid order.
+-- Towns with postcode and province. The registry windows look a town up by its exact name and
+-- add the towns the user confirms; rows stay in rowid order. FORNITO is 1 for the towns that
+-- came with the program (replaced when the shipped list changes), 0 for those the user added.
 CREATE TABLE IF NOT EXISTS COMUNI (
-    citta TEXT(50) COLLATE NOCASE,
-    cap   TEXT(5) COLLATE NOCASE,
-    prov  TEXT(2) COLLATE NOCASE
+    citta   TEXT(50) COLLATE NOCASE,
+    cap     TEXT(5) COLLATE NOCASE,
+    prov    TEXT(2) COLLATE NOCASE,
+    FORNITO INTEGER NOT NULL DEFAULT 0
 );
 
--- Cadastral code of each town, used by the fiscal code (the town-codes archive).
+-- Cadastral code of every place of birth, used by the fiscal code: current and former
+-- municipalities and foreign states. DAL and AL are the first and last day the code was valid
+-- (ISO dates; AL empty while it still is); TIPO is C (current municipality), P (former
+-- municipality or former name) or S (foreign state); PROV is "EE" for a foreign state.
 CREATE TABLE IF NOT EXISTS codicefiscale (
     CITTA         TEXT(50) COLLATE NOCASE,
-    CodiceFiscale TEXT(4) COLLATE NOCASE
+    CodiceFiscale TEXT(4) COLLATE NOCASE,
+    PROV          TEXT(2) COLLATE NOCASE,
+    DAL           TEXT(10),
+    AL            TEXT(10),
+    TIPO          TEXT(1)
 );
 
 -- The index "Città": look-up of a town's code by the town's name.

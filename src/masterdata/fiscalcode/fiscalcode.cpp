@@ -11,10 +11,18 @@ bool isVowel(QChar c)
     return c == u'A' || c == u'E' || c == u'I' || c == u'O' || c == u'U';
 }
 
-// Blanks and apostrophes (typed, or stored as "°" in names) take no part in the code.
-bool isSkipped(QChar c)
+// The capital A-Z a letter stands for: itself upper-cased, an accented letter its base letter
+// ("è", "È" and "é" E, "Ü" U); a null character for anything else (blanks, apostrophes and the
+// "°" that stands for one, hyphens, digits, letters without a base letter such as "ß").
+QChar baseLetter(QChar c)
 {
-    return c == u' ' || c == u'\'' || c == u'\u00B0';
+    c = c.toUpper();
+    if (c >= u'A' && c <= u'Z')
+        return c;
+    if (c.decompositionTag() != QChar::Canonical)
+        return QChar();
+    const QChar base = c.decomposition().at(0);
+    return base >= u'A' && base <= u'Z' ? base : QChar();
 }
 
 struct Letters {
@@ -22,14 +30,18 @@ struct Letters {
     QString vowels;
 };
 
-// Everything that is not a vowel counts as a consonant, accented letters and signs included.
+// Only letters take part in the code: accented ones as their base letter, every other sign
+// skipped, so that a code never holds a character outside A-Z.
 Letters split(const QString& text)
 {
     Letters l;
-    for (QChar c : text.toUpper()) {
+    for (QChar c : text) {
+        c = baseLetter(c);
+        if (c.isNull())
+            continue;
         if (isVowel(c))
             l.vowels += c;
-        else if (!isSkipped(c))
+        else
             l.consonants += c;
     }
     return l;
@@ -83,10 +95,9 @@ int evenValue(QChar c)
 
 int accentedLetterCount(const QString& text)
 {
-    static const QString kAccented = QStringLiteral("àèìòù");
     int n = 0;
     for (QChar c : text)
-        if (kAccented.contains(c))
+        if (c.unicode() > 0x7F && !baseLetter(c).isNull())
             ++n;
     return n;
 }
@@ -125,14 +136,20 @@ std::optional<DatePart> datePart(const QString& boxText, bool female)
 
 bool isBoxDate(const QString& text)
 {
+    return boxDate(text).has_value();
+}
+
+std::optional<QDate> boxDate(const QString& text)
+{
     static const QRegularExpression kDate(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
     const QRegularExpressionMatch m = kDate.match(text);
     if (!m.hasMatch())
-        return false;
+        return std::nullopt;
     int year = m.captured(3).toInt();
     if (m.captured(3).size() == 2)
         year += year < 30 ? 2000 : 1900;
-    return QDate(year, m.captured(2).toInt(), m.captured(1).toInt()).isValid();
+    const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
 QString rewriteBoxDate(const QString& text)
@@ -148,7 +165,7 @@ bool isTypedTownCode(const QString& upperText)
 
 QString townPart(const QString& text, const std::function<QString(const QString&)>& lookup)
 {
-    const QString t = text.toUpper();
+    const QString t = text.trimmed().toUpper();
     if (isTypedTownCode(t))
         return t;
     const QString code = lookup ? lookup(t) : QString();

@@ -11,12 +11,13 @@
 
 namespace qv::fiscal {
 
-// How many of the letters à, è, ì, ò, ù the text holds: the window warns once for each, since
-// an accented letter would be taken for a consonant.
+// How many accented letters the text holds (à, È, é, Ü ...): the window warns once for each,
+// since the code takes each as its base letter, which may not be what the person's documents say.
 int accentedLetterCount(const QString& text);
 
-// Positions 1-3: the consonants of the upper-cased surname (blanks, apostrophes and "°"
-// skipped), then its vowels, then "X", cut to three. ROSSI -> RSS, FO -> FOX, "" -> XXX.
+// Positions 1-3: the consonants of the surname, then its vowels, then "X", cut to three. Only
+// letters count: an accented letter as its base letter, blanks, apostrophes, "°", hyphens and
+// digits not at all. ROSSI -> RSS, FO -> FOX, "" -> XXX, RIVA-ROSSI -> RVR.
 QString surnamePart(const QString& surname);
 
 // Positions 4-6: with four or more consonants the 1st, 3rd and 4th; otherwise as the surname.
@@ -38,13 +39,15 @@ std::optional<DatePart> datePart(const QString& boxText, bool female);
 // The date box: whether its text is a date read day/month/year (a two-digit year falls in
 // 1930-2029), and how six typed digits are rewritten (190371 -> 19/03/71).
 bool isBoxDate(const QString& text);
+std::optional<QDate> boxDate(const QString& text);
 QString rewriteBoxDate(const QString& text);
 
 // A town typed as its cadastral code: exactly four characters, the first a letter A-Z and the
 // number that characters 2-4 begin with greater than zero (H501 yes, H000 and ROMA no).
 bool isTypedTownCode(const QString& upperText);
 
-// Positions 12-15 for the town box's text: the text itself when it is a code, otherwise the code
+// Positions 12-15 for the town box's text (blanks around it aside): the text itself when it is a
+// code, otherwise the code
 // that lookup finds for the upper-cased text, or "XXXX" when it finds none (empty result).
 QString townPart(const QString& text, const std::function<QString(const QString&)>& lookup);
 

@@ -201,6 +201,9 @@ void CFiscale::dataCambiata()
     if (fiscal::datePart(text, false))
         ui->ddnascita->setText(text);
     mostraCodice(m_code.setDate(text, ui->fem->isChecked()));
+    // The birth date may decide between places of the same name.
+    if (!ui->Text4->text().trimmed().isEmpty())
+        mostraCodice(m_code.setTownCode(luogo().code));
 }
 
 void CFiscale::dataInvio()
@@ -242,16 +245,57 @@ void CFiscale::dataLasciata()
     }
 }
 
+// The place of birth for the town box and the date box as they stand; a choice the user made
+// for this name holds while the date leaves more than one place.
+fiscal::BirthPlace CFiscale::luogo() const
+{
+    fiscal::BirthPlace place = fiscal::birthPlace(ui->Text4->text(), fiscal::boxDate(ui->DATAN->text()), placeCodes);
+    if (place.needsChoice() && ui->Text4->text().trimmed().compare(m_nomeScelto, Qt::CaseInsensitive) == 0)
+        for (const PlaceCode& p : place.choices)
+            if (p.codice == m_codiceScelto) {
+                place.code = p.codice;
+                place.choices.clear();
+                break;
+            }
+    return place;
+}
+
 void CFiscale::luogoCambiato(const QString& text)
 {
     ui->lluogo->setText(text);
-    mostraCodice(m_code.setTownCode(fiscal::townPart(text, [](const QString& name) { return townCode(name); })));
+    mostraCodice(m_code.setTownCode(luogo().code));
 }
 
 void CFiscale::luogoLasciato()
 {
-    const std::optional<Town> town = findTown(ui->Text4->text());
-    ui->pprov->setText(town ? town->prov : QString());
+    scegliLuogo();
+    const fiscal::BirthPlace place = luogo();
+    QString prov;
+    const std::optional<Town> town = place.needsChoice() ? std::nullopt : findTown(ui->Text4->text());
+    if (town)
+        prov = town->prov;
+    // A former municipality or a foreign state is not among the towns of today.
+    for (const PlaceCode& p : placeCodes(ui->Text4->text()))
+        if (p.codice == place.code)
+            prov = p.prov;
+    ui->pprov->setText(prov);
+}
+
+// A name that belongs to several places, which the birth date does not tell apart: the user
+// says which. No answer, or one that names none of them, leaves "XXXX".
+void CFiscale::scegliLuogo()
+{
+    const fiscal::BirthPlace place = luogo();
+    if (!place.needsChoice())
+        return;
+    const std::optional<QString> answer =
+        msg().input(fiscal::choiceQuestion(ui->Text4->text(), place.choices), fiscal::kChoiceTitle);
+    const std::optional<QString> code = answer ? fiscal::chosenCode(*answer, place.choices) : std::nullopt;
+    if (!code)
+        return;
+    m_nomeScelto = ui->Text4->text().trimmed();
+    m_codiceScelto = *code;
+    mostraCodice(m_code.setTownCode(*code));
 }
 
 void CFiscale::sessoCambiato()
@@ -266,6 +310,8 @@ void CFiscale::sessoCambiato()
 
 void CFiscale::assegna()
 {
+    // A place of birth still to be chosen (the date changed after the town, say) is asked now.
+    scegliLuogo();
     if (m_caller && m_callerWidget) {
         m_assigned = true;
         m_caller->assignFiscalCode(m_code.text());
@@ -283,7 +329,11 @@ bool CFiscale::eventFilter(QObject* watched, QEvent* event)
             // After the focus has settled on the control that takes it.
             QTimer::singleShot(0, this, &CFiscale::dataLasciata);
         else if (left && watched == ui->Text4)
-            luogoLasciato();
+            QTimer::singleShot(0, this, [this] {
+                // "Annulla" writes nothing: it asks nothing either.
+                if (!m_closing && QApplication::focusWidget() != ui->Command1)
+                    luogoLasciato();
+            });
     }
     return WorkWindow::eventFilter(watched, event);
 }

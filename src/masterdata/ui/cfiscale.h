@@ -4,6 +4,7 @@
 // code on a picture of the card, and "Assegna" hands the code back to the window that opened it.
 
 #include "frame/ui/workwindow.h"
+#include "masterdata/fiscalcode/birthplace.h"
 #include "masterdata/fiscalcode/fiscalcode.h"
 
 #include <QPointer>
@@ -71,6 +72,8 @@ private:
     void dataLasciata();
     void luogoCambiato(const QString& text);
     void luogoLasciato();
+    void scegliLuogo();
+    fiscal::BirthPlace luogo() const;
     void sessoCambiato();
     void assegna();
     void mostraCodice(bool changed);
@@ -79,6 +82,9 @@ private:
     fiscal::FiscalCodeDraft m_code;
     FiscalCodeCaller* m_caller = nullptr;
     QPointer<QWidget> m_callerWidget;   // the caller as a widget, to know it still exists
+    // The place the user chose for a name that belongs to several, and the name it is for.
+    QString m_nomeScelto;
+    QString m_codiceScelto;
     bool m_assigned = false;
     bool m_closing = false;
 };

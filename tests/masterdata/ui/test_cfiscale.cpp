@@ -1,19 +1,25 @@
 // The fiscal-code window driven as a user drives it, opened by a registry-like caller.
 
 #include "masterdata/ui/cfiscale.h"
+#include "masterdata/fiscalcode/codechecks.h"
 #include "masterdata/towns/towns.h"
 #include "masterdata/ui/clienti.h"
+#include "frame/ui/mainwindow.h"
 #include "support/testsupport.h"
+#include "support/windowdriver.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QtTest>
 
 using namespace qv;
+using qv::test::child;
+using qv::test::type;
 
 namespace {
 
@@ -41,22 +47,6 @@ public:
     QList<bool> closings;
 };
 
-template <typename T = QWidget>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-void type(QWidget* w, const char* box, const QString& text)
-{
-    auto* e = child<QLineEdit>(w, box);
-    e->setFocus();
-    QTest::keyClicks(e, text);
-}
-
 QString code(QWidget* w) { return child<QLabel>(w, "Label6")->text(); }
 
 } // namespace
@@ -68,6 +58,8 @@ private slots:
     void buildAndAssign();
     void dateBoxAndAnnulla();
     void creaOfTheCustomersWindow();
+    void placesOfBirth();
+    void tabFollowsReadingOrder();
 };
 
 void TestCFiscale::buildAndAssign()
@@ -106,10 +98,8 @@ void TestCFiscale::buildAndAssign()
     // A town unknown to the archive, then a real one typed in capitals with its accent.
     type(w, "Text4", QStringLiteral("Atlantide"));
     QCOMPARE(code(w).mid(11, 4), QStringLiteral("XXXX"));
-    child<QLineEdit>(w, "Text4")->clear();
     type(w, "Text4", QStringLiteral("FORLÌ"));
     QCOMPARE(code(w), QStringLiteral("RSSMRA71C19D704") + fiscal::checkCharacter(QStringLiteral("RSSMRA71C19D704 ")));
-    child<QLineEdit>(w, "Text4")->clear();
     type(w, "Text4", QStringLiteral("Roma"));
     QCOMPARE(code(w), QStringLiteral("RSSMRA71C19H501T"));
     QCOMPARE(child<QLabel>(w, "codicefiscale")->text(), QStringLiteral("RSSMRA71C19H501T"));
@@ -211,6 +201,111 @@ void TestCFiscale::creaOfTheCustomersWindow()
     QCOMPARE(clienti->cf()->text(), QStringLiteral("VRDLCU80E45F205I"));
     QTRY_COMPARE(clienti->focusWidget(), clienti->piva());
     delete clienti;
+}
+
+// Places of birth beyond today's towns: a foreign state, a former municipality that the birth
+// date picks, a name of two places that the date or else the user picks through the input box,
+// a typed code.
+void TestCFiscale::placesOfBirth()
+{
+    test::Fixture f;
+    Caller caller;
+    caller.box("cognome")->setText(QStringLiteral("Müller"));
+    caller.box("nome")->setText(QStringLiteral("José"));
+    caller.show();
+    QPointer<CFiscale> w = openCFiscale(&caller);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(f.messages().shown.size(), 2);   // one accented letter each
+    f.messages().clear();
+    type(w, "DATAN", QStringLiteral("190371"));
+    test::enter(w, "DATAN");
+    QCOMPARE(code(w).left(11), QStringLiteral("MLLJSO71C19"));
+
+    const struct {
+        const char* typed;
+        const char* answer;    // for the input box; null when none may be asked
+        const char* code;
+        const char* prov;
+    } kCases[] = {
+        {"FRANCIA", nullptr, "Z110", "EE"},
+        {"Sovizzo", nullptr, "I879", "VI"},     // merged in 2024: born in 1971, the former one
+        {"Bardello", nullptr, "A645", "VA"},    // merged away in 2023
+        {"Castro", nullptr, "C337", "BG"},      // Castro (LE) exists since 1975
+        {"Peglio", "2", "G416", "PU"},          // Peglio (CO) and Peglio (PU)
+        {"H501 ", nullptr, "H501", ""},
+    };
+    for (const auto& c : kCases) {
+        f.messages().clear();
+        if (c.answer)
+            f.messages().answerInput(QString::fromLatin1(c.answer));
+        type(w, "Text4", QString::fromUtf8(c.typed));
+        test::enter(w, "Text4");
+        test::settle();
+        QCOMPARE(code(w).mid(11, 4), QLatin1String(c.code));
+        QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z0-9]{16}$")).match(code(w)).hasMatch(), qPrintable(code(w)));
+        QCOMPARE(fiscal::fiscalCodeFault(code(w)), QString());
+        QCOMPARE(child<QLabel>(w, "pprov")->text(), QLatin1String(c.prov));
+        if (c.answer) {
+            QCOMPARE(f.messages().shown.size(), 1);
+            QCOMPARE(f.messages().shown.first().title, QStringLiteral("Luogo di nascita"));
+            QVERIFY(f.messages().lastText().contains(QStringLiteral("2 - Peglio (PU) G416")));
+        } else {
+            QVERIFY2(f.messages().shown.isEmpty(), qPrintable(f.messages().texts().join(u'|')));
+        }
+    }
+
+    // The choice holds while the name stays; no answer leaves the place unknown.
+    type(w, "Text4", QStringLiteral("Peglio"));
+    test::enter(w, "Text4");
+    test::settle();
+    QCOMPARE(code(w).mid(11, 4), QStringLiteral("G416"));
+    QVERIFY(f.messages().shown.isEmpty());
+
+    // The birth date changed after the town: the date picks again.
+    type(w, "Text4", QStringLiteral("Sovizzo"));
+    QCOMPARE(code(w).mid(11, 4), QStringLiteral("I879"));
+    type(w, "DATAN", QStringLiteral("010525"));
+    test::enter(w, "DATAN");
+    QCOMPARE(code(w).mid(6, 9), QStringLiteral("25E01M436"));
+
+    // Calliano (TN), and Calliano Monferrato under its former name: no answer leaves "XXXX",
+    // and "Assegna" asks once more before handing the code over.
+    f.messages().clear();
+    type(w, "Text4", QStringLiteral("Calliano"));
+    test::enter(w, "Text4");
+    test::settle();
+    QCOMPARE(f.messages().shown.size(), 1);
+    QCOMPARE(code(w).mid(11, 4), QStringLiteral("XXXX"));
+    f.messages().answerInput(QStringLiteral("B418"));
+    QTest::mouseClick(child<QPushButton>(w, "command2"), Qt::LeftButton);
+    QTRY_VERIFY(!w);
+    QCOMPARE(f.messages().shown.size(), 2);
+    QCOMPARE(caller.box("cf")->text().left(15), QStringLiteral("MLLJSO25E01B418"));
+}
+
+// Tab walks the boxes as they read, top to bottom, then the sex, then the buttons, and comes back
+// to the surname; the window opens on the surname. Inside the main window, as the user sees it.
+void TestCFiscale::tabFollowsReadingOrder()
+{
+    test::Fixture f;
+    MainWindow::setPrinterCountOverride(1);
+    MainWindow::setQuitHandler([] {});
+    MainWindow main;
+    main.resize(1200, 800);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QPointer<CFiscale> w = openCFiscale(nullptr);
+    test::settle();
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "Text2"));
+    child<QLineEdit>(w, "DATAN")->setText(QStringLiteral("19/03/71"));   // a date box left empty keeps the focus
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        test::settle();
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{"Text2", "Text3", "DATAN", "Text4", "masc", "command2", "Command1", "Text2"}));
+    w->close();
 }
 
 QTEST_MAIN(TestCFiscale)
