@@ -45,6 +45,15 @@ QString padded(const QString& s, int width)
     return s.trimmed().leftJustified(width, QLatin1Char(' '), true);
 }
 
+// Amounts beyond what the program stores: the computation's own message, nothing written.
+QuoteWrite refusedTotals(const Totals& totals)
+{
+    QuoteWrite w;
+    w.status = QuoteWrite::Status::Failed;
+    w.message = totals.error;
+    return w;
+}
+
 QuoteWrite failed(const QString& what, const QString& technical)
 {
     QuoteWrite w;
@@ -230,7 +239,7 @@ QuoteWrite QuoteStore::storeNew(const Document& doc, const Totals& totals)
     }
     const QString what = QStringLiteral("salvare il preventivo");
     if (!totals.ok())
-        return failed(what, totals.error);
+        return refusedTotals(totals);
     if (exists(w.name)) {
         w.status = QuoteWrite::Status::NameTaken;
         w.message = QString::fromUtf8(kMsgNomeGiaInArchivio);
@@ -258,7 +267,7 @@ QuoteWrite QuoteStore::rewrite(const QString& storedName, const Document& doc, c
 {
     const QString what = QStringLiteral("salvare il preventivo");
     if (!totals.ok())
-        return failed(what, totals.error);
+        return refusedTotals(totals);
     const QString key = quoteName(storedName);
     Transaction tx(m_db);
     if (!tx.ok())

@@ -1,5 +1,6 @@
 #include "documents/rowsources.h"
 
+#include "frame/parameters/parametersstore.h"
 #include "platform/database.h"
 
 namespace qv {
@@ -25,6 +26,11 @@ DocumentRow labourRow(const QString& hoursText, const QString& hourlyRateText, c
             + hourlyRateText.trimmed();
     }
     return r;
+}
+
+DocumentRow labourRow(const QString& hoursText, const Parameters& parameters, const std::optional<Decimal>& slotRate)
+{
+    return labourRow(hoursText, parameters.texts.tariffaOraria, parameters.codiceManodopera, slotRate);
 }
 
 std::optional<ArticlePrices> readArticlePrices(Database& db, const QString& code)

@@ -10,6 +10,7 @@
 namespace qv {
 
 class Database;
+struct Parameters;
 
 // Hours as typed in the hours box: Italian text ("2,5") or with the full stop as the decimal
 // separator ("2.5"); both are two and a half hours. Empty or unreadable text is nullopt.
@@ -22,6 +23,8 @@ std::optional<Decimal> readHours(const QString& text);
 // price is 0 and the description "Manodopera".
 DocumentRow labourRow(const QString& hoursText, const QString& hourlyRateText, const QString& labourCode,
                       const std::optional<Decimal>& slotRate);
+// The same at the parameters' hourly rate (TARIFFA_ORARIA) with their labour code.
+DocumentRow labourRow(const QString& hoursText, const Parameters& parameters, const std::optional<Decimal>& slotRate);
 
 // An article as the document windows add it: code, extended description, its own VAT rate and
 // the five taxable prices IMPONIBILE, IMPONIBILE1 .. IMPONIBILE4 (empty fields are nullopt).

@@ -185,6 +185,15 @@ void TestQuoteStore::failedRewriteChangesNothing()
     QCOMPARE(s.store.storeNew(changed, totalsOf(changed)).status, QuoteWrite::Status::Failed);
     QCOMPARE(snapshot(s.f.db()), before);
     QCOMPARE(s.store.rewrite(QStringLiteral("mai salvato"), d, totalsOf(d)).status, QuoteWrite::Status::NotFound);
+
+    // amounts beyond what the program stores are refused before anything is written
+    Document huge = quote(QStringLiteral("Enorme"), 1);
+    huge.rows.front().unitPrice = *Decimal::parse(u"999.999.999.999,99");
+    const QuoteWrite big = s.store.storeNew(huge, totalsOf(huge));
+    QCOMPARE(big.status, QuoteWrite::Status::Failed);
+    QCOMPARE(big.message, QStringLiteral("Importo troppo alto"));
+    QCOMPARE(s.store.rewrite(d.name, huge, totalsOf(huge)).message, QStringLiteral("Importo troppo alto"));
+    QCOMPARE(snapshot(s.f.db()), before);
 }
 
 void TestQuoteStore::deleteThenStoreUnderTheSameName()

@@ -1,6 +1,7 @@
 // New rows: labour hours at the hourly rate, and an article with its price lists.
 
 #include "documents/rowsources.h"
+#include "frame/parameters/parametersstore.h"
 #include "support/testsupport.h"
 
 #include <QtTest>
@@ -43,6 +44,12 @@ void TestRowSources::labour()
     QCOMPARE(r.code, QStringLiteral("MAN"));
     QCOMPARE(r.quantityText(), QStringLiteral("1"));
     QCOMPARE(r.rateText(), QStringLiteral("22"));
+
+    // at the parameters' rate and labour code
+    Parameters p;
+    p.texts.tariffaOraria = rate;
+    p.codiceManodopera = QStringLiteral("MAN");
+    QCOMPARE(labourRow(hours, p, Decimal(22)), r);
 }
 
 void TestRowSources::article()
