@@ -2,10 +2,6 @@
 
 namespace qv {
 
-namespace {
-
-} // namespace
-
 // Italian text first ("1.234,50"); a text that is not Italian but reads with the full stop as
 // its decimal separator ("2.5") is taken that way.
 std::optional<Decimal> readNumberText(const QString& text)
@@ -37,7 +33,7 @@ std::optional<Decimal> readStoredRate(const QString& text)
 
 namespace {
 
-// The value without the zeros that end its decimals (12,50 becomes 12,5).
+// How many decimals the value has once the zeros that end them are dropped (12,50 has one).
 int significantDecimals(const Decimal& d)
 {
     const QString c = d.toCanonical();
@@ -109,6 +105,13 @@ CellReading readRateCell(const QString& text)
     if (!d || *d < Decimal(0) || *d > Decimal(100) || d->rounded(0) != *d)
         return {std::nullopt, QString::fromUtf8(kMsgAliquotaNonValida)};
     return {d->rounded(0), {}};
+}
+
+std::optional<QString> rowDiscountRefusal(const Decimal& customerDiscount)
+{
+    if (customerDiscount > Decimal(0))
+        return QString::fromUtf8(kMsgScontoCliente);
+    return std::nullopt;
 }
 
 QString setCell(DocumentRow& row, RowColumn column, const QString& text)

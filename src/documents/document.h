@@ -102,6 +102,13 @@ CellReading readRateCell(const QString& text);
 // the refusal message, or an empty text when the row took the value.
 QString setCell(DocumentRow& row, RowColumn column, const QString& text);
 
+// A row's "Sc%" typed while the quote has a customer discount above 0: refused with this message
+// (the computation puts the customer discount back into every row); nullopt otherwise.
+std::optional<QString> rowDiscountRefusal(const Decimal& customerDiscount);
+
+inline constexpr const char* kMsgScontoCliente =
+    "Impossibile cambiare lo sconto se impostato come Sconto al Cliente; impostare a zero lo Sconto al Cliente "
+    "(Invio) per applicare sconti differenziati.";
 inline constexpr const char* kMsgValoreTroppoAlto = "Valore troppo alto!";
 inline constexpr const char* kMsgValoreNonValido = "Valore non valido: digitare un numero (per esempio 12,50).";
 inline constexpr const char* kMsgScontoFuoriLimiti = "Lo sconto deve essere compreso fra 0 e 100.";

@@ -175,6 +175,10 @@ void TestTotals::customerDiscount()
     QCOMPARE(invoice.rows.at(1).cells()[8], QStringLiteral("5"));
     QCOMPARE(invoice.rows.at(1).cells()[4], QStringLiteral("19,00"));
 
+    // while it is set, a row's own discount is refused
+    QVERIFY(rowDiscountRefusal(in.customerDiscount)->startsWith(QStringLiteral("Impossibile cambiare lo sconto")));
+    QVERIFY(!rowDiscountRefusal(Decimal(0)));
+
     // a customer discount of 0 leaves every row's own discount
     in.options = TotalsOptions::quote();
     in.customerDiscount = Decimal(0);
