@@ -42,8 +42,9 @@ void TestTaxRules::vat_data()
     QTest::newRow("rate 0") << "123.45" << 0 << "0";
     QTest::newRow("amount 0") << "0" << 22 << "0";
     QTest::newRow("large amount") << "123456.78" << 22 << "27160.49";
-    // a negative third decimal of 5: y + 0,01 cut to two decimals moves toward zero
-    QTest::newRow("negative, third decimal 5") << "-1.25" << 10 << "-0.11";
+    // a negative amount: the VAT of its absolute value with the sign restored
+    QTest::newRow("negative, third decimal 5") << "-1.25" << 10 << "-0.13";
+    QTest::newRow("negative 0,34 at 22") << "-0.34" << 22 << "-0.08";
     QTest::newRow("negative, third decimal below 5") << "-10" << 22 << "-2.2";
 }
 
