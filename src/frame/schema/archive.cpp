@@ -365,7 +365,7 @@ ArchiveOpen openArchive(const QString& path)
     }
     QString failure;
     if (aggiornaArchivi(*out.db, &failure) < 0)
-        return refuse(failure + QStringLiteral("\n\nQuarvello verrà chiuso."));
+        return refuse(failure);
     if (out.readOnly)
         out.notice = QStringLiteral("Archivio in sola lettura: i dati di %1 si possono consultare, "
                                     "ma nessuna modifica potrà essere salvata.")
