@@ -257,29 +257,52 @@ const QString kUntouched = QStringLiteral(" Il file non è stato modificato.");
 // What the file is, read without writing anything.
 enum class FileKind { Archive, EmptyDatabase, Refused };
 
-// A file shorter than its own header says has lost its end (a copy cut short, a full disk).
-bool isTruncated(const QString& path, qint64 size)
+// The first 100 bytes of an SQLite file: page size, page count, version and identity.
+struct Header {
+    bool sqlite = false;   // starts with SQLite's magic text
+    bool current = false;  // no write-ahead log holds a newer copy of it
+    qint64 pageSize = 0;
+    quint32 pages = 0;
+    bool pagesValid = false;
+    quint32 userVersion = 0;
+    quint32 applicationId = 0;
+};
+
+Header readHeader(const QString& path)
 {
+    Header h;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray h = f.read(100);
-    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return h;
+    const QByteArray bytes = f.read(100);
+    if (bytes.size() < 100 || !bytes.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return h;
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    h.sqlite = true;
+    h.current = QFileInfo(path + QStringLiteral("-wal")).size() == 0;
+    h.pageSize = qFromBigEndian<quint16>(b + 16);
+    if (h.pageSize == 1)
+        h.pageSize = 65536;
+    h.pages = qFromBigEndian<quint32>(b + 28);
+    h.pagesValid = h.pages > 0 && qFromBigEndian<quint32>(b + 24) == qFromBigEndian<quint32>(b + 92);
+    h.userVersion = qFromBigEndian<quint32>(b + 60);
+    h.applicationId = qFromBigEndian<quint32>(b + 68);
+    return h;
+}
+
+// A file shorter than its own header says has lost its end (a copy cut short, a full disk).
+bool isTruncated(const Header& h, qint64 size)
+{
+    if (!h.sqlite)
         return false; // not a database at all: SQLite says so
-    const auto* b = reinterpret_cast<const uchar*>(h.constData());
-    qint64 pageSize = qFromBigEndian<quint16>(b + 16);
-    if (pageSize == 1)
-        pageSize = 65536;
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+    if (h.pageSize < 512 || (h.pageSize & (h.pageSize - 1)) != 0)
         return true;
     // Pages written since the last checkpoint may live only in the write-ahead log.
-    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+    if (!h.current)
         return false;
-    const quint32 pages = qFromBigEndian<quint32>(b + 28);
-    const bool pagesValid = pages > 0 && qFromBigEndian<quint32>(b + 24) == qFromBigEndian<quint32>(b + 92);
-    if (pagesValid)
-        return size < qint64(pages) * pageSize;
-    return size % pageSize != 0;
+    if (h.pagesValid)
+        return size < qint64(h.pages) * h.pageSize;
+    return size % h.pageSize != 0;
 }
 
 FileKind inspect(const QString& path, QString* error)
@@ -289,6 +312,9 @@ FileKind inspect(const QString& path, QString* error)
         *error = why + kUntouched;
         return FileKind::Refused;
     };
+    const QString newer = QStringLiteral("L'archivio %1 è stato scritto da una versione più recente di Quarvello: "
+                                         "aggiornare il programma per poterlo usare.")
+                              .arg(path);
     if (fi.isDir())
         return refuse(QStringLiteral("Al posto dell'archivio %1 c'è una cartella: Quarvello non può usarla.").arg(path));
     if (fi.size() == 0)
@@ -296,10 +322,18 @@ FileKind inspect(const QString& path, QString* error)
                                      "crea un archivio nuovo al suo posto. Recuperare l'archivio da una copia di "
                                      "sicurezza, oppure spostare il file per cominciare con un archivio nuovo.")
                           .arg(path));
-    if (isTruncated(path, fi.size()))
+    const Header header = readHeader(path);
+    if (isTruncated(header, fi.size()))
         return refuse(QStringLiteral("Archivio danneggiato: il file %1 è più corto di quanto dichiara, "
                                      "forse una copia interrotta. Recuperare l'archivio da una copia di sicurezza.")
                           .arg(path));
+    // An archive of ours that was closed cleanly is known by its header alone; the read-write
+    // open then proves it readable before anything is written.
+    if (header.sqlite && header.current && header.applicationId == quint32(kApplicationId)) {
+        if (header.userVersion > quint32(kSchemaVersion))
+            return refuse(newer);
+        return FileKind::Archive;
+    }
     QString openError;
     auto db = Database::open(path, Database::OpenMode::Inspect, &openError);
     if (!db)
@@ -310,9 +344,7 @@ FileKind inspect(const QString& path, QString* error)
     if (!version.isValid() || !appId.isValid() || !tables.ok)
         return refuse(db->failureMessage(QStringLiteral("il file %1 non è un archivio di Quarvello leggibile").arg(path)));
     if (version.toInt() > kSchemaVersion)
-        return refuse(QStringLiteral("L'archivio %1 è stato scritto da una versione più recente di Quarvello: "
-                                     "aggiornare il programma per poterlo usare.")
-                          .arg(path));
+        return refuse(newer);
     const int id = appId.toInt();
     QSet<QString> names;
     for (const auto& row : tables.rows)
