@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QUrl>
+#include <limits>
 #include <sqlite3.h>
 
 namespace qv {
@@ -20,6 +22,53 @@ QString argText(sqlite3_value* v)
 {
     const unsigned char* t = sqlite3_value_text(v);
     return t ? fromUtf8(t, sqlite3_value_bytes(v)) : QString();
+}
+
+// The amounts that the SQL functions hold: at most 9.223.372.036.854.775.807 in absolute value.
+// Beyond that they raise "Importo troppo alto" instead of answering with a wrong number.
+bool inAmountRange(const Decimal& d)
+{
+    return d <= Decimal(std::numeric_limits<std::int64_t>::max())
+        && d >= -Decimal(std::numeric_limits<std::int64_t>::max());
+}
+
+// The Italian reader gives 0 for a number with too many whole digits to hold: tell that apart
+// from a real zero by the significant digits before the comma.
+bool tooManyWholeDigits(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    int digits = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u',')
+            break;
+        if (c == u'.')
+            continue;
+        if (c < u'0' || c > u'9')
+            break;
+        if (digits > 0 || c != u'0')
+            ++digits;
+    }
+    return digits > 19;
+}
+
+// Reads Italian number text as the SQL functions do; false when the amount is beyond range.
+bool readAmount(sqlite3_value* v, Decimal* out)
+{
+    const QString text = argText(v);
+    const Decimal d = Decimal::val(text);
+    if (!inAmountRange(d) || (d.isZero() && tooManyWholeDigits(text)))
+        return false;
+    *out = d;
+    return true;
+}
+
+void amountTooLarge(sqlite3_context* ctx)
+{
+    sqlite3_result_error(ctx, kAmountTooLarge, -1);
 }
 
 // val(x) and csng(x): the number that Italian text holds ("1.234,50" -> 1234.5); 0 when empty.
@@ -39,7 +88,9 @@ void sqlVal(sqlite3_context* ctx, int, sqlite3_value** argv)
     default:
         break;
     }
-    const Decimal d = Decimal::val(argText(argv[0]));
+    Decimal d;
+    if (!readAmount(argv[0], &d))
+        return amountTooLarge(ctx);
     if (d.scale() == 0)
         sqlite3_result_int64(ctx, d.toInt64());
     else
@@ -68,9 +119,12 @@ void dsumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
     case SQLITE_NULL:
         break;
     default:
-        d = Decimal::val(argText(argv[0]));
+        if (!readAmount(argv[0], &d))
+            return amountTooLarge(ctx);
     }
     *st->sum += d;
+    if (!inAmountRange(*st->sum))
+        return amountTooLarge(ctx);
 }
 
 void dsumFinal(sqlite3_context* ctx)
@@ -124,11 +178,17 @@ Statement::Statement(sqlite3* db, const QString& sql)
 {
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(db));
-        m_failed = true;
+        fail();
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
+}
+
+void Statement::fail()
+{
+    m_code = sqlite3_extended_errcode(m_db);
+    m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+    m_failed = true;
 }
 
 Statement::~Statement()
@@ -192,8 +252,7 @@ bool Statement::bind(int index1, const QVariant& raw)
         }
     }
     if (rc != SQLITE_OK) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
-        m_failed = true;
+        fail();
         return false;
     }
     return true;
@@ -206,10 +265,8 @@ bool Statement::step()
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc != SQLITE_DONE) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
-        m_failed = true;
-    }
+    if (rc != SQLITE_DONE)
+        fail();
     return false;
 }
 
@@ -257,6 +314,62 @@ bool Statement::isNull(int i) const
     return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
 
+// ---------------------------------------------------------------- errors
+
+QString sqlErrorCause(int code, const QString& detail)
+{
+    if (detail.contains(QLatin1String(kAmountTooLarge)))
+        return QString::fromUtf8(kAmountTooLarge);
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("Disco pieno");
+    case SQLITE_READONLY:
+        return QStringLiteral("Archivio in sola lettura");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Archivio bloccato da un altro programma");
+    case SQLITE_IOERR:
+        return QStringLiteral("Errore di lettura o scrittura sul disco");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Impossibile aprire il file dell'archivio");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Accesso all'archivio non consentito");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Archivio danneggiato");
+    case SQLITE_NOTADB:
+        return QStringLiteral("Il file non è un archivio");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Memoria esaurita");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("Dato troppo grande");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("Dati non accettati dall'archivio");
+    case SQLITE_ABORT:
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("Operazione annullata");
+    default:
+        return QStringLiteral("Errore dell'archivio");
+    }
+}
+
+QString sqlErrorText(int code, const QString& detail)
+{
+    const QString cause = sqlErrorCause(code, detail);
+    if (detail.isEmpty() || detail == cause)
+        return cause + QLatin1Char('.');
+    return cause + QStringLiteral(".\nDettaglio tecnico: ") + detail;
+}
+
+QString sqlFailureMessage(const QString& action, int code, const QString& detail)
+{
+    const QString cause = sqlErrorCause(code, detail);
+    QString out = cause + QStringLiteral(": ") + action + QLatin1Char('.');
+    if (!detail.isEmpty() && detail != cause)
+        out += QStringLiteral("\n\nDettaglio tecnico: ") + detail;
+    return out;
+}
+
 // ---------------------------------------------------------------- SqlRows
 
 QVariant SqlRows::value(size_t row, const QString& column) const
@@ -280,9 +393,19 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode, QSt
     };
     // One thread uses the connection: no locking inside SQLite. A worker thread opens its own.
     int flags = SQLITE_OPEN_NOMUTEX;
+    QByteArray name = path.toUtf8();
     switch (mode) {
     case OpenMode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;
+        break;
+    case OpenMode::Inspect:
+        flags |= SQLITE_OPEN_READONLY;
+        // A WAL file opened even read-only makes its -wal and -shm files; an immutable file
+        // makes none. Pages still waiting in a write-ahead log are read the ordinary way.
+        if (QFileInfo(path + QStringLiteral("-wal")).size() == 0) {
+            flags |= SQLITE_OPEN_URI;
+            name = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+        }
         break;
     case OpenMode::ReadWrite:
         flags |= SQLITE_OPEN_READWRITE;
@@ -296,23 +419,28 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode, QSt
 
     std::unique_ptr<Database> db(new Database());
     db->m_path = path;
-    const QByteArray p = path.toUtf8();
-    if (sqlite3_open_v2(p.constData(), &db->m_db, flags, nullptr) != SQLITE_OK) {
+    const int rc = sqlite3_open_v2(name.constData(), &db->m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
         const QString msg = db->m_db ? QString::fromUtf8(sqlite3_errmsg(db->m_db)) : QString();
-        return fail(QStringLiteral("Impossibile aprire il database %1: %2").arg(path, msg));
+        return fail(sqlFailureMessage(QStringLiteral("impossibile aprire il database %1").arg(path), rc, msg));
     }
     sqlite3_extended_result_codes(db->m_db, 1);
     sqlite3_busy_timeout(db->m_db, 5000);
-    // Reading the schema proves the file is a database we can read.
+    // Reading the schema proves the file is a database we can read. Nothing is written before.
     if (!db->exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        return fail(QStringLiteral("Il file %1 non è un archivio di Quarvello leggibile (%2).")
-                        .arg(path, db->lastError()));
-    if (mode != OpenMode::ReadOnly) {
-        db->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        db->exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        return fail(db->failureMessage(
+            QStringLiteral("il file %1 non è un archivio di Quarvello leggibile").arg(path)));
+    if ((mode == OpenMode::ReadWrite || mode == OpenMode::ReadWriteCreate) && !db->isReadOnly()) {
+        // Durability first. A file that only SQLite itself may not write keeps its journal.
+        if (db->scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0
+            && db->lastErrorCode() != SQLITE_OK)
+            return fail(db->failureMessage(QStringLiteral("impossibile preparare l'archivio %1").arg(path)));
     }
+    db->exec(QStringLiteral("PRAGMA synchronous=FULL"));
     db->exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     db->registerFunctions();
+    db->m_lastCode = SQLITE_OK;
+    db->m_lastDetail.clear();
     return db;
 }
 
@@ -333,26 +461,43 @@ void Database::registerFunctions()
     sqlite3_create_collation_v2(m_db, "ITNOCASE", SQLITE_UTF8, nullptr, italianNoCase, nullptr);
 }
 
-void Database::setError(const QString& e)
+void Database::setError(int code, const QString& detail)
 {
-    m_lastError = e;
+    m_lastCode = code == SQLITE_OK ? SQLITE_ERROR : code;
+    m_lastDetail = detail;
+}
+
+QString Database::lastError() const
+{
+    return m_lastCode == SQLITE_OK ? QString() : sqlErrorText(m_lastCode, m_lastDetail);
+}
+
+QString Database::lastErrorCause() const
+{
+    return m_lastCode == SQLITE_OK ? QString() : sqlErrorCause(m_lastCode, m_lastDetail);
+}
+
+QString Database::failureMessage(const QString& action) const
+{
+    return sqlFailureMessage(action, m_lastCode, m_lastDetail);
+}
+
+bool Database::isReadOnly() const
+{
+    return sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 bool Database::exec(const QString& sql, const QVariantList& params)
 {
     Statement st(m_db, sql);
-    if (!st.ok()) {
-        setError(st.error());
-        return false;
-    }
-    if (!st.bind(params)) {
-        setError(st.error());
+    if (!st.ok() || !st.bind(params)) {
+        setError(st);
         return false;
     }
     while (st.step()) {
     }
     if (st.failed()) {
-        setError(st.error());
+        setError(st);
         return false;
     }
     return true;
@@ -363,7 +508,7 @@ bool Database::execScript(const QString& sql)
     char* err = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        setError(QString::fromUtf8(err ? err : "errore"));
+        setError(sqlite3_extended_errcode(m_db), QString::fromUtf8(err ? err : sqlite3_errmsg(m_db)));
         sqlite3_free(err);
         return false;
     }
@@ -377,7 +522,7 @@ SqlRows Database::query(const QString& sql, const QVariantList& params)
     if (!st.ok() || !st.bind(params)) {
         out.ok = false;
         out.error = st.error();
-        setError(out.error);
+        setError(st);
         return out;
     }
     const int n = st.columnCount();
@@ -393,7 +538,7 @@ SqlRows Database::query(const QString& sql, const QVariantList& params)
     if (st.failed()) {
         out.ok = false;
         out.error = st.error();
-        setError(out.error);
+        setError(st);
     }
     return out;
 }
@@ -401,13 +546,17 @@ SqlRows Database::query(const QString& sql, const QVariantList& params)
 QVariant Database::scalar(const QString& sql, const QVariantList& params)
 {
     Statement* st = cached(sql);
-    if (!st || !st->bind(params))
+    if (!st)
         return {};
+    if (!st->bind(params)) {
+        setError(*st);
+        return {};
+    }
     QVariant v;
     if (st->step())
         v = st->value(0);
     if (st->failed())
-        setError(st->error());
+        setError(*st);
     st->reset();
     return v;
 }
@@ -422,7 +571,7 @@ Statement* Database::cached(const QString& sql)
     }
     auto st = std::make_unique<Statement>(m_db, sql);
     if (!st->ok()) {
-        setError(st->error());
+        setError(*st);
         return nullptr;
     }
     if (m_cache.size() > 64)
@@ -453,7 +602,19 @@ bool Database::commit()
 
 bool Database::rollback()
 {
-    return exec(QStringLiteral("ROLLBACK"));
+    // SQLite may already have undone the whole transaction itself (a full disk, an I/O error):
+    // then there is nothing to roll back, and the error that caused it stays the one reported.
+    if (!inTransaction())
+        return true;
+    const int code = m_lastCode;
+    const QString detail = m_lastDetail;
+    if (exec(QStringLiteral("ROLLBACK")))
+        return true;
+    if (code != SQLITE_OK) {
+        m_lastCode = code;
+        m_lastDetail = detail;
+    }
+    return false;
 }
 
 bool Database::inTransaction() const
@@ -535,9 +696,14 @@ Transaction::~Transaction()
         return;
     if (m_owner) {
         m_db.rollback();
-    } else {
+    } else if (m_db.inTransaction()) {
+        // Undoing the savepoint must not hide the error that made the caller give up.
+        const int code = m_db.m_lastCode;
+        const QString detail = m_db.m_lastDetail;
         m_db.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint);
         m_db.exec(QStringLiteral("RELEASE ") + m_savepoint);
+        m_db.m_lastCode = code;
+        m_db.m_lastDetail = detail;
     }
 }
 
@@ -546,6 +712,13 @@ bool Transaction::commit()
     if (!m_ok || m_done)
         return false;
     m_done = true;
+    if (!m_db.inTransaction()) {
+        // SQLite undid the transaction after a failure (full disk, I/O error): nothing of it
+        // is stored, and the failure already recorded is the one to report.
+        if (m_db.m_lastCode == SQLITE_OK)
+            m_db.setError(SQLITE_ABORT, QStringLiteral("la transazione è stata annullata"));
+        return false;
+    }
     if (m_owner) {
         if (m_db.commit())
             return true;

@@ -23,7 +23,9 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     bool ok() const { return m_stmt != nullptr; }
+    // SQLite's own text of the last failure, and its extended result code.
     QString error() const { return m_error; }
+    int errorCode() const { return m_code; }
     void reset();
     bool bind(const QVariantList& params);
     bool bind(int index1, const QVariant& value);
@@ -42,8 +44,24 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_error;
+    int m_code = 0;
     bool m_failed = false;
+    void fail();
 };
+
+// What went wrong, in the user's words: the Italian cause of an SQLite failure from its result
+// code and message ("Disco pieno", "Archivio in sola lettura", "Archivio bloccato da un altro
+// programma", "Importo troppo alto", ...). Never empty for a failure.
+QString sqlErrorCause(int code, const QString& detail);
+// The cause followed by the technical detail: "Disco pieno.\nDettaglio tecnico: database or
+// disk is full". The detail is left out where it only repeats the cause.
+QString sqlErrorText(int code, const QString& detail);
+// A failure message that leads with its cause: "Disco pieno: impossibile salvare la password.
+// \n\nDettaglio tecnico: ...". action is what failed, as a sentence without a final stop.
+QString sqlFailureMessage(const QString& action, int code, const QString& detail);
+
+// The message that the SQL number functions raise for an amount beyond what they can hold.
+inline constexpr const char* kAmountTooLarge = "Importo troppo alto";
 
 struct SqlRows {
     QStringList columns;
@@ -57,10 +75,14 @@ struct SqlRows {
 
 class Database {
 public:
-    enum class OpenMode { ReadWrite, ReadWriteCreate, ReadOnly };
+    // Inspect reads a file that must not change while it is open (the archive before it is
+    // accepted): nothing is written, and no file is made beside it, not even by a WAL file.
+    enum class OpenMode { ReadWrite, ReadWriteCreate, ReadOnly, Inspect };
 
     // Opens the file and checks that it is a readable SQLite database. On failure returns null
-    // and puts an Italian description in *error.
+    // and puts an Italian description in *error. ReadOnly writes nothing at all, not even the
+    // journal mode; the other modes then switch the file to WAL unless it can only be read
+    // (isReadOnly()).
     static std::unique_ptr<Database> open(const QString& path, OpenMode mode, QString* error);
     ~Database();
     Database(const Database&) = delete;
@@ -79,7 +101,17 @@ public:
     // A cached prepared statement, reset and ready to bind. Owned by the database.
     Statement* cached(const QString& sql);
 
-    QString lastError() const { return m_lastError; }
+    // The last failure: lastError() is its Italian cause and technical detail (sqlErrorText);
+    // the code, the cause alone and SQLite's own text are there for whoever composes a message.
+    // A rollback that follows a failure never replaces it: the first error is the one kept.
+    QString lastError() const;
+    int lastErrorCode() const { return m_lastCode; }
+    QString lastErrorCause() const;
+    QString lastErrorDetail() const { return m_lastDetail; }
+    // "Disco pieno: impossibile salvare la password.\n\nDettaglio tecnico: ..."
+    QString failureMessage(const QString& action) const;
+    // True when SQLite can only read the file (a write-protected file or medium).
+    bool isReadOnly() const;
     int changes() const;
     qint64 lastInsertRowId() const;
 
@@ -104,13 +136,16 @@ public:
     static QString quoteName(const QString& name);
 
 private:
+    friend class Transaction;
     Database() = default;
     void registerFunctions();
-    void setError(const QString& e);
+    void setError(int code, const QString& detail);
+    void setError(const Statement& st) { setError(st.errorCode(), st.error()); }
 
     sqlite3* m_db = nullptr;
     QString m_path;
-    QString m_lastError;
+    int m_lastCode = 0;
+    QString m_lastDetail;
     std::vector<std::pair<QString, std::unique_ptr<Statement>>> m_cache;
 };
 

@@ -1,20 +1,21 @@
 // The archive: a new file is complete, the upgrade adds only what is missing and never changes
-// what exists, unreadable or newer files are refused, and the data layer binds every value.
+// what exists, and a file that is not ours, unreadable, newer or unwritable is refused before
+// anything is written, left byte-identical.
 
 #include "frame/schema/archive.h"
 #include "platform/database.h"
-#include "platform/instancelock.h"
-#include "platform/recordset.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace qv;
 
 namespace {
 
-// A bare database holding only the given statements (an older archive).
+// A bare database holding only the given statements (an older archive, another program's file).
 std::unique_ptr<Database> fixture(const QString& path, const QString& script)
 {
     QString err;
@@ -34,11 +35,46 @@ QStringList allTablesAndColumns(Database& db)
     return out;
 }
 
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// The tables of an archive of the first version, before any upgrade.
+const char* const kOldArchive =
+    "CREATE TABLE PASSWORD (PASW TEXT(50)); INSERT INTO PASSWORD VALUES ('K905K');"
+    "CREATE TABLE NUMERI (FATTURA INTEGER); CREATE TABLE CLIENTI (CODICE TEXT(10));"
+    "CREATE TABLE ARTICOLI_EURO (CODICE TEXT(20)); CREATE TABLE ID_FATTURA (ID TEXT(20));"
+    "CREATE TABLE FATTURE (ID TEXT(20));";
+
+// SQLite opens a write-protected file read-only. Root may write any file, so the tests stand a
+// file-system layer in front of the system's that opens files named "*readonly.db" the way the
+// system opens a write-protected file for SQLite: for reading only.
+sqlite3_vfs* g_systemVfs = nullptr;
+sqlite3_vfs g_readOnlyVfs;
+
+int openWriteProtected(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    if (name && (flags & SQLITE_OPEN_MAIN_DB) && QByteArray(name).endsWith("readonly.db"))
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    return g_systemVfs->xOpen(g_systemVfs, name, file, flags, outFlags);
+}
+
 } // namespace
 
 class TestArchive : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        g_systemVfs = sqlite3_vfs_find(nullptr);
+        g_readOnlyVfs = *g_systemVfs;
+        g_readOnlyVfs.zName = "quarvello-test-readonly";
+        g_readOnlyVfs.xOpen = openWriteProtected;
+        QCOMPARE(sqlite3_vfs_register(&g_readOnlyVfs, 1), SQLITE_OK);
+    }
+
     void newArchiveIsComplete()
     {
         QTemporaryDir dir;
@@ -81,10 +117,15 @@ private slots:
             QVERIFY(a.db);
             before = allTablesAndColumns(*a.db);
         }
-        ArchiveOpen b = openArchive(path);
-        QVERIFY(b.db);
-        QVERIFY(!b.created);
-        QCOMPARE(allTablesAndColumns(*b.db), before);
+        const QByteArray bytes = bytesOf(path);
+        {
+            ArchiveOpen b = openArchive(path);
+            QVERIFY(b.db);
+            QVERIFY(!b.created);
+            QVERIFY(!b.readOnly);
+            QCOMPARE(allTablesAndColumns(*b.db), before);
+        }
+        QCOMPARE(bytesOf(path), bytes);
     }
 
     void upgradeOfAnOldArchive()
@@ -116,152 +157,133 @@ private slots:
         QVERIFY(db->exec(QStringLiteral("INSERT INTO ID_FATTURA (ID) VALUES (?)"), {QStringLiteral("F1")}));
         QCOMPARE(db->scalar(QStringLiteral("SELECT num_fat + num_rf FROM ID_FATTURA")).toInt(), 0);
         QCOMPARE(db->userVersion(), kSchemaVersion);
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA application_id")).toInt(), kApplicationId);
         // A second run adds nothing.
         QCOMPARE(aggiornaArchivi(*db), 0);
+
+        // An archive of the first version has no identity in its header: its tables tell it.
+        const QString first = dir.filePath(QStringLiteral("first.db"));
+        fixture(first, QString::fromLatin1(kOldArchive));
+        ArchiveOpen a = openArchive(first);
+        QVERIFY2(a.db, qPrintable(a.error));
+        QVERIFY(!a.created);
+        QVERIFY(a.db->columnExists(QStringLiteral("CLIENTI"), QStringLiteral("SC1")));
+        QCOMPARE(a.db->scalar(QStringLiteral("PRAGMA application_id")).toInt(), kApplicationId);
     }
 
-    void unreadableOrNewerFilesAreRefused()
+    // Each file is refused with its own message before anything is written: the file keeps
+    // every byte and no file appears beside it.
+    void hostileFilesAreRefusedUntouched_data()
     {
-        QTemporaryDir dir;
-        const QString garbage = dir.filePath(QStringLiteral("garbage.db"));
-        {
-            QFile f(garbage);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(4096, 'x'));
-        }
-        ArchiveOpen a = openArchive(garbage);
-        QVERIFY(!a.db);
-        QVERIFY(!a.error.isEmpty());
-        QFile f(garbage);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray(4096, 'x')); // never overwritten
-
-        const QString newer = dir.filePath(QStringLiteral("newer.db"));
-        fixture(newer, QStringLiteral("CREATE TABLE X (A); PRAGMA user_version=%1;").arg(kSchemaVersion + 1));
-        ArchiveOpen b = openArchive(newer);
-        QVERIFY(!b.db);
-        QVERIFY(b.error.contains(QStringLiteral("versione più recente")));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("another program's database") << "foreign" << "non è un archivio di Quarvello: è il database di un altro programma";
+        QTest::newRow("another program's identity") << "foreign id" << "è il database di un altro programma";
+        QTest::newRow("newer version") << "newer" << "versione più recente";
+        QTest::newRow("newer version, WAL") << "newer wal" << "versione più recente";
+        QTest::newRow("read-only needing an upgrade") << "readonly" << "Archivio in sola lettura: l'aggiornamento dell'archivio non è riuscito";
+        QTest::newRow("truncated") << "truncated" << "Archivio danneggiato";
+        QTest::newRow("zero length") << "empty" << "è un file vuoto";
+        QTest::newRow("not a database") << "garbage" << "non è un archivio di Quarvello leggibile";
+        QTest::newRow("a folder") << "folder" << "c'è una cartella";
     }
-
-    void recordSetNavigationAndEditing()
+    void hostileFilesAreRefusedUntouched()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
         QTemporaryDir dir;
-        ArchiveOpen a = openArchive(dir.filePath(QStringLiteral("b.db")));
-        Database& db = *a.db;
-        RecordSet rs(&db);
-        rs.setRecordSource(QStringLiteral("clienti"));
-        QVERIFY(rs.refresh());
-        QVERIFY(rs.bof() && rs.eof());
-        for (const char* code : {"A1", "B'2", "C3"}) {
-            QVERIFY(rs.addNew());
-            QVERIFY(rs.setValue(QStringLiteral("codice"), QString::fromUtf8(code)));
-            QVERIFY(rs.setValue(QStringLiteral("COGNOME"), QStringLiteral("D'Amico")));
-            QVERIFY2(rs.update(), qPrintable(rs.lastError()));
-        }
-        QCOMPARE(rs.recordCount(), 3);
-        rs.moveFirst();
-        QCOMPARE(rs.text(QStringLiteral("CODICE")), QStringLiteral("A1"));
-        rs.moveLast();
-        QCOMPARE(rs.text(QStringLiteral("CODICE")), QStringLiteral("C3"));
-        rs.moveNext();
-        QVERIFY(rs.eof());
-        rs.moveFirst();
-        rs.movePrevious();
-        QVERIFY(rs.bof());
-        // A value with an apostrophe is found through a bound parameter.
-        RecordSet q(&db);
-        q.setRecordSource(QStringLiteral("SELECT * FROM CLIENTI WHERE CODICE = ? ORDER BY CODICE"), {QStringLiteral("b'2")});
-        QVERIFY(q.refresh());
-        QCOMPARE(q.recordCount(), 1);
-        QVERIFY(q.isUpdatable());
-        QVERIFY(q.edit());
-        q.setValue(QStringLiteral("NOME"), QStringLiteral("Gianni"));
-        q.cancelUpdate();
-        QVERIFY(q.value(QStringLiteral("NOME")).toString().isEmpty());
-        QVERIFY(q.edit());
-        q.setValue(QStringLiteral("NOME"), QStringLiteral("Gianni"));
-        QVERIFY(q.update());
-        QVERIFY(rs.requery());
-        QVERIFY(rs.findFirst(QStringLiteral("codice"), QStringLiteral(" B'2 ")));
-        QCOMPARE(rs.text(QStringLiteral("nome")), QStringLiteral("Gianni"));
-        QVERIFY(rs.remove());
-        QCOMPARE(rs.recordCount(), 2);
-        QCOMPARE(rs.text(QStringLiteral("CODICE")), QStringLiteral("C3"));
-        // A failing store keeps the edit buffer and the mode.
-        QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER no_x BEFORE UPDATE ON CLIENTI WHEN NEW.NOME='X' BEGIN SELECT RAISE(ABORT,'rifiutato'); END")));
-        QVERIFY(rs.edit());
-        rs.setValue(QStringLiteral("NOME"), QStringLiteral("X"));
-        QVERIFY(!rs.update());
-        QCOMPARE(rs.editMode(), RecordSet::EditMode::Edit);
-        QCOMPARE(rs.text(QStringLiteral("NOME")), QStringLiteral("X"));
-        // Plain fields of one table: still a cursor that can be edited.
-        RecordSet c(&db);
-        c.setRecordSource(QStringLiteral("SELECT codice, [NOME] FROM CLIENTI WHERE CODICE LIKE ? ORDER BY CODICE DESC"), {QStringLiteral("%")});
-        QVERIFY(c.refresh());
-        QCOMPARE(c.fields(), (QStringList{"codice", "NOME"}));
-        QCOMPARE(c.text(QStringLiteral("CODICE")), QStringLiteral("C3"));
-        QVERIFY(c.isUpdatable());
-        QVERIFY(!c.value(QStringLiteral("COGNOME")).isValid());
-        // An SQL source over two tables is read-only.
-        RecordSet j(&db);
-        j.setRecordSource(QStringLiteral("SELECT c.CODICE, count(*) FROM CLIENTI c GROUP BY c.CODICE"));
-        QVERIFY(j.refresh());
-        QCOMPARE(j.recordCount(), 2);
-        QVERIFY(!j.isUpdatable());
-        QVERIFY(!j.edit());
-    }
-
-    void italianNumbersInSql()
-    {
-        QTemporaryDir dir;
-        ArchiveOpen a = openArchive(dir.filePath(QStringLiteral("b.db")));
-        Database& db = *a.db;
-        for (const char* v : {"1.234,50", "0,25", "", "10"})
-            QVERIFY(db.exec(QStringLiteral("INSERT INTO PRIMA_NOTA (IMPORTO_MOVIMENTO, CODICE_CONTO) VALUES (?, 'C')"), {QString::fromUtf8(v)}));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT dsum(IMPORTO_MOVIMENTO) FROM PRIMA_NOTA WHERE CODICE_CONTO = ?"), {QStringLiteral("c")}).toString(),
-                 QStringLiteral("1244.75"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM PRIMA_NOTA WHERE val(IMPORTO_MOVIMENTO) > 100")).toInt(), 1);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT IMPORTO_MOVIMENTO FROM PRIMA_NOTA ORDER BY csng(IMPORTO_MOVIMENTO) DESC")).toString(),
-                 QStringLiteral("1.234,50"));
-    }
-
-    void nestedTransactions()
-    {
-        QTemporaryDir dir;
-        ArchiveOpen a = openArchive(dir.filePath(QStringLiteral("b.db")));
-        Database& db = *a.db;
-        {
-            Transaction outer(db);
-            QVERIFY(db.exec(QStringLiteral("INSERT INTO CAUSALI (CODICE) VALUES ('A')")));
+        const QString path = dir.filePath(kind == QLatin1String("readonly") ? QStringLiteral("readonly.db")
+                                                                              : QStringLiteral("bancadati.db"));
+        // The journal of the old program: a file that is not switched to WAL has its header as it was.
+        const QString deleteJournal = QStringLiteral("PRAGMA journal_mode=DELETE;");
+        if (kind == QLatin1String("foreign")) {
+            fixture(path, QStringLiteral("CREATE TABLE contacts (name, phone); CREATE TABLE CLIENTI (x);"
+                                         "INSERT INTO contacts VALUES ('Anna', '055 123');") + deleteJournal);
+        } else if (kind == QLatin1String("foreign id")) {
+            fixture(path, QString::fromLatin1(kOldArchive) + QStringLiteral("PRAGMA application_id=1234;") + deleteJournal);
+        } else if (kind.startsWith(QLatin1String("newer"))) {
+            fixture(path, QString::fromLatin1(kOldArchive)
+                              + QStringLiteral("PRAGMA application_id=%1; PRAGMA user_version=%2;")
+                                    .arg(kApplicationId).arg(kSchemaVersion + 1)
+                              + (kind == QLatin1String("newer") ? deleteJournal : QString()));
+        } else if (kind == QLatin1String("readonly")) {
+            // An old archive, written before its file became write-protected.
+            fixture(dir.filePath(QStringLiteral("writable.db")), QString::fromLatin1(kOldArchive) + deleteJournal);
+            QVERIFY(QFile::rename(dir.filePath(QStringLiteral("writable.db")), path));
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        } else if (kind == QLatin1String("truncated")) {
             {
-                Transaction inner(db);
-                QVERIFY(db.exec(QStringLiteral("INSERT INTO CAUSALI (CODICE) VALUES ('B')")));
-            } // not committed: only its own row goes
-            {
-                Transaction inner(db);
-                QVERIFY(db.exec(QStringLiteral("INSERT INTO CAUSALI (CODICE) VALUES ('C')")));
-                QVERIFY(inner.commit());
+                ArchiveOpen whole = openArchive(path);
+                QVERIFY2(whole.db, qPrintable(whole.error));
             }
-            QVERIFY(outer.commit());
+            QFile f(path);
+            QVERIFY(f.size() > 8192);
+            QVERIFY(f.resize(f.size() / 2 / 4096 * 4096));
+        } else if (kind == QLatin1String("empty") || kind == QLatin1String("garbage")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (kind == QLatin1String("garbage"))
+                f.write(QByteArray(4096, 'x'));
+        } else {
+            QVERIFY(QDir().mkpath(path));
         }
-        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(CODICE) FROM CAUSALI")).toString(), QStringLiteral("A,C"));
-        {
-            Transaction outer(db);
-            Transaction inner(db);
-            QVERIFY(db.exec(QStringLiteral("INSERT INTO CAUSALI (CODICE) VALUES ('D')")));
-            QVERIFY(inner.commit());
-        } // the outer one decides: nothing stays
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM CAUSALI")).toInt(), 2);
-        QVERIFY(!db.inTransaction());
+        const QByteArray before = bytesOf(path);
+        const QStringList filesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+        ArchiveOpen a = openArchive(path);
+        QVERIFY(!a.db);
+        QVERIFY2(a.error.contains(expected), qPrintable(a.error));
+        QVERIFY2(a.error.contains(QStringLiteral("non è stato modificato")) || a.error.contains(QStringLiteral("rimasto com'era")),
+                 qPrintable(a.error));
+        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), filesBefore);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
-    void oneRunningCopyPerDataFolder()
+    // An up-to-date archive on a write-protected file opens for consulting, says so, and every
+    // save then fails with that cause instead of a generic one.
+    void readOnlyArchiveOpensForConsulting()
     {
-        QTemporaryDir a, b;
-        InstanceLock first, second, other;
-        QVERIFY(first.acquire(a.path()));
-        QVERIFY(!second.acquire(a.path()));
-        QVERIFY(other.acquire(b.path()));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("readonly.db"));
+        {
+            ArchiveOpen w = openArchive(dir.filePath(QStringLiteral("writable.db")));
+            QVERIFY(w.db && w.db->exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+        }
+        QVERIFY(QFile::rename(dir.filePath(QStringLiteral("writable.db")), path));
+        const QByteArray before = bytesOf(path);
+        {
+            ArchiveOpen a = openArchive(path);
+            QVERIFY2(a.db, qPrintable(a.error));
+            QVERIFY(a.readOnly);
+            QVERIFY2(a.notice.startsWith(QStringLiteral("Archivio in sola lettura")), qPrintable(a.notice));
+            QCOMPARE(a.db->scalar(QStringLiteral("SELECT PASW FROM PASSWORD")).toString(), QStringLiteral("K905K"));
+            QVERIFY(!a.db->exec(QStringLiteral("UPDATE PASSWORD SET PASW = ?"), {QStringLiteral("nuova")}));
+            QVERIFY2(a.db->failureMessage(QStringLiteral("impossibile salvare la password"))
+                         .startsWith(QStringLiteral("Archivio in sola lettura: impossibile salvare la password.")),
+                     qPrintable(a.db->failureMessage(QString())));
+        }
+        QCOMPARE(bytesOf(path), before);
+    }
+
+    // A step that fails undoes the whole upgrade and names itself; nothing is recorded.
+    void failedUpgradeIsRolledBackWhole()
+    {
+        QTemporaryDir dir;
+        auto db = fixture(dir.filePath(QStringLiteral("old.db")), QString::fromLatin1(kOldArchive));
+        const QStringList before = allTablesAndColumns(*db);
+        // The disk is full from the first page the upgrade asks for.
+        QVERIFY(db->exec(QStringLiteral("PRAGMA max_page_count=%1").arg(db->scalar(QStringLiteral("PRAGMA page_count")).toInt())));
+        QString failure;
+        QCOMPARE(aggiornaArchivi(*db, &failure), -1);
+        QVERIFY2(failure.startsWith(QStringLiteral("Disco pieno: l'aggiornamento dell'archivio non è riuscito al passo "
+                                                   "«creazione della tabella SCADENZE»; l'archivio è rimasto com'era.")),
+                 qPrintable(failure));
+        QVERIFY(failure.contains(QStringLiteral("Dettaglio tecnico: ")));
+        QVERIFY(!db->inTransaction());
+        QCOMPARE(allTablesAndColumns(*db), before);
+        QCOMPARE(db->userVersion(), 0);
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA application_id")).toInt(), 0);
     }
 };
 

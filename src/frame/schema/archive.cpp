@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QtEndian>
+#include <optional>
 
 // The schema script is a resource of the static core library: it must be registered by hand.
 static void initCoreResources()
@@ -153,20 +155,42 @@ bool createBaseSchema(Database& db)
         && db.exec(QStringLiteral("INSERT INTO NUMERI DEFAULT VALUES"))
         && db.exec(QStringLiteral("UPDATE NUMERI SET %1").arg(zeroCounters(db)))
         && db.exec(QStringLiteral("INSERT INTO PASSWORD (PASW) VALUES (?)"), {QStringLiteral("K905K")})
+        && db.exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId))
         && db.setUserVersion(kSchemaVersion) && tx.commit();
 }
 
-int aggiornaArchivi(Database& db)
+int aggiornaArchivi(Database& db, QString* failure)
 {
+    // The whole upgrade is one transaction, begun at its first write: an up-to-date archive
+    // is not written at all. A step that fails undoes every step before it.
+    std::optional<Transaction> tx;
+    auto inTransaction = [&] {
+        if (!tx)
+            tx.emplace(db);
+        return tx->ok();
+    };
+    auto write = [&](const QString& sql) { return inTransaction() && db.exec(sql); };
+    auto fail = [&](const QString& step) {
+        // The message is made before the rollback, which keeps the first error anyway.
+        const QString message = db.failureMessage(
+            QStringLiteral("l'aggiornamento dell'archivio non è riuscito al passo «%1»; "
+                           "l'archivio è rimasto com'era").arg(step));
+        tx.reset();
+        if (failure)
+            *failure = message;
+        return -1;
+    };
+
     // One read of what the file holds: table names and their fields, without regard to case.
     QHash<QString, QSet<QString>> existing;
     const SqlRows r = db.query(QStringLiteral(
         "SELECT lower(m.name), lower(p.name) FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type='table'"));
+    if (!r.ok)
+        return fail(QStringLiteral("lettura delle tabelle"));
     for (const auto& row : r.rows)
         existing[row.at(0).toString()].insert(row.at(1).toString());
 
     int added = 0;
-    bool began = false;
     for (const Step& step : upgradeSteps()) {
         const QString table = QString::fromLatin1(step.table);
         const QString key = table.toLower();
@@ -177,14 +201,12 @@ int aggiornaArchivi(Database& db)
             QStringList defs;
             for (const Field& f : step.fields)
                 defs << Database::quoteName(QString::fromLatin1(f.name)) + QLatin1Char(' ') + declaredType(f);
-            if (!began)
-                began = db.begin();
-            if (db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(Database::quoteName(table), defs.join(QStringLiteral(", "))))) {
-                ++added;
-                auto& cols = existing[key];
-                for (const Field& f : step.fields)
-                    cols.insert(QString::fromLatin1(f.name).toLower());
-            }
+            if (!write(QStringLiteral("CREATE TABLE %1 (%2)").arg(Database::quoteName(table), defs.join(QStringLiteral(", ")))))
+                return fail(QStringLiteral("creazione della tabella %1").arg(table));
+            ++added;
+            auto& cols = existing[key];
+            for (const Field& f : step.fields)
+                cols.insert(QString::fromLatin1(f.name).toLower());
             continue;
         }
         if (!exists)
@@ -193,13 +215,11 @@ int aggiornaArchivi(Database& db)
             const QString name = QString::fromLatin1(f.name);
             if (existing[key].contains(name.toLower()))
                 continue; // an existing field keeps its type and size
-            if (!began)
-                began = db.begin();
-            if (db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                            .arg(Database::quoteName(table), Database::quoteName(name), declaredType(f)))) {
-                ++added;
-                existing[key].insert(name.toLower());
-            }
+            if (!write(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                           .arg(Database::quoteName(table), Database::quoteName(name), declaredType(f))))
+                return fail(QStringLiteral("aggiunta del campo %1 alla tabella %2").arg(name, table));
+            ++added;
+            existing[key].insert(name.toLower());
         }
     }
     for (const IndexDef& ix : kIndexes) {
@@ -209,48 +229,179 @@ int aggiornaArchivi(Database& db)
         if (cols == existing.constEnd() || !cols->contains(QString::fromLatin1(ix.field).toLower())
             || db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?"), {index}).isValid())
             continue;
-        if (!began)
-            began = db.begin();
-        if (db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                        .arg(Database::quoteName(index), Database::quoteName(table), QString::fromLatin1(ix.expression))))
-            ++added;
+        if (!write(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                       .arg(Database::quoteName(index), Database::quoteName(table), QString::fromLatin1(ix.expression))))
+            return fail(QStringLiteral("creazione dell'indice %1").arg(index));
+        ++added;
     }
-    if (db.userVersion() < kSchemaVersion) {
-        if (!began)
-            began = db.begin();
-        db.setUserVersion(kSchemaVersion);
-    }
-    if (began)
-        db.commit();
+    // An older archive learns its identity and version with the same transaction.
+    if (db.scalar(QStringLiteral("PRAGMA application_id")).toInt() != kApplicationId
+        && !write(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId)))
+        return fail(QStringLiteral("registrazione dell'identità dell'archivio"));
+    if (db.userVersion() < kSchemaVersion && !(inTransaction() && db.setUserVersion(kSchemaVersion)))
+        return fail(QStringLiteral("registrazione della versione dell'archivio"));
+    if (tx && !tx->commit())
+        return fail(QStringLiteral("conferma dell'aggiornamento"));
     return added;
 }
+
+namespace {
+
+// Tables that every archive has had since its first version and that no upgrade creates: a file
+// without the archive's identity in its header is taken as an older archive only when it holds
+// them all.
+const char* const kBaseTables[] = {"PASSWORD", "NUMERI", "CLIENTI", "ARTICOLI_EURO", "ID_FATTURA", "FATTURE"};
+
+const QString kUntouched = QStringLiteral(" Il file non è stato modificato.");
+
+// What the file is, read without writing anything.
+enum class FileKind { Archive, EmptyDatabase, Refused };
+
+// The first 100 bytes of an SQLite file: page size, page count, version and identity.
+struct Header {
+    bool sqlite = false;   // starts with SQLite's magic text
+    bool current = false;  // no write-ahead log holds a newer copy of it
+    qint64 pageSize = 0;
+    quint32 pages = 0;
+    bool pagesValid = false;
+    quint32 userVersion = 0;
+    quint32 applicationId = 0;
+};
+
+Header readHeader(const QString& path)
+{
+    Header h;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return h;
+    const QByteArray bytes = f.read(100);
+    if (bytes.size() < 100 || !bytes.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return h;
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    h.sqlite = true;
+    h.current = QFileInfo(path + QStringLiteral("-wal")).size() == 0;
+    h.pageSize = qFromBigEndian<quint16>(b + 16);
+    if (h.pageSize == 1)
+        h.pageSize = 65536;
+    h.pages = qFromBigEndian<quint32>(b + 28);
+    h.pagesValid = h.pages > 0 && qFromBigEndian<quint32>(b + 24) == qFromBigEndian<quint32>(b + 92);
+    h.userVersion = qFromBigEndian<quint32>(b + 60);
+    h.applicationId = qFromBigEndian<quint32>(b + 68);
+    return h;
+}
+
+// A file shorter than its own header says has lost its end (a copy cut short, a full disk).
+bool isTruncated(const Header& h, qint64 size)
+{
+    if (!h.sqlite)
+        return false; // not a database at all: SQLite says so
+    if (h.pageSize < 512 || (h.pageSize & (h.pageSize - 1)) != 0)
+        return true;
+    // Pages written since the last checkpoint may live only in the write-ahead log.
+    if (!h.current)
+        return false;
+    if (h.pagesValid)
+        return size < qint64(h.pages) * h.pageSize;
+    return size % h.pageSize != 0;
+}
+
+FileKind inspect(const QString& path, QString* error)
+{
+    const QFileInfo fi(path);
+    auto refuse = [&](const QString& why) {
+        *error = why + kUntouched;
+        return FileKind::Refused;
+    };
+    const QString newer = QStringLiteral("L'archivio %1 è stato scritto da una versione più recente di Quarvello: "
+                                         "aggiornare il programma per poterlo usare.")
+                              .arg(path);
+    if (fi.isDir())
+        return refuse(QStringLiteral("Al posto dell'archivio %1 c'è una cartella: Quarvello non può usarla.").arg(path));
+    if (fi.size() == 0)
+        return refuse(QStringLiteral("L'archivio %1 è un file vuoto, forse una copia non riuscita: Quarvello non "
+                                     "crea un archivio nuovo al suo posto. Recuperare l'archivio da una copia di "
+                                     "sicurezza, oppure spostare il file per cominciare con un archivio nuovo.")
+                          .arg(path));
+    const Header header = readHeader(path);
+    if (isTruncated(header, fi.size()))
+        return refuse(QStringLiteral("Archivio danneggiato: il file %1 è più corto di quanto dichiara, "
+                                     "forse una copia interrotta. Recuperare l'archivio da una copia di sicurezza.")
+                          .arg(path));
+    // An archive of ours that was closed cleanly is known by its header alone; the read-write
+    // open then proves it readable before anything is written.
+    if (header.sqlite && header.current && header.applicationId == quint32(kApplicationId)) {
+        if (header.userVersion > quint32(kSchemaVersion))
+            return refuse(newer);
+        return FileKind::Archive;
+    }
+    QString openError;
+    auto db = Database::open(path, Database::OpenMode::Inspect, &openError);
+    if (!db)
+        return refuse(openError);
+    const QVariant version = db->scalar(QStringLiteral("PRAGMA user_version"));
+    const QVariant appId = db->scalar(QStringLiteral("PRAGMA application_id"));
+    const SqlRows tables = db->query(QStringLiteral("SELECT type, upper(name) FROM sqlite_master"));
+    if (!version.isValid() || !appId.isValid() || !tables.ok)
+        return refuse(db->failureMessage(QStringLiteral("il file %1 non è un archivio di Quarvello leggibile").arg(path)));
+    if (version.toInt() > kSchemaVersion)
+        return refuse(newer);
+    const int id = appId.toInt();
+    QSet<QString> names;
+    for (const auto& row : tables.rows)
+        if (row.at(0).toString() == QLatin1String("table"))
+            names.insert(row.at(1).toString());
+    const QString foreign = QStringLiteral("Il file %1 non è un archivio di Quarvello: è il database di un altro "
+                                           "programma. Spostare il file, o indicare un'altra cartella dei dati con --data-dir.")
+                                .arg(path);
+    if (id != 0 && id != kApplicationId)
+        return refuse(foreign);
+    if (tables.isEmpty())
+        return FileKind::EmptyDatabase; // nothing in it yet: it gets the base schema
+    if (id == kApplicationId)
+        return FileKind::Archive;
+    for (const char* t : kBaseTables)
+        if (!names.contains(QString::fromLatin1(t)))
+            return refuse(foreign);
+    return FileKind::Archive;
+}
+
+} // namespace
 
 ArchiveOpen openArchive(const QString& path)
 {
     ArchiveOpen out;
     const bool isNew = !QFileInfo::exists(path);
+    FileKind kind = FileKind::EmptyDatabase;
+    if (!isNew) {
+        // Everything is checked through a connection that cannot write, closed again before the
+        // file is opened for writing: a refused file is never written, nor checkpointed at close,
+        // and gets no -wal or -shm file beside it.
+        kind = inspect(path, &out.error);
+        if (kind == FileKind::Refused)
+            return out;
+    }
     out.db = Database::open(path, isNew ? Database::OpenMode::ReadWriteCreate : Database::OpenMode::ReadWrite,
                             &out.error);
     if (!out.db)
         return out;
-    const int version = out.db->userVersion();
-    if (version > kSchemaVersion) {
-        out.error = QStringLiteral("L'archivio %1 è stato scritto da una versione più recente di Quarvello: "
-                                   "aggiornare il programma per poterlo usare.")
-                        .arg(path);
+    out.readOnly = out.db->isReadOnly() || !QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+    auto refuse = [&](const QString& message) {
+        out.error = message;
         out.db.reset();
-        return out;
-    }
-    const bool empty = out.db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() == 0;
-    if (empty) {
-        if (!createBaseSchema(*out.db)) {
-            out.error = QStringLiteral("Impossibile creare l'archivio %1: %2").arg(path, out.db->lastError());
-            out.db.reset();
-            return out;
-        }
+        return std::move(out);
+    };
+    if (kind == FileKind::EmptyDatabase) {
+        if (!createBaseSchema(*out.db))
+            return refuse(out.db->failureMessage(QStringLiteral("impossibile creare l'archivio %1").arg(path)));
         out.created = true;
     }
-    aggiornaArchivi(*out.db);
+    QString failure;
+    if (aggiornaArchivi(*out.db, &failure) < 0)
+        return refuse(failure);
+    if (out.readOnly)
+        out.notice = QStringLiteral("Archivio in sola lettura: i dati di %1 si possono consultare, "
+                                    "ma nessuna modifica potrà essere salvata.")
+                         .arg(path);
     return out;
 }
 

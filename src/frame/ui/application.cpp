@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 static void initUiResources()
 {
@@ -32,6 +34,18 @@ void installFontSubstitutions()
     QFont::insertSubstitution(QStringLiteral("Verbana"), QStringLiteral("DejaVu Sans"));
 }
 
+bool installQtItalian(QCoreApplication& app)
+{
+    // Qt's own dialogs (files, printing, colours) and standard buttons speak Italian whatever
+    // the system locale: the translations come from the system's Qt (qt6-translations-l10n).
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
+}
+
 int runApplication(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -39,24 +53,30 @@ int runApplication(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quarvello"));
     QApplication::setApplicationVersion(QStringLiteral(QUARVELLO_VERSION));
     installFontSubstitutions();
+    installQtItalian(app);
     QtMessages messages;
     Messages::setInstance(&messages);
 
     DataFolder::resolve(QApplication::arguments());
 
-    // One running copy per data folder.
+    // One running copy per data folder; a folder that cannot be written, or a path that is no
+    // folder, has its own message.
     InstanceLock lock;
-    if (!lock.acquire(DataFolder::path())) {
-        msg().error(QStringLiteral("Sul PC esiste già un sessione di Quarvello in esecuzione!"));
+    const InstanceLock::Result locked = lock.tryAcquire(DataFolder::path());
+    if (locked != InstanceLock::Result::Acquired) {
+        msg().error(InstanceLock::message(locked, DataFolder::path()));
         return 1;
     }
 
-    // The start-up runs the schema upgrade first of all.
+    // The start-up runs the schema upgrade first of all. A refused archive or a failed upgrade
+    // ends the program; an archive that can only be read is announced and opens for consulting.
     ArchiveOpen archive = openArchive(DataFolder::databaseFile());
     if (!archive.db) {
         msg().error(archive.error);
         return 1;
     }
+    if (archive.readOnly)
+        msg().warning(archive.notice);
     state().DB_PRINCIPALE = archive.db.get();
     // The towns archive: made from the shipped list at the first start; the program can work
     // without it, and the next start tries again.
