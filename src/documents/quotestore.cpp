@@ -54,11 +54,11 @@ QuoteWrite refusedTotals(const Totals& totals)
     return w;
 }
 
-QuoteWrite failed(const QString& what, const QString& technical)
+QuoteWrite failed(const QString& message)
 {
     QuoteWrite w;
     w.status = QuoteWrite::Status::Failed;
-    w.message = writeFailureMessage(what, technical);
+    w.message = message;
     return w;
 }
 
@@ -133,7 +133,7 @@ QuoteStoreUpgrade upgradeQuoteStore(Database& db)
     auto fail = [&](const QString& step) {
         out.ok = false;
         out.renamed.clear();
-        out.error = writeFailureMessage(QStringLiteral("aggiornare l'archivio dei preventivi (%1)").arg(step), db.lastError());
+        out.error = writeFailureMessage(db, QStringLiteral("aggiornare l'archivio dei preventivi (%1)").arg(step));
         return out;
     };
 
@@ -204,7 +204,7 @@ bool QuoteStore::writeRows(const QString& name, const Totals& totals, QString* e
         "INSERT INTO PREVENTIVI (ID, qt, COD_ART, articolo, unitario, TOT_UNITARIO, IMPOSTA, TOTALE, PERCENT_IVA, "
         "SCONTO_RIGA, RIGA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     if (!st || !st->ok()) {
-        *error = st ? st->error() : m_db.lastError();
+        *error = st ? writeFailureMessage(*st, QStringLiteral("salvare il preventivo")) : writeFailureMessage(m_db, QStringLiteral("salvare il preventivo"));
         return false;
     }
     int sequence = 0;
@@ -216,12 +216,12 @@ bool QuoteStore::writeRows(const QString& name, const Totals& totals, QString* e
             values << c.trimmed();
         values << ++sequence;
         if (!st->bind(values)) {
-            *error = st->error();
+            *error = writeFailureMessage(*st, QStringLiteral("salvare il preventivo"));
             return false;
         }
         st->step();
         if (st->failed()) {
-            *error = st->error();
+            *error = writeFailureMessage(*st, QStringLiteral("salvare il preventivo"));
             return false;
         }
     }
@@ -247,19 +247,19 @@ QuoteWrite QuoteStore::storeNew(const Document& doc, const Totals& totals)
     }
     Transaction tx(m_db);
     if (!tx.ok())
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     QVariantList values = headValues(doc, totals);
     values << w.name;
     if (!m_db.exec(QStringLiteral("INSERT INTO ID_PREV (ID_CLIENTE, nome_cli, cogn_cli, indirizzo, note, data_prev, "
                                   "data_consegna, SCONTO_TOTALE, TARIFFA, TOTALE_LIRE, ID) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    values))
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     QString error;
     if (!writeRows(w.name, totals, &error))
-        return failed(what, error);
+        return failed(error.isEmpty() ? writeFailureMessage(m_db, what) : error);
     if (!tx.commit())
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     return w;
 }
 
@@ -271,7 +271,7 @@ QuoteWrite QuoteStore::rewrite(const QString& storedName, const Document& doc, c
     const QString key = quoteName(storedName);
     Transaction tx(m_db);
     if (!tx.ok())
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     const QVariant current =
         m_db.scalar(QStringLiteral("SELECT ID FROM ID_PREV WHERE TRIM(ID) = ? COLLATE NOCASE"), {key});
     if (!current.isValid()) {
@@ -289,12 +289,12 @@ QuoteWrite QuoteStore::rewrite(const QString& storedName, const Document& doc, c
                                   "TOTALE_LIRE = ?, ID = ? WHERE TRIM(ID) = ? COLLATE NOCASE"),
                    values)
         || !m_db.exec(QStringLiteral("DELETE FROM PREVENTIVI WHERE TRIM(ID) = ? COLLATE NOCASE"), {key}))
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     QString error;
     if (!writeRows(w.name, totals, &error))
-        return failed(what, error);
+        return failed(error.isEmpty() ? writeFailureMessage(m_db, what) : error);
     if (!tx.commit())
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     return w;
 }
 
@@ -304,9 +304,9 @@ QuoteWrite QuoteStore::remove(const QString& name)
     const QString key = quoteName(name);
     Transaction tx(m_db);
     if (!tx.ok())
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     if (!m_db.exec(QStringLiteral("DELETE FROM ID_PREV WHERE TRIM(ID) = ? COLLATE NOCASE"), {key}))
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     QuoteWrite w;
     w.name = key;
     if (m_db.changes() == 0) {
@@ -315,9 +315,9 @@ QuoteWrite QuoteStore::remove(const QString& name)
         return w;
     }
     if (!m_db.exec(QStringLiteral("DELETE FROM PREVENTIVI WHERE TRIM(ID) = ? COLLATE NOCASE"), {key}))
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     if (!tx.commit())
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     return w;
 }
 

@@ -1,18 +1,19 @@
 #pragma once
-// The Italian message of a write that failed: what was not done, the cause in the user's words
-// first (disk full, archive read-only, archive locked by another program), then the technical
-// detail of the database.
+// The Italian message of a write that failed: the cause in the user's words first (disk full,
+// archive read-only, archive locked by another program), then what was not done, then the
+// technical detail of the database (see sqlFailureMessage in platform/database.h).
 
 #include <QString>
 
 namespace qv {
 
-// "Impossibile salvare il preventivo: il disco è pieno.\n\nDettaglio tecnico: database or disk
-// is full". `what` is the failed action ("salvare il preventivo"); `technical` the database's
-// error text. A cause that cannot be recognised is written as "errore dell'archivio".
-QString writeFailureMessage(const QString& what, const QString& technical);
+class Database;
+class Statement;
 
-// The cause alone, in Italian ("il disco è pieno"), from the database's error text.
-QString writeFailureCause(const QString& technical);
+// "Disco pieno: impossibile salvare il preventivo.\n\nDettaglio tecnico: ..." for the last
+// failure of the database; `what` is the failed action ("salvare il preventivo").
+QString writeFailureMessage(const Database& db, const QString& what);
+// The same for a failed prepared statement.
+QString writeFailureMessage(const Statement& st, const QString& what);
 
 } // namespace qv

@@ -29,9 +29,9 @@ QVariantList values(const IntakeCard& c)
             c.cognCli, c.nomeCli, c.indirizzo, c.note, c.noteInterno};
 }
 
-IntakeWrite failed(const QString& what, const QString& technical)
+IntakeWrite failed(const QString& message)
 {
-    return {false, 0, writeFailureMessage(what, technical)};
+    return {false, 0, message};
 }
 
 } // namespace
@@ -56,10 +56,10 @@ IntakeWrite IntakeStore::add(const IntakeCard& card)
         || !m_db.exec(QStringLiteral("INSERT INTO RICEZIONI (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                           .arg(QLatin1String(kColumns)),
                       values(card)))
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     const qint64 id = m_db.lastInsertRowId();
     if (!tx.commit())
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     return {true, id, {}};
 }
 
@@ -74,11 +74,11 @@ IntakeWrite IntakeStore::modify(qint64 id, const IntakeCard& card)
                                      "APPARATO = ?, MODELLO = ?, COD_CLI = ?, COGN_CLI = ?, NOME_CLI = ?, "
                                      "INDIRIZZO = ?, NOTE = ?, NOTE_INTERNO = ? WHERE rowid = ?"),
                       v))
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     if (m_db.changes() == 0)
         return {false, id, QStringLiteral("Impossibile salvare la scheda: la scheda non è più in archivio.")};
     if (!tx.commit())
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     return {true, id, {}};
 }
 
@@ -87,9 +87,9 @@ IntakeWrite IntakeStore::remove(qint64 id)
     const QString what = QStringLiteral("eliminare la scheda");
     Transaction tx(m_db);
     if (!tx.ok() || !m_db.exec(QStringLiteral("DELETE FROM RICEZIONI WHERE rowid = ?"), {id}))
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     if (!tx.commit())
-        return failed(what, m_db.lastError());
+        return failed(writeFailureMessage(m_db, what));
     return {true, id, {}};
 }
 

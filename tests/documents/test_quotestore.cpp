@@ -176,7 +176,7 @@ void TestQuoteStore::failedRewriteChangesNothing()
     changed.rows.back().description = QStringLiteral("boom");
     const QuoteWrite w = s.store.rewrite(d.name, changed, totalsOf(changed));
     QCOMPARE(w.status, QuoteWrite::Status::Failed);
-    QVERIFY2(w.message.startsWith(QStringLiteral("Impossibile salvare il preventivo: il disco è pieno.")), qPrintable(w.message));
+    QVERIFY2(w.message.startsWith(QStringLiteral("Disco pieno: impossibile salvare il preventivo.")), qPrintable(w.message));
     QVERIFY(w.message.contains(QStringLiteral("database or disk is full")));
     QCOMPARE(snapshot(s.f.db()), before);
 

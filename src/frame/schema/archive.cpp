@@ -1,5 +1,7 @@
 #include "frame/schema/archive.h"
 
+#include "documents/quotestore.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -398,6 +400,12 @@ ArchiveOpen openArchive(const QString& path)
     QString failure;
     if (aggiornaArchivi(*out.db, &failure) < 0)
         return refuse(failure);
+    // The quote store's own columns and indexes; quotes whose names collide in an older archive
+    // are renamed once, and the user is told which.
+    const QuoteStoreUpgrade quotes = upgradeQuoteStore(*out.db);
+    if (!quotes.ok)
+        return refuse(quotes.error);
+    out.notice = quotes.report;
     if (out.readOnly)
         out.notice = QStringLiteral("Archivio in sola lettura: i dati di %1 si possono consultare, "
                                     "ma nessuna modifica potrà essere salvata.")
