@@ -58,7 +58,7 @@ QList<QWidget*> readingTabOrder(QWidget* root)
 {
     QList<Placed> groups[3];
     for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || w->window() != root->window())
             continue;
         // A combo box's own line edit, a spin box's editor: their owner takes the place.
         if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))

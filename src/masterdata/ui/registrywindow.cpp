@@ -205,6 +205,7 @@ void RegistryWindow::finishSetup()
     setupEditing();
     connectControls();
     ricaricaElenco();
+    m_elencoFresco = true;   // the first activation finds the list just read
     setEditingControls(false, false);
     mostraPannello(0);
 }
@@ -424,8 +425,10 @@ void RegistryWindow::onActivated()
     const bool keep = operazioneInCorso() || m_ritornoCf;
     if (!keep) {
         m_ritornoCf = false;
-        ricaricaElenco();
+        if (!m_elencoFresco)
+            ricaricaElenco();
     }
+    m_elencoFresco = false;
     EditingWindow::onActivated();
     if (!keep)
         setEditingControls(false, false);

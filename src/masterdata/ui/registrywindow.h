@@ -205,6 +205,7 @@ private:
     bool m_cfAvvisato = false;
     bool m_setupDone = false;
     bool m_tabOrderDone = false;
+    bool m_elencoFresco = false;   // read by the building, not yet by an activation
 };
 
 } // namespace qv
