@@ -187,6 +187,7 @@ void RegistryWindow::finishSetup()
     f.nome->setMaxLength(m_config.nameLength);
     f.FAX->setMaxLength(m_config.faxLength);
     f.cognome->setObjectName(m_config.surnameBox);
+    f.Text1->setTabChangesFocus(true);   // Tab leaves the notes like any other box
     f.nome->setObjectName(m_config.nameBox);
 
     const std::pair<QWidget*, const char*> bound[] = {

@@ -12,6 +12,7 @@
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -76,6 +77,9 @@ private slots:
     void newCustomerRequestCancelledOrRefused();
     void pickerDiscountQuestion();
     void printsAndDocuments();
+    void tabFollowsReadingOrder();
+    void focusAfterSaveAndRefusal();
+    void faultyCodeAskedBeforeSaving();
 };
 
 void TestClienti::companyListedUnderAAndOthersAfterZ()
@@ -343,6 +347,76 @@ void TestClienti::printsAndDocuments()
     f.messages().clear();
     click(w.get(), "sddt");
     QCOMPARE(f.messages().texts(), QStringList{"Non esistono record da stampare!"});
+}
+
+// Tab walks the text boxes as they read, row by row, then the check boxes, then the buttons.
+void TestClienti::tabFollowsReadingOrder()
+{
+    test::Fixture f;
+    auto w = openClienti();
+    click(w.get(), "nw");
+    child<QLineEdit>(w.get(), "codice")->setFocus();
+    QStringList walked{QStringLiteral("codice")};
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    const QStringList boxes{"codice", "cognome", "nome", "ragionesociale", "indirizzo", "citta", "cap", "prov", "tel",
+                            "CELLULARE", "FAX", "EMAIL", "URL", "cf", "piva", "Text1",
+                            "p1", "C1", "GG1", "DTPicker1", "p2", "C2", "GG2", "DTPicker2", "p3", "C3", "GG3", "DTPicker3",
+                            "p4", "C4", "GG4", "DTPicker4", "pm", "CP", "g", "Combo1",
+                            "UNO", "DUE", "TRE", "nessuno"};
+    QCOMPARE(walked.mid(0, boxes.size()), boxes);
+    // Then buttons only: nothing to type into hides among them.
+    for (const QString& name : walked.mid(boxes.size()))
+        QVERIFY2(qobject_cast<QAbstractButton*>(w->findChild<QWidget*>(name)) || name == "Outline1", qPrintable(name));
+}
+
+// After "Salva" the focus rests on "Modifica"; a refused save puts it on the first missing box.
+void TestClienti::focusAfterSaveAndRefusal()
+{
+    test::Fixture f;
+    auto w = openClienti();
+    click(w.get(), "nw");
+    fillPerson(w.get(), "F1", "Ferri");
+    child<QLineEdit>(w.get(), "indirizzo")->clear();
+    child<QLineEdit>(w.get(), "prov")->clear();
+    click(w.get(), "sav");
+    QCOMPARE(f.messages().lastText(), QStringLiteral("Il campo Indirizzo è OBBLIGATORIO"));
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(w.get(), "indirizzo"));
+    type(w.get(), "indirizzo", "Via Po 1");
+    child<QLineEdit>(w.get(), "prov")->setText("RM");
+    click(w.get(), "sav");
+    QVERIFY(!operazioneInCorso(w.get()));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("agg"));
+    click(w.get(), "agg");
+    click(w.get(), "anl");
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("agg"));
+}
+
+// A fiscal code or VAT number with a fault is saved only when the user says so.
+void TestClienti::faultyCodeAskedBeforeSaving()
+{
+    test::Fixture f;
+    auto w = openClienti();
+    w->setCodeCheckers({[](const QString& c) { return c.startsWith("ZZ") ? QStringLiteral("Il carattere di controllo è errato.") : QString(); },
+                        [](const QString&) { return QString(); }});
+    click(w.get(), "nw");
+    fillPerson(w.get(), "K1", "Neri");
+    child<QLineEdit>(w.get(), "cf")->setText("ZZZZZZ80A01H501Z");
+    f.messages().answer(MsgAnswer::No);
+    click(w.get(), "sav");
+    const QString question = QStringLiteral("Il carattere di controllo è errato.\nSalvare comunque?");
+    QCOMPARE(f.messages().lastText(), question);
+    QCOMPARE(f.messages().shown.last().buttons, MsgButtons::YesNo);
+    QVERIFY(editing(*w));
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(w.get(), "cf"));
+    QCOMPARE(f.db().scalar("SELECT COUNT(*) FROM CLIENTI").toInt(), 0);
+
+    f.messages().answer(MsgAnswer::Yes);
+    click(w.get(), "sav");
+    QVERIFY(!operazioneInCorso(w.get()));
+    QCOMPARE(f.db().scalar("SELECT C_FISCALE FROM CLIENTI WHERE CODICE = 'K1'").toString(), QStringLiteral("ZZZZZZ80A01H501Z"));
 }
 
 QTEST_MAIN(TestClienti)
