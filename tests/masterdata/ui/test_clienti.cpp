@@ -359,7 +359,9 @@ void TestClienti::tabFollowsReadingOrder()
     QStringList walked{QStringLiteral("codice")};
     for (int i = 0; i < 60; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        walked << QApplication::focusWidget()->objectName();
+        // A date box takes Tab through its day, month and year first.
+        if (walked.last() != QApplication::focusWidget()->objectName())
+            walked << QApplication::focusWidget()->objectName();
     }
     const QStringList boxes{"codice", "cognome", "nome", "ragionesociale", "indirizzo", "citta", "cap", "prov", "tel",
                             "CELLULARE", "FAX", "EMAIL", "URL", "cf", "piva", "Text1",
