@@ -369,9 +369,12 @@ void TestClienti::tabFollowsReadingOrder()
                             "p4", "C4", "GG4", "DTPicker4", "pm", "CP", "g", "Combo1",
                             "UNO", "DUE", "TRE", "nessuno"};
     QCOMPARE(walked.mid(0, boxes.size()), boxes);
-    // Then buttons only: nothing to type into hides among them.
-    for (const QString& name : walked.mid(boxes.size()))
-        QVERIFY2(qobject_cast<QAbstractButton*>(w->findChild<QWidget*>(name)) || name == "Outline1", qPrintable(name));
+    // Then buttons and the tab strip only, until the walk comes round: nothing to type into
+    // hides among them.
+    const QStringList rest = walked.mid(boxes.size());
+    QVERIFY(rest.contains("codice"));
+    for (const QString& name : rest.mid(0, rest.indexOf("codice")))
+        QVERIFY2(qobject_cast<QAbstractButton*>(w->findChild<QWidget*>(name)) || name == "STRIP", qPrintable(name));
 }
 
 // After "Salva" the focus rests on "Modifica"; a refused save puts it on the first missing box.
