@@ -11,6 +11,7 @@
 
 #include "frame/programstate.h"
 #include "frame/schema/archive.h"
+#include "masterdata/registry/registrystore.h"
 #include "masterdata/towns/towns.h"
 #include "masterdata/ui/cli_lista.h"
 #include "masterdata/ui/clienti.h"
@@ -128,18 +129,87 @@ int main(int argc, char** argv)
                              r[0].median <= 3 * r[1].median ? "met" : "MISSED");
     }
 
+    // ---- opening the largest letter of the tree: its customers read from the index
+    {
+        auto c = std::make_unique<Clienti>();
+        c->resize(1200, 760);
+        c->show();
+        c->activate();
+        QCoreApplication::processEvents();
+        int largest = 0;
+        qint64 most = -1;
+        for (int g = 0; g < registry::kTreeGroups; ++g) {
+            const qint64 n = registry::readTreeGroup(db, QStringLiteral("CLIENTI"), g).size();
+            if (n > most) {
+                most = n;
+                largest = g;
+            }
+        }
+        std::vector<std::string> statements;
+        auto open = [&]() {
+            const bool recording = statements.empty();
+            c->ricaricaElenco();
+            QTreeWidgetItem* group = c->tree()->topLevelItem(largest);
+            if (recording)
+                rec.start();
+            Stopwatch w;
+            group->setExpanded(true);
+            QCoreApplication::processEvents();
+            const double ms = w.ms();
+            if (recording)
+                statements = rec.stop();
+            return ms;
+        };
+        open();
+        const auto r = interleaved(runs, {open, [&]() {
+                                              Stopwatch w;
+                                              replay(h, statements);
+                                              return w.ms();
+                                          }});
+        printFigure(QStringLiteral("tree letter %1 opened (%2 customers)").arg(c->tree()->topLevelItem(largest)->text(0)).arg(most),
+                    r[0], r[1]);
+        printFigure(QStringLiteral("baseline: its %1 statement(s), raw").arg(statements.size()), r[1]);
+    }
+
+    // ---- memory over reopenings: what a closed window leaves behind
+    {
+        auto residentMiB = []() {
+            QFile f(QStringLiteral("/proc/self/statm"));
+            if (!f.open(QIODevice::ReadOnly))
+                return 0.0;
+            const QList<QByteArray> parts = f.readAll().split(' ');
+            return parts.size() > 1 ? parts.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0) : 0.0;
+        };
+        QStringList figures;
+        for (int i = 0; i < 4; ++i) {
+            auto c = std::make_unique<Clienti>();
+            c->resize(1200, 760);
+            c->show();
+            c->activate();
+            QCoreApplication::processEvents();
+            c.reset();
+            QCoreApplication::processEvents();
+            figures << QString::number(residentMiB(), 'f', 1);
+        }
+        printNote(QStringLiteral("resident MiB after each of 4 openings and closings: %1").arg(figures.join(QStringLiteral(", "))));
+    }
+
     // ---- the picker, each order
     {
         CliLista picker;
-        for (const QString& order : {QStringLiteral("cognome"), QStringLiteral("nome"), QStringLiteral("rag_soc"),
-                                     QStringLiteral("citta")}) {
+        using customers::PickerOrder;
+        const std::pair<PickerOrder, QString> orders[] = {{PickerOrder::Cognome, QStringLiteral("cognome")},
+                                                          {PickerOrder::Nome, QStringLiteral("nome")},
+                                                          {PickerOrder::RagioneSociale, QStringLiteral("rag_soc")},
+                                                          {PickerOrder::Citta, QStringLiteral("citta")}};
+        for (const auto& [by, order] : orders) {
             std::vector<std::string> statements, templates;
             auto list = [&]() {
                 const bool recording = statements.empty();
                 if (recording)
                     rec.start();
                 Stopwatch w;
-                picker.elenca(order);
+                picker.elenca(by);
                 QCoreApplication::processEvents();
                 const double ms = w.ms();
                 if (recording)

@@ -36,6 +36,8 @@ private slots:
     void nextNumber_data();
     void nextNumber();
     void numbersAfterDeletes();
+    void importedNumbersComparedAsNumbers_data();
+    void importedNumbersComparedAsNumbers();
     void quoteAndVisitAsWritten();
     void unknownCollaboratorWritesNothing();
     void stateMovesFreely();
@@ -101,6 +103,37 @@ void TestCommitments::numbersAfterDeletes()
     QCOMPARE(leggiImpegno(f.db(), 1001)->stato, StatoLavori::Chiusa);
     QVERIFY(eliminaImpegno(f.db(), 1001));
     QVERIFY(!leggiImpegno(f.db(), 1001));
+}
+
+void TestCommitments::importedNumbersComparedAsNumbers_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("plain") << QStringLiteral("7");
+    QTest::newRow("blanks around") << QStringLiteral(" 7 ");
+    QTest::newRow("leading zeros") << QStringLiteral("007");
+    QTest::newRow("blanks and zeros") << QStringLiteral("  07");
+}
+
+// An imported archive writes the number with blanks or zeros: the jobs window lists it as 7,
+// so it is read, changed and deleted as 7, and its neighbours are left alone.
+void TestCommitments::importedNumbersComparedAsNumbers()
+{
+    QFETCH(QString, stored);
+    test::Fixture f;
+    insertNumbers(f.db(), {QStringLiteral("70"), stored, QStringLiteral("17"), QStringLiteral("7x"), QStringLiteral("0")});
+    const auto read = leggiImpegno(f.db(), 7);
+    QVERIFY(read);
+    QCOMPARE(read->nro, 7);
+    QString error;
+    QVERIFY2(cambiaStatoImpegno(f.db(), 7, StatoLavori::InCorso, &error), qPrintable(error));
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT STATO_LAVORI FROM IMPEGNI_EURO WHERE NRO = ?"), {stored}).toString(),
+             QStringLiteral("I"));
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT COUNT(*) FROM IMPEGNI_EURO WHERE STATO_LAVORI = 'I'")).toInt(), 1);
+    QVERIFY2(eliminaImpegno(f.db(), 7, &error), qPrintable(error));
+    QCOMPARE(count(f.db()), 4);
+    QVERIFY(!leggiImpegno(f.db(), 7));
+    QVERIFY(!eliminaImpegno(f.db(), 7, &error));
+    QCOMPARE(error, QStringLiteral("L'impegno 7 non esiste più."));
 }
 
 void TestCommitments::quoteAndVisitAsWritten()

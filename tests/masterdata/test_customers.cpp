@@ -7,6 +7,7 @@
 #include "masterdata/customers/maintenance.h"
 #include "masterdata/registry/registrylist.h"
 #include "masterdata/registry/registryrules.h"
+#include "masterdata/registry/registrystore.h"
 #include "platform/drawing/recordingsurface.h"
 #include "support/testsupport.h"
 
@@ -23,6 +24,9 @@ private slots:
     void saveChecks();
     void blankNamesAreTenBlanks();
     void treeListsEveryRecordOnce();
+    void treeGroupsReadOneAtATime();
+    void codeFaultQuestions_data();
+    void codeFaultQuestions();
     void surnameAndMonthDay();
     void pickerCopy();
     void pickerDiscount_data();
@@ -30,6 +34,7 @@ private slots:
     void contactUrls();
     void operationsEntry();
     void listPrint();
+    void listPrintReadsCompanyName();
     void documentsByCustomerCode();
 };
 
@@ -144,6 +149,86 @@ void TestCustomers::treeListsEveryRecordOnce()
     QCOMPARE(groups.first().leaves.at(1).text, QStringLiteral(", , NUL"));
 }
 
+// The tree reads a group when it is opened: each group read from the archive holds exactly
+// what the whole list grouped in memory holds, in the same order, for surnames of every kind.
+void TestCustomers::treeGroupsReadOneAtATime()
+{
+    test::Fixture f;
+    const QString blank10(10, QLatin1Char(' '));
+    const QVariantList surnames{blank10, QVariant(), "", "\tTab", "\x01Ctl", "°Neil", "1Rossi", "Àlvaro", "ébano",
+                                "jones", "Rossi", "rossi", "Zeta", "zz", "[Bracket", "{Brace", "~Tilde", "_under",
+                                "ſigma", "Bianchi", "b", "Ø"};
+    int n = 0;
+    for (const QVariant& s : surnames) {
+        ++n;
+        QVERIFY(f.db().exec("INSERT INTO CLIENTI (CODICE, COGNOME, NOME, RAG_SOC) VALUES (?, ?, ?, ?)",
+                            {QStringLiteral("C%1").arg(n), s, QStringLiteral("N%1").arg(n % 3), n == 1 ? "ACME" : ""}));
+    }
+    QList<TreeRecord> all;
+    const SqlRows r = f.db().query("SELECT COGNOME, NOME, CODICE, RAG_SOC FROM CLIENTI ORDER BY cognome, nome, rowid");
+    for (const QVariantList& row : r.rows)
+        all.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), row.value(3).toString()});
+    const QList<TreeGroup> whole = buildTree(all);
+    const auto filled = groupsWithRecords(f.db(), "CLIENTI");
+    int listed = 0;
+    for (int g = 0; g < kTreeGroups; ++g) {
+        QStringList expected, read;
+        for (const TreeLeaf& l : whole.at(g).leaves)
+            expected << l.text;
+        for (const TreeRecord& rec : readTreeGroup(f.db(), "CLIENTI", g))
+            read << treeLeafText(rec);
+        QCOMPARE(read, expected);
+        QCOMPARE(filled[size_t(g)], !expected.isEmpty());
+        listed += read.size();
+    }
+    QCOMPARE(listed, surnames.size());
+    QCOMPARE(groupOfCode(f.db(), "CLIENTI", "C11"), std::optional<int>(17));   // Rossi
+    QCOMPARE(groupOfCode(f.db(), "CLIENTI", "C1"), std::optional<int>(0));     // the company
+    QCOMPARE(groupOfCode(f.db(), "CLIENTI", "NONE"), std::nullopt);
+}
+
+void TestCustomers::codeFaultQuestions_data()
+{
+    QTest::addColumn<QString>("piva");
+    QTest::addColumn<QString>("cf");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QList<int>>("focus");
+    const QString vatQ = QStringLiteral("Partita IVA errata.\nSalvare comunque?");
+    const QString cfQ = QStringLiteral("Codice fiscale errato.\nSalvare comunque?");
+    QTest::newRow("both empty") << "" << "   " << QStringList{} << QList<int>{};
+    QTest::newRow("both good") << "12345678903" << "RSSMRA80A01H501U" << QStringList{} << QList<int>{};
+    QTest::newRow("bad VAT") << "BAD" << "" << QStringList{vatQ} << QList<int>{int(RegistryBox::Piva)};
+    QTest::newRow("both bad, VAT first") << " BAD " << "BAD" << QStringList{vatQ, cfQ}
+                                         << QList<int>{int(RegistryBox::Piva), int(RegistryBox::Cf)};
+}
+
+void TestCustomers::codeFaultQuestions()
+{
+    QFETCH(QString, piva);
+    QFETCH(QString, cf);
+    QFETCH(QStringList, questions);
+    QFETCH(QList<int>, focus);
+    QStringList checked;
+    const CodeCheckers checkers{
+        [&](const QString& c) { checked << c; return c == "BAD" ? QStringLiteral("Codice fiscale errato.") : QString(); },
+        [&](const QString& v) { checked << v; return v == "BAD" ? QStringLiteral("Partita IVA errata.") : QString(); }};
+    RegistryValues v;
+    v.piva = piva;
+    v.cf = cf;
+    const QList<RegistryQuestion> asked = registry::codeFaultQuestions(v, checkers);
+    QStringList texts;
+    QList<int> boxes;
+    for (const RegistryQuestion& q : asked) {
+        texts << q.text;
+        boxes << int(q.focus);
+        QCOMPARE(q.defaultAnswer, MsgAnswer::No);
+        QCOMPARE(q.icon, MsgIcon::Warning);
+    }
+    QCOMPARE(texts, questions);
+    QCOMPARE(boxes, focus);
+    QVERIFY(!checked.contains(QString()) && !checked.contains(QStringLiteral("   ")));   // empty values are not checked
+}
+
 void TestCustomers::surnameAndMonthDay()
 {
     for (const char* ok : {"Rossi", "w", "x", "Y", "zeta", ""})
@@ -243,7 +328,8 @@ void TestCustomers::listPrint()
     RegistryListSnapshot list;
     list.heading = "**** Elenco Clienti ****";
     list.rows.append({"Rossi", "Mario", "Via Po 1", "00100", "Roma", "RM"});
-    list.rows.append({"Castellammare di Stabia Longo", "Anna", "Via Lunga", "80053", "L'Aquila", "AQ"});
+    list.rows.append({"Castellammare di Stabia Longo", "Annamaria Benedetta Giusepp", "Via Vittorio Emanuele II 1234",
+                      "80053", "San Giovanni in Persiceto BO", "AQ"});
     for (int i = 0; i < 60; ++i)
         list.rows.append({QStringLiteral("Cliente %1").arg(i), "", "", "", "", ""});
     RecordingSurface s(landscapeA4());
@@ -267,10 +353,40 @@ void TestCustomers::listPrint()
     QCOMPARE(nome->x(), 56.0);
     QCOMPARE(citta->x(), 208.0);
     QVERIFY(nome->y() > cognome->y());
-    QVERIFY(p.findText("Castellammare di Stabia Long"));   // cut to 28 characters
-    QVERIFY(!p.findText("Castellammare di Stabia Longo"));
+    // Every value stays inside its column, whatever its length and the print font.
+    for (const RecordedPage& page : s.pages())
+        for (const DrawOp& op : page.ops) {
+            if (op.kind != DrawOp::Kind::Text || op.text == list.heading)
+                continue;
+            const auto& cols = registryListColumns();
+            const auto col = std::find(cols.begin(), cols.end(), op.x());
+            QVERIFY2(col != cols.end(), qPrintable(op.text));
+            const double limit = col + 1 == cols.end() ? page.size.width() : *(col + 1);
+            QVERIFY2(op.p2.x() < limit, qPrintable(QStringLiteral("%1 ends at %2 mm").arg(op.text).arg(op.p2.x())));
+        }
+    const DrawOp* longName = nullptr;
+    for (const DrawOp& op : p.ops)
+        if (op.text.startsWith("Castellammare"))
+            longName = &op;
+    QVERIFY(longName);   // cut, not dropped
+    QVERIFY(longName->text.size() < 28);
     // The next page repeats the header.
     QVERIFY(s.pages().at(1).findText("Cognome"));
+}
+
+// A company has no surname: its company name is printed in the surname's place.
+void TestCustomers::listPrintReadsCompanyName()
+{
+    test::Fixture f;
+    const QString blank10(10, QLatin1Char(' '));
+    QVERIFY(f.db().exec("INSERT INTO FORNITORI (CODICE, COGNOME, NOME, RAG_SOC, INDIRIZZO) VALUES"
+                        " ('F1', ?, ?, 'Ricambi Srl ', 'Via A'), ('F2', 'Rossi', 'Mario', ?, 'Via B')",
+                        {blank10, blank10, blank10}));
+    const RegistryListSnapshot list = readRegistryList(f.db(), "FORNITORI", "x");
+    QCOMPARE(list.rows.size(), 2);
+    QCOMPARE(list.rows.at(0)[0], QStringLiteral("Ricambi Srl"));
+    QCOMPARE(list.rows.at(1)[0], QStringLiteral("Rossi"));
+    QCOMPARE(list.rows.at(1)[1], QStringLiteral("Mario"));
 }
 
 void TestCustomers::documentsByCustomerCode()

@@ -4,6 +4,7 @@
 // commitments they write.
 
 #include "masterdata/commitments/commitments.h"
+#include "masterdata/registry/partystore.h"
 
 #include <QList>
 #include <QString>
@@ -13,28 +14,23 @@ namespace qv {
 
 class Database;
 
-struct Collaboratore {
-    QString codice;
-    QString cognome;
-    QString nome;
-    QString ragSoc;
-    QString indirizzo;
-    QString cap;
-    QString citta;
-    QString prov;
-    QString telefoni;
-    QString cellulare;
-    QString email;
-
-    // As a commitment names him (code, surname, first name).
-    CollaboratoreImpegno perImpegno() const { return {codice, cognome, nome}; }
-};
+// A collaborator, as the party store reads it.
+using Collaboratore = Party;
 
 // Whether COLLABORATORI holds any record (the planning window needs one).
-bool esistonoCollaboratori(Database& db);
+inline bool esistonoCollaboratori(Database& db)
+{
+    return anyParty(db, PartyTable::Collaboratori);
+}
 // The collaborator with this code (compared trimmed, without regard to case), or nullopt.
-std::optional<Collaboratore> leggiCollaboratore(Database& db, const QString& codice);
+inline std::optional<Collaboratore> leggiCollaboratore(Database& db, const QString& codice)
+{
+    return readParty(db, PartyTable::Collaboratori, codice);
+}
 // Every collaborator in table order.
-QList<Collaboratore> elencoCollaboratori(Database& db);
+inline QList<Collaboratore> elencoCollaboratori(Database& db)
+{
+    return listParties(db, PartyTable::Collaboratori);
+}
 
 } // namespace qv

@@ -55,6 +55,12 @@ QList<Impegno> readList(Database& db, const QString& where, const QVariantList& 
     return list;
 }
 
+// The rows of commitment nro. Imported archives hold numbers as " 7 " or "007": a stored
+// number is compared as a number, its blanks and leading zeros aside, like numeroImpegno()
+// reads it. The plain text "7" is the common case and the index serves it.
+const QString kWhereNro = QStringLiteral(
+    "WHERE NRO = ?1 OR (NRO <> ?1 AND LTRIM(TRIM(NRO, ' '), '0') = ?1 AND TRIM(NRO, ' ') NOT GLOB '*[^0-9]*')");
+
 } // namespace
 
 QString letteraStato(StatoLavori s)
@@ -213,8 +219,8 @@ bool cambiaStatoImpegno(Database& db, int nro, StatoLavori stato, QString* error
 {
     Transaction tx(db);
     const bool ok = tx.ok()
-                    && db.exec(QStringLiteral("UPDATE IMPEGNI_EURO SET STATO_LAVORI = ? WHERE NRO = ?"),
-                               {letteraStato(stato), QString::number(nro)});
+                    && db.exec(QStringLiteral("UPDATE IMPEGNI_EURO SET STATO_LAVORI = ?2 ") + kWhereNro,
+                               {QString::number(nro), letteraStato(stato)});
     if (!ok) {
         setError(error, QStringLiteral("Impossibile salvare lo stato dell'impegno: i dati non sono stati memorizzati."));
         return false;
@@ -234,7 +240,7 @@ bool eliminaImpegno(Database& db, int nro, QString* error)
 {
     Transaction tx(db);
     const bool ok = tx.ok()
-                    && db.exec(QStringLiteral("DELETE FROM IMPEGNI_EURO WHERE NRO = ?"), {QString::number(nro)});
+                    && db.exec(QStringLiteral("DELETE FROM IMPEGNI_EURO ") + kWhereNro, {QString::number(nro)});
     if (!ok) {
         setError(error, QStringLiteral("Impossibile eliminare l'impegno: nessun dato è stato cancellato."));
         return false;
@@ -252,7 +258,7 @@ bool eliminaImpegno(Database& db, int nro, QString* error)
 
 std::optional<Impegno> leggiImpegno(Database& db, int nro)
 {
-    const QList<Impegno> list = readList(db, QStringLiteral("WHERE NRO = ?"), {QString::number(nro)});
+    const QList<Impegno> list = readList(db, kWhereNro, {QString::number(nro)});
     if (list.isEmpty())
         return std::nullopt;
     return list.first();

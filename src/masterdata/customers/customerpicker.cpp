@@ -1,5 +1,6 @@
 #include "masterdata/customers/customerpicker.h"
 
+#include "frame/parameters/parametersstore.h"
 #include "platform/decimal.h"
 
 namespace qv::customers {
@@ -18,6 +19,11 @@ bool greaterThanZero(const QString& text)
 }
 
 } // namespace
+
+PresetDiscounts presetDiscounts(const Parameters& p)
+{
+    return {p.texts.sconto1, p.texts.sconto2, p.texts.sconto3};
+}
 
 QString discountQuestion(const PickedCustomer& c, const QString& discount)
 {

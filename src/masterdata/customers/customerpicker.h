@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace qv {
+struct Parameters;
+}
+
 namespace qv::customers {
 
 // A customer as the picker lists it.
@@ -23,6 +27,8 @@ struct DocumentCustomerBoxes {
 struct PresetDiscounts {
     QString sconto1, sconto2, sconto3;
 };
+// The three discounts as the parameters store them.
+PresetDiscounts presetDiscounts(const Parameters& p);
 
 struct PickResult {
     DocumentCustomerBoxes boxes;

@@ -2,7 +2,9 @@
 // The list print of a registry ("Stampa" in the customers, suppliers and collaborators
 // windows): a heading, two empty lines, a header line and one line per record with surname,
 // first name, address, postal code, town and province, each cut to 28 characters, in
-// columns at 5, 56, 107, 157, 208 and 259 mm on a landscape page.
+// columns at 5, 56, 107, 157, 208 and 259 mm on a landscape page. A value is also cut to
+// the width of its column, so that it never runs into the next one; a company (no surname,
+// no first name) prints its company name in the surname's column.
 
 #include "platform/drawing/printfont.h"
 
@@ -27,7 +29,14 @@ struct RegistryListSnapshot {
 const QStringList& registryListHeader();                  // Cognome Nome Indirizzo Cap Citta Prov
 const std::array<double, 6>& registryListColumns();       // 5 56 107 157 208 259
 
-// Reads the six columns of every record of the table, in table order.
+// The width a column's values may take, in millimetres (up to the next column, or to the
+// page's right margin for the last one).
+double registryListColumnWidth(int column, double pageWidth);
+// A value cut to 28 characters and then to the width, as it prints.
+QString fitRegistryValue(const DrawingSurface& s, const QString& value, double width);
+
+// Reads the six columns of every record of the table, in table order; a company's name
+// stands in the surname's place.
 RegistryListSnapshot readRegistryList(Database& db, const QString& table, const QString& heading);
 
 // Draws the list on the surface (a landscape page) and ends the document. A page that is

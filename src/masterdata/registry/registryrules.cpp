@@ -1,5 +1,6 @@
 #include "masterdata/registry/registryrules.h"
 
+#include "masterdata/fiscalcode/codechecks.h"
 #include "platform/shell.h"
 
 namespace qv::registry {
@@ -50,6 +51,28 @@ RegistryCheck checkRegistry(const RegistryValues& v, const std::function<bool()>
     return {};
 }
 
+CodeCheckers standardCodeCheckers()
+{
+    return {&fiscal::fiscalCodeFault, &fiscal::vatNumberFault};
+}
+
+QList<RegistryQuestion> codeFaultQuestions(const RegistryValues& v, const CodeCheckers& checkers)
+{
+    QList<RegistryQuestion> out;
+    const auto ask = [&out](const std::function<QString(const QString&)>& check, const QString& value,
+                            RegistryBox box) {
+        const QString typed = value.trimmed();
+        if (typed.isEmpty() || !check)
+            return;
+        const QString fault = check(typed).trimmed();
+        if (!fault.isEmpty())
+            out.append({fault + QStringLiteral("\nSalvare comunque?"), MsgIcon::Warning, MsgAnswer::No, box});
+    };
+    ask(checkers.vatNumberFault, v.piva, RegistryBox::Piva);
+    ask(checkers.fiscalCodeFault, v.cf, RegistryBox::Cf);
+    return out;
+}
+
 bool surnameStartAccepted(const QString& text)
 {
     if (text.isEmpty())
@@ -93,20 +116,27 @@ QString treeGroupOf(const QString& cognome)
     return kOtherGroup;
 }
 
+int treeGroupIndex(const QString& cognome)
+{
+    const QString g = treeGroupOf(cognome);
+    return g == kOtherGroup ? 26 : g.at(0).unicode() - 'A';
+}
+
+QString treeLeafText(const TreeRecord& r)
+{
+    const bool company = isBlank(r.cognome) && isBlank(r.nome) && !isBlank(r.ragioneSociale);
+    return company ? r.ragioneSociale.trimmed() + QStringLiteral(", ") + r.codice
+                   : r.cognome + QStringLiteral(", ") + r.nome + QStringLiteral(", ") + r.codice;
+}
+
 QList<TreeGroup> buildTree(const QList<TreeRecord>& records)
 {
     QList<TreeGroup> groups;
     for (char c = 'A'; c <= 'Z'; ++c)
         groups.append({QString(QLatin1Char(c)), {}});
     groups.append({kOtherGroup, {}});
-    for (const TreeRecord& r : records) {
-        const QString g = treeGroupOf(r.cognome);
-        const int index = g == kOtherGroup ? 26 : g.at(0).unicode() - 'A';
-        const bool company = isBlank(r.cognome) && isBlank(r.nome) && !isBlank(r.ragioneSociale);
-        const QString text = company ? r.ragioneSociale.trimmed() + QStringLiteral(", ") + r.codice
-                                     : r.cognome + QStringLiteral(", ") + r.nome + QStringLiteral(", ") + r.codice;
-        groups[index].leaves.append({text, r.codice});
-    }
+    for (const TreeRecord& r : records)
+        groups[treeGroupIndex(r.cognome)].leaves.append({treeLeafText(r), r.codice});
     return groups;
 }
 

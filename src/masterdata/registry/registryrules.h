@@ -39,6 +39,28 @@ struct RegistryCheck {
     RegistryBox focus = RegistryBox::None;
 };
 
+// A question "Salva" asks once the checks pass: a No keeps the record in editing with the
+// focus on the box. It defaults to No, since Yes stores a value that is known to be wrong.
+struct RegistryQuestion {
+    QString text;
+    MsgIcon icon = MsgIcon::Warning;
+    MsgAnswer defaultAnswer = MsgAnswer::No;
+    RegistryBox focus = RegistryBox::None;
+};
+
+// The checks of a typed fiscal code and VAT number: each returns the fault in the user's
+// words, or an empty text for a value that passes.
+struct CodeCheckers {
+    std::function<QString(const QString&)> fiscalCodeFault;
+    std::function<QString(const QString&)> vatNumberFault;
+};
+// The program's checks (fiscal::fiscalCodeFault, fiscal::vatNumberFault).
+CodeCheckers standardCodeCheckers();
+
+// The questions of "Salva" for a VAT number and a fiscal code with a fault, in that order:
+// "<fault> Salvare comunque?". Empty values are not checked. Run after checkRegistry().
+QList<RegistryQuestion> codeFaultQuestions(const RegistryValues& v, const CodeCheckers& checkers);
+
 // A surname, first name or company name that holds nothing but blanks becomes 10 blanks.
 void fillBlankNames(RegistryValues& v);
 
@@ -93,6 +115,10 @@ inline const QString kOtherGroup = QStringLiteral("Altri");
 QList<TreeGroup> buildTree(const QList<TreeRecord>& records);
 // The group a surname goes under.
 QString treeGroupOf(const QString& cognome);
+// Its place among the groups: 0 = "A" .. 25 = "Z", 26 = kOtherGroup.
+int treeGroupIndex(const QString& cognome);
+// The text of a record's node.
+QString treeLeafText(const TreeRecord& r);
 
 // ---- contacts ----
 

@@ -1,7 +1,6 @@
 #include "masterdata/suppliers/suppliers.h"
 
 #include "frame/editing/fieldvalue.h"
-#include "platform/database.h"
 
 namespace qv {
 
@@ -37,51 +36,5 @@ bool dueDateWritten(bool newRecord, const QDate& shownWhenRead, const QDate& sho
 }
 
 } // namespace suppliers
-
-namespace {
-
-const QString kColumns = QStringLiteral(
-    "CODICE, COGNOME, NOME, RAG_SOC, INDIRIZZO, CAP, CITTA, PROV, TELEFONI, CELLULARE, FAX, EMAIL, URL, "
-    "C_FISCALE, P_IVA");
-
-Fornitore fromRow(const QVariantList& r)
-{
-    Fornitore f;
-    QString* fields[] = {&f.codice, &f.cognome, &f.nome, &f.ragSoc, &f.indirizzo, &f.cap, &f.citta, &f.prov,
-                         &f.telefoni, &f.cellulare, &f.fax, &f.email, &f.url, &f.cFiscale, &f.pIva};
-    for (int i = 0; i < int(std::size(fields)); ++i)
-        *fields[i] = r.value(i).toString();
-    return f;
-}
-
-} // namespace
-
-QString Fornitore::nominativo() const
-{
-    if (!ragSoc.trimmed().isEmpty())
-        return ragSoc.trimmed();
-    return (cognome.trimmed() + QLatin1Char(' ') + nome.trimmed()).trimmed();
-}
-
-std::optional<Fornitore> leggiFornitore(Database& db, const QString& codice)
-{
-    const SqlRows rows = db.query(QStringLiteral("SELECT ") + kColumns
-                                      + QStringLiteral(" FROM FORNITORI WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE "
-                                                       "ORDER BY rowid LIMIT 1"),
-                                  {codice});
-    if (rows.rows.empty())
-        return std::nullopt;
-    return fromRow(rows.rows.front());
-}
-
-QList<Fornitore> elencoFornitori(Database& db)
-{
-    QList<Fornitore> list;
-    const SqlRows rows = db.query(QStringLiteral("SELECT ") + kColumns
-                                  + QStringLiteral(" FROM FORNITORI ORDER BY COGNOME, NOME"));
-    for (const QVariantList& r : rows.rows)
-        list << fromRow(r);
-    return list;
-}
 
 } // namespace qv

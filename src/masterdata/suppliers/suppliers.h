@@ -7,6 +7,8 @@
 // that was never stored. Showing a supplier never writes its dates: a save stores a picker's
 // date for a new supplier, and for an existing one only when the user changed that picker.
 
+#include "masterdata/registry/partystore.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -45,29 +47,18 @@ bool dueDateWritten(bool newRecord, const QDate& shownWhenRead, const QDate& sho
 
 } // namespace suppliers
 
-struct Fornitore {
-    QString codice;
-    QString cognome;
-    QString nome;
-    QString ragSoc;
-    QString indirizzo;
-    QString cap;
-    QString citta;
-    QString prov;
-    QString telefoni;
-    QString cellulare;
-    QString fax;
-    QString email;
-    QString url;
-    QString cFiscale;
-    QString pIva;
-    // The name to show: the company name, or surname and first name (blanks trimmed).
-    QString nominativo() const;
-};
+// A supplier, as the party store reads it.
+using Fornitore = Party;
 
 // The supplier with this code (compared trimmed, without regard to case), or nullopt.
-std::optional<Fornitore> leggiFornitore(Database& db, const QString& codice);
+inline std::optional<Fornitore> leggiFornitore(Database& db, const QString& codice)
+{
+    return readParty(db, PartyTable::Fornitori, codice);
+}
 // Every supplier ordered by surname and first name, as the suppliers window lists them.
-QList<Fornitore> elencoFornitori(Database& db);
+inline QList<Fornitore> elencoFornitori(Database& db)
+{
+    return listParties(db, PartyTable::Fornitori);
+}
 
 } // namespace qv

@@ -1,16 +1,25 @@
 #pragma once
 // The customer picker (Cli_lista, "Elenco Clienti"): the quote, invoice and delivery-note
-// windows open it modally with their `clientx` button; a click on a customer copies it into
-// the calling window's boxes (cli_nome, cli_cognome, indir_cli, cap, cf, citta, prov, piva,
-// ragsoc and, in the quote window, sconto_tot) and makes it the document's customer
-// (cliente_corrente, CLIENTE_DOCUMENTO). The picker stays open until the user closes it.
+// windows open it modally with their `clientx` button. A click on a customer hands the
+// customer back as a value (clienteScelto); the caller applies it to its own boxes:
+//
+//   CliLista picker(this);
+//   connect(&picker, &CliLista::clienteScelto, this, [&](const customers::PickedCustomer& c) {
+//       state().cliente_corrente = c.codice;              // the document's customer
+//       state().CLIENTE_DOCUMENTO = c.codice;
+//       customers::PickResult r = customers::copyCustomer(c, myBoxes(), isQuote, picker.sconti());
+//       if (!r.discountQuestion.isEmpty() && !msg().askYesNo(r.discountQuestion))
+//           r.boxes.sconto_tot.clear();
+//       setMyBoxes(r.boxes);
+//   });
+//   picker.exec();
+//
+// The picker stays open until the user closes it.
 
 #include "masterdata/customers/customerpicker.h"
-#include "platform/ui/sqlrowsmodel.h"
+#include "masterdata/customers/customerstore.h"
 
 #include <QDialog>
-#include <QList>
-#include <QPointer>
 #include <memory>
 
 namespace Ui {
@@ -19,28 +28,28 @@ class Cli_lista;
 
 namespace qv {
 
+class SqlRowsModel;
+
 class CliLista : public QDialog {
     Q_OBJECT
 public:
-    // caller: the window that receives the customer (by default FORM_CORRENTE).
-    explicit CliLista(QWidget* caller = nullptr, QWidget* parent = nullptr);
+    explicit CliLista(QWidget* parent = nullptr);
     ~CliLista() override;
 
-    // Lists the customers, in table order or ordered by a column ("cognome", "nome",
-    // "rag_soc", "citta").
-    void elenca(const QString& orderBy = {});
+    // Lists the customers in table order or by one of the four columns.
+    void elenca(customers::PickerOrder order = customers::PickerOrder::Table);
     int righe() const;
     customers::PickedCustomer cliente(int row) const;
-    // A click on a row: the customer goes into the calling window.
+    // A click on a row: the customer is handed back.
     void scegli(int row);
+    // The three preset quote discounts of the parameters, read when the picker opened.
+    const customers::PresetDiscounts& sconti() const { return m_discounts; }
 
-    // The copy into a window, with the discount question for the quote window.
-    static void copiaNellaFinestra(QWidget* caller, const customers::PickedCustomer& c,
-                                   const customers::PresetDiscounts& discounts);
+signals:
+    void clienteScelto(const qv::customers::PickedCustomer& cliente);
 
 private:
     std::unique_ptr<Ui::Cli_lista> ui;
-    QPointer<QWidget> m_caller;
     SqlRowsModel* m_model;
     customers::PresetDiscounts m_discounts;
 };

@@ -3,6 +3,8 @@
 #include "ui_clienti.h"
 
 #include "frame/editing/fieldvalue.h"
+#include "frame/parameters/parametersstore.h"
+#include "masterdata/customers/customerpicker.h"
 #include "frame/programstate.h"
 #include "masterdata/customers/maintenance.h"
 #include "platform/database.h"
@@ -276,12 +278,11 @@ void Clienti::leggiSconti()
     Database* db = state().DB_PRINCIPALE;
     if (!db)
         return;
-    const SqlRows r = db->query(QStringLiteral("SELECT SCONTO1, SCONTO2, SCONTO3 FROM PREFERENZE_EURO ORDER BY rowid LIMIT 1"));
+    const customers::PresetDiscounts d = customers::presetDiscounts(loadParameters(*db));
     QLabel* labels[] = {m_parti->lbl_sc1, m_parti->lbl_sc2, m_parti->lbl_sc3};
-    for (int i = 0; i < 3; ++i) {
-        const QString v = r.isEmpty() ? QString() : r.rows[0].value(i).toString();
-        labels[i]->setText((v.isEmpty() ? QStringLiteral("0") : v) + QLatin1Char('%'));
-    }
+    const QString texts[] = {d.sconto1, d.sconto2, d.sconto3};
+    for (int i = 0; i < 3; ++i)
+        labels[i]->setText((texts[i].trimmed().isEmpty() ? QStringLiteral("0") : texts[i].trimmed()) + QLatin1Char('%'));
 }
 
 // ------------------------------------------------------------------ documents

@@ -1,38 +1,30 @@
 #include "masterdata/ui/registrywindow.h"
 
 #include "ui_registryfields.h"
-#include "ui_registryfolders.h"
 
 #include "frame/programstate.h"
+#include "masterdata/registry/registrystore.h"
 #include "masterdata/towns/towns.h"
+#include "masterdata/ui/contactbuttons.h"
+#include "masterdata/ui/defaultno.h"
+#include "masterdata/ui/folderbrowser.h"
+#include "masterdata/ui/picturefield.h"
+#include "masterdata/ui/readingorder.h"
+#include "masterdata/ui/registrylistprint.h"
+#include "masterdata/ui/registrytree.h"
 #include "platform/database.h"
-#include "platform/drawing/recordingsurface.h"
 #include "platform/messages.h"
-#include "platform/picturefile.h"
-#include "platform/scanner.h"
-#include "platform/shell.h"
-#include "platform/ui/printpreviewwindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStorageInfo>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -51,24 +43,6 @@ std::function<void(RegistryWindow&)>& fiscalCodeOpener()
     return opener;
 }
 
-std::function<void(const QList<RecordedPage>&)>& previewHandler()
-{
-    static std::function<void(const QList<RecordedPage>&)> handler;
-    return handler;
-}
-
-// The role of a tree node that keeps the record's code.
-constexpr int kCodeRole = Qt::UserRole + 1;
-
-void showScaled(QLabel* label, const QPixmap& pix)
-{
-    if (pix.isNull()) {
-        label->clear();
-        return;
-    }
-    label->setPixmap(pix.scaled(label->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
 QPushButton* makeRecordButton(QWidget* parent, const char* name, const char* caption)
 {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
@@ -84,7 +58,6 @@ RegistryWindow::RegistryWindow(RegistryConfig config, QWidget* parent)
     : EditingWindow(parent)
     , m_config(std::move(config))
     , m_fields(std::make_unique<Ui::RegistryFields>())
-    , m_folders(std::make_unique<Ui::RegistryFolders>())
 {
     setObjectName(m_config.windowName);
     setWindowTitle(m_config.caption);
@@ -94,7 +67,6 @@ RegistryWindow::RegistryWindow(RegistryConfig config, QWidget* parent)
 RegistryWindow::~RegistryWindow() = default;
 
 // ------------------------------------------------------------------ building
-
 void RegistryWindow::buildFrame()
 {
     auto* outer = new QVBoxLayout(this);
@@ -166,7 +138,7 @@ void RegistryWindow::buildFrame()
 
     // "Cartelle e immagini"
     m_pict3 = new QWidget;
-    m_folders->setupUi(m_pict3);
+    m_folderBrowser = new FolderBrowser(m_pict3, this);
     m_pict3->setObjectName(QStringLiteral("Pict3"));
     m_panels->addWidget(m_pict3);
 
@@ -178,6 +150,11 @@ void RegistryWindow::buildFrame()
     outer->addLayout(centred, 1);
 
     connect(m_strip, &QTabBar::currentChanged, this, &RegistryWindow::mostraPannello);
+
+    m_registryTree = new RegistryTree(m_tree, m_config.table, this);
+    m_picture = new PictureField(m_fields->fotoANA, m_fields->immagine, m_fields->LEVA, this);
+    m_contacts = new ContactButtons({m_fields->tel, m_fields->CELLULARE, m_fields->EMAIL, m_fields->URL},
+                                    {m_fields->chiamatel, m_fields->chiamacell, m_fields->senmail, m_fields->web}, this);
 }
 
 void RegistryWindow::setExtras(QWidget* extras)
@@ -210,6 +187,7 @@ void RegistryWindow::finishSetup()
     f.nome->setMaxLength(m_config.nameLength);
     f.FAX->setMaxLength(m_config.faxLength);
     f.cognome->setObjectName(m_config.surnameBox);
+    f.Text1->setTabChangesFocus(true);   // Tab leaves the notes like any other box
     f.nome->setObjectName(m_config.nameBox);
 
     const std::pair<QWidget*, const char*> bound[] = {
@@ -227,9 +205,8 @@ void RegistryWindow::finishSetup()
     setCodeCheck(CodeCheck::NuovoEModifica);
     setupEditing();
     connectControls();
-    riempiDischi();
-    mostraCartella(QDir::homePath());
     ricaricaElenco();
+    m_elencoFresco = true;   // the first activation finds the list just read
     setEditingControls(false, false);
     mostraPannello(0);
 }
@@ -247,36 +224,21 @@ void RegistryWindow::connectControls()
             cognome()->clear();
     });
     connect(f.cf, &QLineEdit::textChanged, this, &RegistryWindow::cfCambiato);
-
-    connect(f.immagine, &QPushButton::clicked, this, &RegistryWindow::scegliFoto);
-    connect(f.LEVA, &QPushButton::clicked, this, &RegistryWindow::eliminaFoto);
-    connect(f.chiamatel, &QPushButton::clicked, this, &RegistryWindow::componiTelefono);
-    connect(f.chiamacell, &QPushButton::clicked, this, &RegistryWindow::componiCellulare);
-    connect(f.senmail, &QPushButton::clicked, this, &RegistryWindow::inviaMail);
-    connect(f.web, &QPushButton::clicked, this, &RegistryWindow::apriWeb);
     connect(f.crea, &QPushButton::clicked, this, &RegistryWindow::creaCodiceFiscale);
     connect(f.stampi, &QPushButton::clicked, this, &RegistryWindow::stampaElenco);
+    connect(m_registryTree, &RegistryTree::recordChosen, this, &RegistryWindow::mostraRecord);
+}
 
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { mostraDaAlbero(item); });
-    connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        if (item && item->childCount() > 0)
-            item->setExpanded(!item->isExpanded());
-        else
-            mostraDaAlbero(item);
-    });
-
-    Ui::RegistryFolders& d = *m_folders;
-    connect(d.Drive1, &QComboBox::activated, this, [this](int i) {
-        mostraCartella(m_folders->Drive1->itemData(i).toString());
-    });
-    connect(d.Dir1, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { mostraCartellaDaLista(); });
-    connect(d.Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem*) { mostraCartellaDaLista(); });
-    connect(d.File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (item)
-            mostraFile(QDir(m_folder).filePath(item->text()));
-    });
-    connect(d.apri, &QPushButton::clicked, this, &RegistryWindow::soloImmagini);
-    connect(d.importa, &QPushButton::clicked, this, &RegistryWindow::acquisisciDaScanner);
+void RegistryWindow::showEvent(QShowEvent* event)
+{
+    EditingWindow::showEvent(event);
+    // Tab follows what the eye sees, once the layout has placed every box.
+    if (!m_tabOrderDone) {
+        m_tabOrderDone = true;
+        if (layout())
+            layout()->activate();
+        applyReadingTabOrder(m_pict);
+    }
 }
 
 // ------------------------------------------------------------------ controls
@@ -308,7 +270,7 @@ QLineEdit* RegistryWindow::prov() const { return m_fields->prov; }
 QLineEdit* RegistryWindow::cf() const { return m_fields->cf; }
 QLineEdit* RegistryWindow::piva() const { return m_fields->piva; }
 QLabel* RegistryWindow::picture() const { return m_fields->fotoANA; }
-QLabel* RegistryWindow::folderPicture() const { return m_folders->foto; }
+QLabel* RegistryWindow::folderPicture() const { return m_folderBrowser->picture(); }
 
 void RegistryWindow::mostraPannello(int index)
 {
@@ -323,11 +285,9 @@ void RegistryWindow::mostraPannello(int index)
 // Editing: the opposite.
 void RegistryWindow::setEditingControls(bool editing, bool nuovo)
 {
-    Ui::RegistryFields& f = *m_fields;
-    f.web->setEnabled(!editing);
-    f.crea->setEnabled(editing);
-    f.immagine->setEnabled(editing);
-    f.LEVA->setEnabled(editing);
+    m_fields->web->setEnabled(!editing);
+    m_fields->crea->setEnabled(editing);
+    m_picture->setEditable(editing);
     m_tree->setEnabled(!editing);
     statoExtras(editing, nuovo);
 }
@@ -336,53 +296,26 @@ void RegistryWindow::setEditingControls(bool editing, bool nuovo)
 
 void RegistryWindow::ricaricaElenco()
 {
-    m_showingOne = false;
-    const QString table = Database::quoteName(m_config.table);
-    apriOrigine(QStringLiteral("SELECT * FROM %1 ORDER BY cognome, nome, rowid").arg(table));
-
-    m_tree->clear();
-    Database* db = motoreDb().database();
-    if (!db)
-        return;
-    const SqlRows r = db->query(QStringLiteral("SELECT COGNOME, NOME, CODICE, RAG_SOC FROM %1 ORDER BY cognome, nome, rowid").arg(table));
-    QList<registry::TreeRecord> records;
-    records.reserve(qsizetype(r.rows.size()));
-    for (const QVariantList& row : r.rows)
-        records.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), row.value(3).toString()});
-    const QList<registry::TreeGroup> groups = registry::buildTree(records);
-    QList<QTreeWidgetItem*> top;
-    top.reserve(groups.size());
-    for (const registry::TreeGroup& g : groups) {
-        auto* node = new QTreeWidgetItem(QStringList{g.letter});
-        for (const registry::TreeLeaf& leaf : g.leaves) {
-            auto* child = new QTreeWidgetItem(node, QStringList{leaf.text});
-            child->setData(0, kCodeRole, leaf.codice);
-        }
-        top.append(node);
-    }
-    m_tree->addTopLevelItems(top);
-    m_tree->collapseAll();
+    apriOrigine(registry::listQuery(m_config.table));
+    m_registryTree->reload(motoreDb().database());
 }
 
 QTreeWidgetItem* RegistryWindow::nodoDelCodice(const QString& codice) const
 {
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* g = m_tree->topLevelItem(i);
-        for (int j = 0; j < g->childCount(); ++j)
-            if (g->child(j)->data(0, kCodeRole).toString() == codice)
-                return g->child(j);
-    }
-    return nullptr;
+    return m_registryTree->nodeOfCode(codice);
 }
 
 void RegistryWindow::mostraDaAlbero(QTreeWidgetItem* item)
 {
-    if (!item || !item->parent() || operazioneInCorso())
+    if (item && item->parent())
+        mostraRecord(RegistryTree::codeOf(item));
+}
+
+void RegistryWindow::mostraRecord(const QString& codice)
+{
+    if (operazioneInCorso())
         return;
-    const QVariant code = item->data(0, kCodeRole);
-    m_showingOne = true;
-    apriOrigine(QStringLiteral("SELECT * FROM %1 WHERE CODICE = ?").arg(Database::quoteName(m_config.table)),
-                {code.toString()});
+    apriOrigine(registry::recordQuery(m_config.table), {codice});
     statoPulsantiIniziale();
 }
 
@@ -433,6 +366,8 @@ void RegistryWindow::onSalva()
             b->setFocus();
         return;
     }
+    if (!chiediPrimaDiSalvare(v))
+        return;
 
     bloccaCampi();
     if (!motoreSalva())
@@ -441,8 +376,33 @@ void RegistryWindow::onSalva()
     m_cittaMancante = false;
     setEditingControls(false, false);
     ricaricaElenco();
+    focusDopoRegistrazione();
     dopoSalva();
     emit salvato();
+}
+
+// A fiscal code or VAT number with a fault is stored only when the user says so; a No keeps
+// the record in editing with the focus on the box.
+bool RegistryWindow::chiediPrimaDiSalvare(const registry::RegistryValues& v)
+{
+    for (const registry::RegistryQuestion& q : registry::codeFaultQuestions(v, m_checkers)) {
+        if (askDefaultNo(q.text, q.icon))
+            continue;
+        if (QLineEdit* b = box(q.focus))
+            b->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// After a save or a cancel the focus rests on "Modifica" (or "Nuovo"), never on "Elimina".
+void RegistryWindow::focusDopoRegistrazione()
+{
+    for (const char* name : {"agg", "nw"})
+        if (QAbstractButton* b = recordButton(QString::fromLatin1(name)); b && b->isEnabled()) {
+            b->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void RegistryWindow::onAnnulla()
@@ -452,6 +412,7 @@ void RegistryWindow::onAnnulla()
     m_ritornoCf = false;
     m_cittaMancante = false;
     setEditingControls(false, false);
+    focusDopoRegistrazione();
     dopoAnnulla();
     emit annullato();
 }
@@ -465,8 +426,10 @@ void RegistryWindow::onActivated()
     const bool keep = operazioneInCorso() || m_ritornoCf;
     if (!keep) {
         m_ritornoCf = false;
-        ricaricaElenco();
+        if (!m_elencoFresco)
+            ricaricaElenco();
     }
+    m_elencoFresco = false;
     EditingWindow::onActivated();
     if (!keep)
         setEditingControls(false, false);
@@ -477,13 +440,12 @@ void RegistryWindow::recordMostrato()
 {
     const RecordSet& ds = motoreDb();
     const bool current = ds.editMode() != RecordSet::EditMode::None || (!ds.bof() && !ds.eof());
-    m_foto = current ? ds.value(QStringLiteral("FOTO")).toByteArray() : QByteArray();
-    mostraFoto();
+    m_picture->setBytes(current ? ds.value(QStringLiteral("FOTO")).toByteArray() : QByteArray());
 }
 
 bool RegistryWindow::scriviCampi(RecordSet& ds)
 {
-    ds.setValue(QStringLiteral("FOTO"), m_foto.isEmpty() ? QVariant() : QVariant(m_foto));
+    ds.setValue(QStringLiteral("FOTO"), m_picture->storedValue());
     return true;
 }
 
@@ -580,113 +542,21 @@ void RegistryWindow::cfCambiato()
     m_cfAvvisato = unknown;
 }
 
-// ------------------------------------------------------------------ picture
-
-void RegistryWindow::mostraFoto()
-{
-    QPixmap pix;
-    if (!m_foto.isEmpty())
-        pix.loadFromData(m_foto);
-    showScaled(m_fields->fotoANA, pix);
-}
-
-void RegistryWindow::scegliFoto()
-{
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Foto"), m_folder,
-                                                      QStringLiteral("Immagini bmp, jpg (*.bmp *.jpg *.jpeg *.png)"));
-    if (!path.isEmpty())
-        caricaFoto(path);
-}
-
-bool RegistryWindow::caricaFoto(const QString& path)
-{
-    const auto bytes = readPictureFile(path);
-    if (!bytes)
-        return false;
-    m_foto = *bytes;
-    mostraFoto();
-    return true;
-}
-
-void RegistryWindow::eliminaFoto()
-{
-    if (!confirmPictureRemoval(m_foto))
-        return;
-    m_foto.clear();
-    mostraFoto();
-}
-
-// ------------------------------------------------------------------ contacts
-
-namespace {
-void openContact(const QUrl& url)
-{
-    if (!url.isValid())
-        return;
-    if (!shell::openUrl(url))
-        msg().warning(QStringLiteral("Nessun programma disponibile per aprire ") + url.toString());
-}
-} // namespace
-
-void RegistryWindow::componiTelefono()
-{
-    openContact(registry::telUrl(m_fields->tel->text()));
-}
-
-void RegistryWindow::componiCellulare()
-{
-    openContact(registry::telUrl(m_fields->CELLULARE->text()));
-}
-
-void RegistryWindow::inviaMail()
-{
-    openContact(registry::mailUrl(m_fields->EMAIL->text()));
-}
-
-void RegistryWindow::apriWeb()
-{
-    state().indirizzo_web = m_fields->URL->text();
-    openContact(registry::webUrl(m_fields->URL->text()));
-}
-
 // ------------------------------------------------------------------ list print
-
-RegistryListSnapshot RegistryWindow::elencoDaStampare() const
-{
-    Database* db = state().DB_PRINCIPALE;
-    if (!db)
-        return {};
-    return readRegistryList(*db, m_config.table, m_config.listHeading);
-}
 
 void RegistryWindow::stampaElenco()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const RegistryListSnapshot list = elencoDaStampare();
-    if (list.rows.isEmpty()) {
-        QApplication::restoreOverrideCursor();
-        msg().info(QStringLiteral("Nessun record in archivio!"));
-        return;
-    }
-    RecordingSurface surface(landscapeA4());
-    drawRegistryList(surface, list);
-    QApplication::restoreOverrideCursor();
-    mostraAnteprima(surface.pages());
+    stampaElencoAnagrafica(this, state().DB_PRINCIPALE, m_config.table, m_config.listHeading);
 }
 
 void RegistryWindow::setPreviewHandler(std::function<void(const QList<RecordedPage>&)> handler)
 {
-    previewHandler() = std::move(handler);
+    setPrintPreviewHandler(std::move(handler));
 }
 
 void RegistryWindow::mostraAnteprima(const QList<RecordedPage>& pages)
 {
-    if (previewHandler()) {
-        previewHandler()(pages);
-        return;
-    }
-    PrintPreviewWindow preview(pages, this);
-    preview.exec();
+    mostraAnteprimaStampa(this, pages);
 }
 
 // ------------------------------------------------------------------ fiscal code
@@ -708,119 +578,6 @@ void RegistryWindow::assegnaCodiceFiscale(const QString& code)
 {
     cf()->setText(code);
     piva()->setFocus();
-}
-
-// ------------------------------------------------------------------ folders and scanner
-
-void RegistryWindow::riempiDischi()
-{
-    QComboBox* drives = m_folders->Drive1;
-    drives->clear();
-    drives->addItem(QDir::homePath(), QDir::homePath());
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        if (!s.isValid() || !s.isReady() || s.rootPath() == QDir::homePath())
-            continue;
-        const QString fs = QString::fromLatin1(s.fileSystemType());
-        if (fs == QLatin1String("proc") || fs == QLatin1String("sysfs") || fs == QLatin1String("tmpfs")
-            || fs == QLatin1String("devtmpfs") || fs == QLatin1String("overlay"))
-            continue;
-        drives->addItem(s.rootPath(), s.rootPath());
-    }
-}
-
-void RegistryWindow::mostraCartella(const QString& path)
-{
-    QDir dir(path);
-    if (path.isEmpty() || !dir.exists())
-        return;
-    m_folder = dir.absolutePath();
-    m_folders->lbl_dir->setText(QStringLiteral("Cartelle: ") + QDir::toNativeSeparators(m_folder));
-    QListWidget* dirs = m_folders->Dir1;
-    dirs->clear();
-    if (!dir.isRoot())
-        dirs->addItem(QStringLiteral(".."));
-    dirs->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
-    QListWidget* files = m_folders->File1;
-    files->clear();
-    QStringList filters;
-    if (!m_fileFilter.isEmpty())
-        filters << m_fileFilter << m_fileFilter.toUpper();
-    files->addItems(dir.entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase));
-}
-
-void RegistryWindow::mostraCartellaDaLista()
-{
-    QListWidgetItem* item = m_folders->Dir1->currentItem();
-    if (!item)
-        return;
-    mostraCartella(QDir(m_folder).filePath(item->text()));
-}
-
-void RegistryWindow::soloImmagini()
-{
-    m_fileFilter = QStringLiteral("*.jpg");
-    mostraCartella(m_folder);
-}
-
-bool RegistryWindow::mostraFile(const QString& path)
-{
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        msg().error(QStringLiteral("Errore, questo non è un file immagine"));
-        return false;
-    }
-    showScaled(m_folders->foto, QPixmap::fromImage(image));
-    return true;
-}
-
-void RegistryWindow::acquisisciDaScanner()
-{
-    const QString proposed = QDir(m_folder.isEmpty() ? QDir::homePath() : m_folder).filePath(QStringLiteral("NomeFile.jpg"));
-    const std::optional<QString> typed =
-        msg().input(QStringLiteral("Digitare il percorso"), QStringLiteral("Acquisizione da scanner"), proposed);
-    if (!typed || typed->trimmed().isEmpty())
-        return;
-    const QString path = typed->trimmed();
-    Scanner& sc = scanner();
-    QString error;
-    const QList<ScannerSource> sources = sc.sources(&error);
-    if (sources.isEmpty()) {
-        msg().error(error.isEmpty() ? QStringLiteral("Nessuno scanner disponibile.") : error);
-        return;
-    }
-    // The source: the only one, or the one the user names (the last one chosen is offered).
-    QString source = sources.first().name;
-    if (sources.size() > 1) {
-        QStringList labels;
-        QString offered = sources.first().label();
-        for (const ScannerSource& s : sources) {
-            labels << s.label();
-            if (s.name == sc.chosenSource())
-                offered = s.label();
-        }
-        const std::optional<QString> chosen = msg().input(
-            QStringLiteral("Scegliere la sorgente dell'immagine:\n") + labels.join(QLatin1Char('\n')),
-            QStringLiteral("Acquisizione da scanner"), offered);
-        if (!chosen)
-            return;
-        for (const ScannerSource& s : sources)
-            if (s.label() == chosen->trimmed() || s.name == chosen->trimmed())
-                source = s.name;
-    }
-    sc.setChosenSource(source);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = sc.acquire(source, path, &error, [](int) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
-    });
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
-        msg().error(error);
-        return;
-    }
-    mostraFile(path);
-    mostraCartella(m_folder);
 }
 
 } // namespace qv

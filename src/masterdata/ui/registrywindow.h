@@ -2,16 +2,14 @@
 // The registry window: what the customers, suppliers and collaborators windows share.
 //
 // A registry window edits one record of its table (CLIENTI, FORNITORI, COLLABORATORI) through
-// motore_db with the bound-record operations (motore_nuovo & co.). It holds:
-//   - the heading `titolo` and the tab strip `STRIP` over the panels: "Dati anagrafici"
-//     (`PICT`), the window's own panels, and "Cartelle e immagini" (`Pict3`);
-//   - on `PICT`: the registry fields (registryfields.ui: codice, cognome, nome,
-//     ragionesociale, indirizzo, cap, citta, prov, tel, CELLULARE, FAX, EMAIL, URL, cf, piva,
-//     Text1), the picture `fotoANA` with "Foto" and "Elimina", the contact buttons, "Crea",
-//     "Stampa", the window's own controls (setExtras()), the A-Z tree `Outline1` and the
-//     record buttons nw, sav, agg, cancell, anl;
-//   - on `Pict3` (registryfolders.ui): drive, folder and file lists, the picture `foto`,
-//     "Immagine da scanner" and "Apri immagine".
+// motore_db with the bound-record operations (motore_nuovo & co.): this class keeps the record
+// flow (Nuovo, Modifica, Salva with its checks and questions, Annulla, activation, the towns,
+// the fiscal code). The other parts are small classes of their own:
+//   - RegistryTree      the A-Z tree `Outline1`, each group read when opened;
+//   - PictureField      the picture `fotoANA` with "Foto" and "Elimina";
+//   - ContactButtons    "Componi", "Invia", "Apri";
+//   - FolderBrowser     the "Cartelle e immagini" panel (`Pict3`) with the scanner;
+//   - stampaElencoAnagrafica()  "Stampa", the list print.
 //
 // A window is a configuration of it:
 //
@@ -24,7 +22,6 @@
 // and overrides the hooks below for its own steps. docs/registry-windows.md tells the whole.
 
 #include "frame/ui/editingwindow.h"
-#include "masterdata/registry/registrylist.h"
 #include "masterdata/registry/registryrules.h"
 #include "platform/drawing/recordingsurface.h"
 
@@ -35,7 +32,6 @@
 
 namespace Ui {
 class RegistryFields;
-class RegistryFolders;
 }
 
 class QGridLayout;
@@ -49,6 +45,11 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace qv {
+
+class ContactButtons;
+class FolderBrowser;
+class PictureField;
+class RegistryTree;
 
 struct RegistryConfig {
     QString windowName;        // objectName, also names the code table: "Clienti", "fornitori", "COLLABORATORI"
@@ -100,28 +101,24 @@ public:
     QLabel* picture() const;          // fotoANA
     QLabel* folderPicture() const;    // foto, on "Cartelle e immagini"
 
-    // ---- the buttons' work (public for the tests and for the windows that call in) ----
+    // ---- the parts ----
+    PictureField& fotoField() const { return *m_picture; }
+    FolderBrowser& folders() const { return *m_folderBrowser; }
+    ContactButtons& contacts() const { return *m_contacts; }
+    RegistryTree& registryTree() const { return *m_registryTree; }
+
     // ricarica_clienti: the list "select * from <table> order by cognome,nome" and the tree.
     void ricaricaElenco();
     // A click on a record of the tree: that one record is shown until the next reload.
     void mostraDaAlbero(QTreeWidgetItem* item);
-    // The tree's record node of a code (null when none).
+    void mostraRecord(const QString& codice);
+    // The tree's record node of a code, its group read when needed (null when none).
     QTreeWidgetItem* nodoDelCodice(const QString& codice) const;
     // Shows the panel of a tab (0 = "Dati anagrafici").
     void mostraPannello(int index);
 
-    bool caricaFoto(const QString& path);   // "Foto" once a file is chosen
-    void eliminaFoto();                     // the picture's "Elimina"
-    const QByteArray& fotoBytes() const { return m_foto; }
-
-    void componiTelefono();    // "Componi" beside tel
-    void componiCellulare();   // "Componi" beside CELLULARE
-    void inviaMail();          // "Invia"
-    void apriWeb();            // "Apri"
     // "Stampa": the list in the print preview ("Nessun record in archivio!" when empty).
     void stampaElenco();
-    RegistryListSnapshot elencoDaStampare() const;
-
     // Where a print goes: the preview window, unless a handler is installed (tests).
     static void setPreviewHandler(std::function<void(const QList<RecordedPage>&)> handler);
 
@@ -133,12 +130,8 @@ public:
     // Who opens the fiscal-code window for "Crea" (set once by the fiscal-code area).
     static void setFiscalCodeOpener(std::function<void(RegistryWindow&)> opener);
 
-    // "Cartelle e immagini"
-    void mostraCartella(const QString& path);   // a folder chosen: its folders and files
-    QString cartellaCorrente() const { return m_folder; }
-    void soloImmagini();                        // "Apri immagine": only *.jpg files
-    bool mostraFile(const QString& path);       // a file clicked: shown in `foto`
-    void acquisisciDaScanner();                 // "Immagine da scanner"
+    // The checks of a typed fiscal code and VAT number that "Salva" asks about.
+    void setCodeCheckers(registry::CodeCheckers checkers) { m_checkers = std::move(checkers); }
 
     // The new-record mark: set by "Nuovo", cleared by "Modifica".
     bool nuovoRecordMark() const { return m_nuovo; }
@@ -175,44 +168,44 @@ protected:
     void recordMostrato() override;
     bool scriviCampi(RecordSet& ds) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // Shows recorded pages in the print preview (or hands them to the installed handler).
     void mostraAnteprima(const QList<RecordedPage>& pages);
 
     Ui::RegistryFields& fieldsUi() { return *m_fields; }
-    Ui::RegistryFolders& foldersUi() { return *m_folders; }
 
 private:
     void buildFrame();
     void connectControls();
     void setEditingControls(bool editing, bool nuovo);
-    void mostraFoto();
+    bool chiediPrimaDiSalvare(const registry::RegistryValues& v);
+    void focusDopoRegistrazione();
     void lasciaCitta();
     void lasciaProv();
     void copiaUltimi(QObject* box);
     void cfCambiato();
-    void scegliFoto();
-    void mostraCartellaDaLista();
-    void riempiDischi();
 
     RegistryConfig m_config;
     std::unique_ptr<Ui::RegistryFields> m_fields;
-    std::unique_ptr<Ui::RegistryFolders> m_folders;
     QTabBar* m_strip = nullptr;
     QStackedWidget* m_panels = nullptr;
     QWidget* m_pict = nullptr;
     QGridLayout* m_pictLayout = nullptr;
     QWidget* m_pict3 = nullptr;
     QTreeWidget* m_tree = nullptr;
-    QByteArray m_foto;
-    QString m_folder;
-    QString m_fileFilter;
+    RegistryTree* m_registryTree = nullptr;
+    PictureField* m_picture = nullptr;
+    FolderBrowser* m_folderBrowser = nullptr;
+    ContactButtons* m_contacts = nullptr;
+    registry::CodeCheckers m_checkers = registry::standardCodeCheckers();
     bool m_nuovo = false;
     bool m_ritornoCf = false;
     bool m_cittaMancante = false;
     bool m_cfAvvisato = false;
     bool m_setupDone = false;
-    bool m_showingOne = false;
+    bool m_tabOrderDone = false;
+    bool m_elencoFresco = false;   // read by the building, not yet by an activation
 };
 
 } // namespace qv

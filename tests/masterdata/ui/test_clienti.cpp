@@ -10,7 +10,9 @@
 #include "masterdata/ui/cli_lista.h"
 #include "masterdata/ui/clienti.h"
 #include "support/testsupport.h"
+#include "support/windowdriver.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -21,43 +23,14 @@
 
 using namespace qv;
 using customers::RequestOrigin;
+using test::child;
+using test::click;
+using test::leave;
+using test::type;
 
 namespace {
 
 const QString kBlank10(10, QLatin1Char(' '));
-
-template <typename T = QLineEdit>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-void click(QWidget* w, const char* name)
-{
-    auto* b = child<QPushButton>(w, name);
-    QVERIFY2(b->isEnabled(), name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void type(QWidget* w, const char* box, const QString& text)
-{
-    auto* e = child(w, box);
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Backspace);
-    QTest::keyClicks(e, text);
-}
-
-// The user leaves a box (Tab); what runs once the focus has settled runs too.
-void leave(QWidget* w, const char* box)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(child(w, box), &out);
-    QCoreApplication::processEvents();
-}
 
 // The required fields of a person, typed; town and province set without their look-up.
 void fillPerson(QWidget* w, const QString& code, const QString& surname)
@@ -66,8 +39,8 @@ void fillPerson(QWidget* w, const QString& code, const QString& surname)
     type(w, "cognome", surname);
     type(w, "nome", "Mario");
     type(w, "indirizzo", "Via Po 1");
-    child(w, "citta")->setText("Roma");
-    child(w, "prov")->setText("RM");
+    child<QLineEdit>(w, "citta")->setText("Roma");
+    child<QLineEdit>(w, "prov")->setText("RM");
 }
 
 std::unique_ptr<Clienti> openClienti()
@@ -83,7 +56,7 @@ std::unique_ptr<Clienti> openClienti()
 
 bool editing(Clienti& w)
 {
-    return operazioneInCorso(&w) && child<QPushButton>(&w, "sav")->isEnabled() && !child(&w, "codice")->isReadOnly();
+    return operazioneInCorso(&w) && child<QPushButton>(&w, "sav")->isEnabled() && !child<QLineEdit>(&w, "codice")->isReadOnly();
 }
 
 } // namespace
@@ -104,6 +77,9 @@ private slots:
     void newCustomerRequestCancelledOrRefused();
     void pickerDiscountQuestion();
     void printsAndDocuments();
+    void tabFollowsReadingOrder();
+    void focusAfterSaveAndRefusal();
+    void faultyCodeAskedBeforeSaving();
 };
 
 void TestClienti::companyListedUnderAAndOthersAfterZ()
@@ -114,8 +90,8 @@ void TestClienti::companyListedUnderAAndOthersAfterZ()
     type(w.get(), "codice", "az1");
     type(w.get(), "ragionesociale", "ACME SRL");
     type(w.get(), "indirizzo", "Via Roma 1");
-    child(w.get(), "citta")->setText("Roma");
-    child(w.get(), "prov")->setText("RM");
+    child<QLineEdit>(w.get(), "citta")->setText("Roma");
+    child<QLineEdit>(w.get(), "prov")->setText("RM");
     click(w.get(), "sav");
     QCOMPARE(f.messages().texts(), QStringList());
     QVERIFY(!operazioneInCorso(w.get()));
@@ -139,14 +115,22 @@ void TestClienti::companyListedUnderAAndOthersAfterZ()
         QCOMPARE(w->nodoDelCodice(code)->parent()->text(0), QStringLiteral("Altri"));
     QCOMPARE(w->nodoDelCodice("N1")->parent()->text(0), QStringLiteral("A"));
     QCOMPARE(w->nodoDelCodice("R1")->parent()->text(0), QStringLiteral("R"));
+    // A group's customers are read when it is opened; every customer is listed once.
+    w->ricaricaElenco();
     int leaves = 0;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QCOMPARE(tree->topLevelItem(i)->childCount(), 0);
+        tree->topLevelItem(i)->setExpanded(true);
         leaves += tree->topLevelItem(i)->childCount();
+    }
     QCOMPARE(leaves, 6);
+    QCOMPARE(tree->topLevelItem(1)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);   // "B"
+    w->ricaricaElenco();
+    QCOMPARE(tree->topLevelItem(17)->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);   // "R", not read yet
 
     // A click on a node shows that customer.
     w->mostraDaAlbero(w->nodoDelCodice("E1"));
-    QCOMPARE(child(w.get(), "cognome")->text(), QStringLiteral("Ébano"));
+    QCOMPARE(child<QLineEdit>(w.get(), "cognome")->text(), QStringLiteral("Ébano"));
 }
 
 void TestClienti::codeChangedToOneInUse()
@@ -179,28 +163,28 @@ void TestClienti::townLookUpWithApostrophe()
     click(w.get(), "nw");
     // The name boxes keep their key rule: a typed apostrophe becomes "°".
     type(w.get(), "cognome", "O'Neil");
-    QCOMPARE(child(w.get(), "cognome")->text(), QStringLiteral("O°Neil"));
+    QCOMPARE(child<QLineEdit>(w.get(), "cognome")->text(), QStringLiteral("O°Neil"));
 
     for (const auto& [town, cap, prov] : {std::tuple{"L'Aquila", "67100", "AQ"},
                                           std::tuple{"sant'agata de' goti", "82019", "BN"}}) {
-        child(w.get(), "citta")->setText(QString::fromUtf8(town));
+        child<QLineEdit>(w.get(), "citta")->setText(QString::fromUtf8(town));
         leave(w.get(), "citta");
         QCOMPARE(f.messages().texts(), QStringList());
-        QCOMPARE(child(w.get(), "cap")->text(), QString::fromLatin1(cap));
-        QCOMPARE(child(w.get(), "prov")->text(), QString::fromLatin1(prov));
+        QCOMPARE(child<QLineEdit>(w.get(), "cap")->text(), QString::fromLatin1(cap));
+        QCOMPARE(child<QLineEdit>(w.get(), "prov")->text(), QString::fromLatin1(prov));
     }
 
     // A town not in the archive: postal code and province emptied, then offered for addition.
-    child(w.get(), "citta")->setText("Borgo d'Ombra");
+    child<QLineEdit>(w.get(), "citta")->setText("Borgo d'Ombra");
     leave(w.get(), "citta");
     QCOMPARE(f.messages().texts(), QStringList{"Località non presente in archivio"});
-    QVERIFY(child(w.get(), "cap")->text().isEmpty() && child(w.get(), "prov")->text().isEmpty());
-    child(w.get(), "cap")->setText("00010");
-    child(w.get(), "prov")->setText("rm");
+    QVERIFY(child<QLineEdit>(w.get(), "cap")->text().isEmpty() && child<QLineEdit>(w.get(), "prov")->text().isEmpty());
+    child<QLineEdit>(w.get(), "cap")->setText("00010");
+    child<QLineEdit>(w.get(), "prov")->setText("rm");
     f.messages().answer(MsgAnswer::Yes);
     leave(w.get(), "prov");
     QCOMPARE(f.messages().lastText(), QStringLiteral("Salvo la località ?"));
-    QCOMPARE(child(w.get(), "prov")->text(), QStringLiteral("RM"));
+    QCOMPARE(child<QLineEdit>(w.get(), "prov")->text(), QStringLiteral("RM"));
     const std::optional<Town> added = findTown("Borgo d'Ombra");
     QVERIFY(added);
     QCOMPARE(added->cap, QStringLiteral("00010"));
@@ -233,9 +217,9 @@ void TestClienti::newCustomerRequestStored()
     });
     click(w.get(), "crea");
     QVERIFY(editing(*w));
-    QCOMPARE(child(w.get(), "codice")->text(), QStringLiteral("N1"));
-    QCOMPARE(child(w.get(), "cognome")->text(), QStringLiteral("Neri"));
-    QCOMPARE(child(w.get(), "cf")->text(), QStringLiteral("NRENMR80A01H501X"));
+    QCOMPARE(child<QLineEdit>(w.get(), "codice")->text(), QStringLiteral("N1"));
+    QCOMPARE(child<QLineEdit>(w.get(), "cognome")->text(), QStringLiteral("Neri"));
+    QCOMPARE(child<QLineEdit>(w.get(), "cf")->text(), QStringLiteral("NRENMR80A01H501X"));
 
     QSignalSpy closed(w.get(), &WorkWindow::closed);
     click(w.get(), "sav");
@@ -281,7 +265,7 @@ void TestClienti::newCustomerRequestCancelledOrRefused()
     QCOMPARE(f.messages().lastText(), QStringLiteral("Impossibile salvare il record: i dati non sono stati memorizzati."));
     QCOMPARE(closed.count(), 0);
     QVERIFY(editing(*w));
-    QCOMPARE(child(w.get(), "cognome")->text(), QStringLiteral("Neri"));
+    QCOMPARE(child<QLineEdit>(w.get(), "cognome")->text(), QStringLiteral("Neri"));
     QCOMPARE(state().cliente_corrente, QStringLiteral("OLD"));
     click(w.get(), "anl");
     QTRY_COMPARE(closed.count(), 1);
@@ -289,37 +273,44 @@ void TestClienti::newCustomerRequestCancelledOrRefused()
     QCOMPARE(state().cliente_corrente, QStringLiteral("OLD"));
 }
 
+// The picker hands the customer back as a value; the quote window applies it to its boxes.
 void TestClienti::pickerDiscountQuestion()
 {
     test::Fixture f;
     QVERIFY(f.db().exec("INSERT INTO PREFERENZE_EURO (SCONTO1, SCONTO2, SCONTO3) VALUES (5, 10, 15)"));
     QVERIFY(f.db().exec("INSERT INTO CLIENTI (CODICE, COGNOME, NOME, RAG_SOC, CITTA, P_IVA, SC2) VALUES"
                         " ('S2', 'Verdi', 'Luca', '          ', 'Torino', '', 1)"));
-    // The quote window, as far as the picker sees it.
-    QWidget quote;
-    quote.setObjectName("PREVENTIVI");
-    for (const char* name : {"cli_nome", "cli_cognome", "indir_cli", "cap", "cf", "citta", "prov", "piva", "ragsoc", "sconto_tot"}) {
-        auto* e = new QLineEdit(&quote);
-        e->setObjectName(name);
-    }
-    child(&quote, "ragsoc")->setText("Vecchia Srl");
-    child(&quote, "piva")->setText("OLD");
+    // What the quote window holds before the choice.
+    customers::DocumentCustomerBoxes boxes;
+    boxes.ragsoc = "Vecchia Srl";
+    boxes.piva = "OLD";
 
-    CliLista picker(&quote);
+    CliLista picker;
     QCOMPARE(picker.righe(), 1);
+    QSignalSpy chosen(&picker, &CliLista::clienteScelto);
+    connect(&picker, &CliLista::clienteScelto, &picker, [&](const customers::PickedCustomer& c) {
+        customers::PickResult r = customers::copyCustomer(c, boxes, true, picker.sconti());
+        if (!r.discountQuestion.isEmpty() && !msg().askYesNo(r.discountQuestion))
+            r.boxes.sconto_tot.clear();
+        boxes = r.boxes;
+    });
     for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
         f.messages().answer(answer);
         picker.scegli(0);
         QCOMPARE(f.messages().lastText(), QStringLiteral("Il Cliente Verdi Luca è impostato per uno sconto 10% ad ogni voce di "
                                                          "preventivo, si vuole mantenere questa opzione?"));
-        QCOMPARE(child(&quote, "sconto_tot")->text(), answer == MsgAnswer::No ? QString() : QStringLiteral("10"));
+        QCOMPARE(boxes.sconto_tot, answer == MsgAnswer::No ? QString() : QStringLiteral("10"));
     }
-    QCOMPARE(child(&quote, "cli_cognome")->text(), QStringLiteral("Verdi"));
-    QCOMPARE(child(&quote, "citta")->text(), QStringLiteral("Torino"));
-    QCOMPARE(child(&quote, "ragsoc")->text(), QStringLiteral("Vecchia Srl"));
-    QCOMPARE(child(&quote, "piva")->text(), QString());
-    QCOMPARE(state().CLIENTE_DOCUMENTO, QStringLiteral("S2"));
-    QCOMPARE(state().cliente_corrente, QStringLiteral("S2"));
+    QCOMPARE(chosen.count(), 2);
+    QCOMPARE(chosen.first().first().value<customers::PickedCustomer>().codice, QStringLiteral("S2"));
+    QCOMPARE(boxes.cli_cognome, QStringLiteral("Verdi"));
+    QCOMPARE(boxes.citta, QStringLiteral("Torino"));
+    QCOMPARE(boxes.ragsoc, QStringLiteral("Vecchia Srl"));
+    QCOMPARE(boxes.piva, QString());
+    // The picker leaves the program's values alone: the caller decides.
+    QCOMPARE(state().CLIENTE_DOCUMENTO, QString());
+    picker.scegli(5);   // no such row: nothing handed back
+    QCOMPARE(chosen.count(), 2);
 }
 
 void TestClienti::printsAndDocuments()
@@ -356,6 +347,81 @@ void TestClienti::printsAndDocuments()
     f.messages().clear();
     click(w.get(), "sddt");
     QCOMPARE(f.messages().texts(), QStringList{"Non esistono record da stampare!"});
+}
+
+// Tab walks the text boxes as they read, row by row, then the check boxes, then the buttons.
+void TestClienti::tabFollowsReadingOrder()
+{
+    test::Fixture f;
+    auto w = openClienti();
+    click(w.get(), "nw");
+    child<QLineEdit>(w.get(), "codice")->setFocus();
+    QStringList walked{QStringLiteral("codice")};
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // A date box takes Tab through its day, month and year first.
+        if (walked.last() != QApplication::focusWidget()->objectName())
+            walked << QApplication::focusWidget()->objectName();
+    }
+    const QStringList boxes{"codice", "cognome", "nome", "ragionesociale", "indirizzo", "citta", "cap", "prov", "tel",
+                            "CELLULARE", "FAX", "EMAIL", "URL", "cf", "piva", "Text1",
+                            "p1", "C1", "GG1", "DTPicker1", "p2", "C2", "GG2", "DTPicker2", "p3", "C3", "GG3", "DTPicker3",
+                            "p4", "C4", "GG4", "DTPicker4", "pm", "CP", "g", "Combo1",
+                            "UNO", "DUE", "TRE", "nessuno"};
+    QCOMPARE(walked.mid(0, boxes.size()), boxes);
+    // Then buttons and the tab strip only, until the walk comes round: nothing to type into
+    // hides among them.
+    const QStringList rest = walked.mid(boxes.size());
+    QVERIFY(rest.contains("codice"));
+    for (const QString& name : rest.mid(0, rest.indexOf("codice")))
+        QVERIFY2(qobject_cast<QAbstractButton*>(w->findChild<QWidget*>(name)) || name == "STRIP", qPrintable(name));
+}
+
+// After "Salva" the focus rests on "Modifica"; a refused save puts it on the first missing box.
+void TestClienti::focusAfterSaveAndRefusal()
+{
+    test::Fixture f;
+    auto w = openClienti();
+    click(w.get(), "nw");
+    fillPerson(w.get(), "F1", "Ferri");
+    child<QLineEdit>(w.get(), "indirizzo")->clear();
+    child<QLineEdit>(w.get(), "prov")->clear();
+    click(w.get(), "sav");
+    QCOMPARE(f.messages().lastText(), QStringLiteral("Il campo Indirizzo è OBBLIGATORIO"));
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(w.get(), "indirizzo"));
+    type(w.get(), "indirizzo", "Via Po 1");
+    child<QLineEdit>(w.get(), "prov")->setText("RM");
+    click(w.get(), "sav");
+    QVERIFY(!operazioneInCorso(w.get()));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("agg"));
+    click(w.get(), "agg");
+    click(w.get(), "anl");
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("agg"));
+}
+
+// A fiscal code or VAT number with a fault is saved only when the user says so.
+void TestClienti::faultyCodeAskedBeforeSaving()
+{
+    test::Fixture f;
+    auto w = openClienti();
+    w->setCodeCheckers({[](const QString& c) { return c.startsWith("ZZ") ? QStringLiteral("Il carattere di controllo è errato.") : QString(); },
+                        [](const QString&) { return QString(); }});
+    click(w.get(), "nw");
+    fillPerson(w.get(), "K1", "Neri");
+    child<QLineEdit>(w.get(), "cf")->setText("ZZZZZZ80A01H501Z");
+    f.messages().answer(MsgAnswer::No);
+    click(w.get(), "sav");
+    const QString question = QStringLiteral("Il carattere di controllo è errato.\nSalvare comunque?");
+    QCOMPARE(f.messages().lastText(), question);
+    QCOMPARE(f.messages().shown.last().buttons, MsgButtons::YesNo);
+    QVERIFY(editing(*w));
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(w.get(), "cf"));
+    QCOMPARE(f.db().scalar("SELECT COUNT(*) FROM CLIENTI").toInt(), 0);
+
+    f.messages().answer(MsgAnswer::Yes);
+    click(w.get(), "sav");
+    QVERIFY(!operazioneInCorso(w.get()));
+    QCOMPARE(f.db().scalar("SELECT C_FISCALE FROM CLIENTI WHERE CODICE = 'K1'").toString(), QStringLiteral("ZZZZZZ80A01H501Z"));
 }
 
 QTEST_MAIN(TestClienti)
