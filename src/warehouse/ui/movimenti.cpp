@@ -69,7 +69,7 @@ const QStringList& Movimenti::causali()
 }
 
 Movimenti::Movimenti(QWidget* parent)
-    : EditingWindow(parent)
+    : EditingWindow(EditingSpec{.table = QStringLiteral("MAGAZZINO_EURO")}, parent)
     , ui(std::make_unique<Ui::Movimenti>())
 {
     ui->setupUi(this);
