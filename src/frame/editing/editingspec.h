@@ -13,12 +13,12 @@ namespace qv {
 
 struct EditingSpec {
     // The table whose codes the code check looks up; empty: the window's codes are not checked.
-    QString table;
+    QString table = {};
     // The field holding a record's code, in that table, in the window's data source and in
     // every table of the cascade.
     QString codeField = QStringLiteral("CODICE");
     // Tables whose rows with the deleted record's code are deleted with it, in one transaction.
-    QStringList cascade;
+    QStringList cascade = {};
 };
 
 } // namespace qv

@@ -41,7 +41,11 @@ bool isOpen(const QPointer<WorkWindow>& w) { return w && w->isVisible(); }
 class TestParametriAzienda : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerParameterWindows(); }
+    void initTestCase()
+    {
+        registerParameterWindows();
+        registerWindow(QStringLiteral("CAMBIOPASW"), [] { return new CambioPasw(); });
+    }
 
     void applicaStoresColoursAndZeroVat_data();
     void applicaStoresColoursAndZeroVat();
