@@ -54,6 +54,9 @@ void CambioPasw::onActivated()
     // With no password set there is no old password to prove.
     if (!db || PasswordStore(*db).noPasswordSet())
         ui->MODIFICA->setEnabled(true);
+    // The user types first: the focus waits in the password box, not on "ABBANDONA".
+    if (!m_editing)
+        ui->PASWORD->setFocus();
 }
 
 bool CambioPasw::eventFilter(QObject* o, QEvent* e)
