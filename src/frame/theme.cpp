@@ -1,7 +1,7 @@
 #include "frame/theme.h"
 
+#include "frame/parameters/parametersstore.h"
 #include "frame/parameters/procedureparameters.h"
-#include "platform/database.h"
 
 namespace qv {
 
@@ -29,18 +29,11 @@ ThemeColors loadTheme(Database& db)
     // Colours not set yet (no parameters record, or an empty value) take the default theme:
     // black text and labels on grey fields. Black fields with black text could not be read.
     ThemeColors t = defaultTheme();
-    const SqlRows r = db.query(QStringLiteral(
-        "SELECT COLORE_TESTO, COLORE_CAMPO, COLORE_LABEL FROM PREFERENZE_EURO ORDER BY rowid LIMIT 1"));
-    if (!r.ok || r.rows.empty())
-        return t;
-    t.hasRecord = true;
-    const QVariantList& row = r.rows.front();
-    auto pick = [](const QVariant& v, const QColor& unset) {
-        return v.isNull() || v.toString().isEmpty() ? unset : colorFromLong(v.toLongLong());
-    };
-    t.testo = pick(row.at(0), t.testo);
-    t.campo = pick(row.at(1), t.campo);
-    t.label = pick(row.at(2), t.label);
+    const Parameters p = loadParameters(db);
+    t.hasRecord = p.exists;
+    t.testo = p.colori.testo.value_or(t.testo);
+    t.campo = p.colori.campo.value_or(t.campo);
+    t.label = p.colori.label.value_or(t.label);
     return t;
 }
 

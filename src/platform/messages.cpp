@@ -20,9 +20,15 @@ void Messages::setInstance(Messages* m)
     g_instance = m;
 }
 
-MsgAnswer ScriptedMessages::show(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
+MsgAnswer usualDefault(MsgButtons buttons)
 {
-    shown.append({text, icon, buttons, title});
+    return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? MsgAnswer::Ok : MsgAnswer::Yes;
+}
+
+MsgAnswer ScriptedMessages::show(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title,
+                                 std::optional<MsgAnswer> defaultAnswer)
+{
+    shown.append({text, icon, buttons, title, defaultAnswer.value_or(usualDefault(buttons))});
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     if (m_default)
@@ -32,7 +38,7 @@ MsgAnswer ScriptedMessages::show(const QString& text, MsgIcon icon, MsgButtons b
 
 std::optional<QString> ScriptedMessages::input(const QString& prompt, const QString& title, const QString&)
 {
-    shown.append({prompt, MsgIcon::None, MsgButtons::OkCancel, title});
+    shown.append({prompt, MsgIcon::None, MsgButtons::OkCancel, title, MsgAnswer::Ok});
     if (!m_inputs.isEmpty())
         return m_inputs.takeFirst();
     return std::nullopt;

@@ -27,7 +27,7 @@ std::optional<QByteArray> readPictureFile(const QString& path)
 bool confirmPictureRemoval(const QByteArray& current)
 {
     return !current.isEmpty()
-        && msg().askYesNo(QStringLiteral("Confermi la cancellazione dell'immagine?"), MsgIcon::Question);
+        && msg().askDestructive(QStringLiteral("Confermi la cancellazione dell'immagine?"), MsgIcon::Question);
 }
 
 } // namespace qv

@@ -191,7 +191,9 @@ bool appendHistoryLine(Database& db, const HistoryLine& l, QString* error)
 
 DeleteResult deleteHistoryLine(RecordSet& ds)
 {
-    return cancellaRecord(ds, QStringLiteral("storico"));
+    if (msg().ask(confermaCancellazione()) != MsgAnswer::Yes)
+        return {};
+    return eliminaRecord(ds, EditingSpec{});
 }
 
 // ------------------------------------------------------------------ the stock window

@@ -1,5 +1,6 @@
 // The rules of the editing windows without widgets: who owns the operation in progress, the
-// code check, the article delete cascade, and the dates of bound fields.
+// code check on the table a window declares, the delete cascade it declares, and the dates of
+// bound fields.
 
 #include "frame/editing/codecheck.h"
 #include "frame/editing/fieldvalue.h"
@@ -19,7 +20,7 @@ private slots:
     void operationBelongsToItsWindow();
     void codeCheck_data();
     void codeCheck();
-    void codeCheckMessage();
+    void codeCheckFollowsTheDeclaration();
     void articleDeleteCascade();
     void articleDeleteIsAllOrNothing();
     void failedSaveKeepsRecordPending();
@@ -75,25 +76,20 @@ void TestEditing::codeCheck()
     test::Fixture f;
     QVERIFY(f.db().exec("INSERT INTO CLIENTI (CODICE, COGNOME) VALUES ('ROSSI1', 'Rossi'), ('O''NEIL', 'O°Neil')"));
     const qint64 own = f.db().scalar("SELECT rowid FROM CLIENTI WHERE CODICE = ?", {"O'NEIL"}).toLongLong();
-    QCOMPARE(codeInUse(f.db(), codeTableFor("Clienti"), code, modifyingOwn ? own : -1), inUse);
+    QCOMPARE(codeInUse(f.db(), EditingSpec{.table = "CLIENTI"}, code, modifyingOwn ? own : -1), inUse);
 }
 
-void TestEditing::codeCheckMessage()
+void TestEditing::codeCheckFollowsTheDeclaration()
 {
     test::Fixture f;
-    QVERIFY(f.db().exec("INSERT INTO ARTICOLI_EURO (CODICE) VALUES ('A1')"));
-    state().CODICE_CORRENTE = "a1";
-    QVERIFY(controllaCodice("articoli"));
-    QVERIFY(state().CODICE_DOPPIO);
-    QCOMPARE(f.messages().shown.size(), 1);
-    QCOMPARE(f.messages().lastText(), QString("Codice esistente: usarne un altro!"));
-    QCOMPARE(f.messages().shown.last().icon, MsgIcon::Error);
-
-    // A window without a code table is not checked.
-    state().CODICE_DOPPIO = false;
-    QVERIFY(!controllaCodice("storico"));
-    QVERIFY(!state().CODICE_DOPPIO);
-    QCOMPARE(f.messages().shown.size(), 1);
+    QVERIFY(f.db().exec("INSERT INTO CAUSALI (CODICE, DESCRIZIONE) VALUES ('V1', 'Vendita')"));
+    // Nothing is looked up by a window's name: only the declared table and code field count.
+    QVERIFY(codeInUse(f.db(), EditingSpec{.table = "causali"}, "v1"));
+    QVERIFY(codeInUse(f.db(), EditingSpec{.table = "CAUSALI", .codeField = "DESCRIZIONE"}, "vendita"));
+    QVERIFY(!codeInUse(f.db(), EditingSpec{.table = "CAUSALI", .codeField = "DESCRIZIONE"}, "V1"));
+    QVERIFY(!codeInUse(f.db(), EditingSpec{}, "V1"));
+    QVERIFY(!codeInUse(f.db(), EditingSpec{.table = "NESSUNA_TABELLA"}, "V1"));
+    QVERIFY(f.messages().shown.isEmpty());   // the rule answers; the window speaks
 }
 
 namespace {
@@ -104,6 +100,8 @@ void seedArticles(Database& db)
     QVERIFY(db.exec("INSERT INTO MAGAZZINO_EURO (CODICE) VALUES ('A1'), ('B''2'), ('C3')"));
     QVERIFY(db.exec("INSERT INTO STORICO_MAG_EURO (CODICE) VALUES ('A1'), ('B''2'), ('b''2 '), ('B''2'), ('C3')"));
 }
+
+const EditingSpec kArticoli{.table = "ARTICOLI_EURO", .cascade = {"STORICO_MAG_EURO", "MAGAZZINO_EURO"}};
 
 int count(Database& db, const QString& table, const QString& code)
 {
@@ -122,14 +120,13 @@ void TestEditing::articleDeleteCascade()
     ds.moveNext();
     QCOMPARE(ds.text("CODICE"), QString("B'2"));
 
-    // "No" deletes nothing.
-    f.messages().answer(MsgAnswer::No);
-    QCOMPARE(cancellaRecord(ds, "articoli").outcome, DeleteOutcome::Declined);
-    QCOMPARE(f.messages().lastText(), QString("Confermi cancellazione "));
-    QCOMPARE(count(f.db(), "ARTICOLI_EURO", "B'2"), 1);
+    // The question a window asks first: Enter answers No.
+    const Question q = confermaCancellazione();
+    QCOMPARE(q.text, QString("Confermi cancellazione "));
+    QCOMPARE(q.buttons, MsgButtons::YesNo);
+    QCOMPARE(q.defaultAnswer, MsgAnswer::No);
 
-    f.messages().answer(MsgAnswer::Yes);
-    QCOMPARE(cancellaRecord(ds, "articoli").outcome, DeleteOutcome::Deleted);
+    QCOMPARE(eliminaRecord(ds, kArticoli).outcome, DeleteOutcome::Deleted);
     QCOMPARE(count(f.db(), "ARTICOLI_EURO", "B'2"), 0);
     QCOMPARE(count(f.db(), "MAGAZZINO_EURO", "B'2"), 0);
     QCOMPARE(count(f.db(), "STORICO_MAG_EURO", "B'2"), 0);
@@ -140,17 +137,15 @@ void TestEditing::articleDeleteCascade()
     QCOMPARE(ds.text("CODICE"), QString("C3"));
 
     // Deleting the last record leaves the new last one current.
-    f.messages().answer(MsgAnswer::Yes);
-    QCOMPARE(cancellaRecord(ds, "articoli").outcome, DeleteOutcome::Deleted);
+    QCOMPARE(eliminaRecord(ds, kArticoli).outcome, DeleteOutcome::Deleted);
     QCOMPARE(ds.text("CODICE"), QString("A1"));
 
-    // Another window deletes its record only.
+    // A window that declares no cascade deletes its record only.
     QVERIFY(f.db().exec("INSERT INTO CLIENTI (CODICE) VALUES ('A1')"));
     RecordSet clienti(&f.db());
     clienti.setRecordSource("CLIENTI");
     QVERIFY(clienti.refresh());
-    f.messages().answer(MsgAnswer::Yes);
-    QCOMPARE(cancellaRecord(clienti, "Clienti").outcome, DeleteOutcome::Deleted);
+    QCOMPARE(eliminaRecord(clienti, EditingSpec{.table = "CLIENTI"}).outcome, DeleteOutcome::Deleted);
     QCOMPARE(count(f.db(), "MAGAZZINO_EURO", "A1"), 1);
     QCOMPARE(count(f.db(), "STORICO_MAG_EURO", "A1"), 1);
 }
@@ -165,8 +160,7 @@ void TestEditing::articleDeleteIsAllOrNothing()
     ds.setRecordSource("SELECT * from ARTICOLI_EURO");
     QVERIFY(ds.refresh());
     ds.moveNext();
-    f.messages().answer(MsgAnswer::Yes);
-    const DeleteResult r = cancellaRecord(ds, "articoli");
+    const DeleteResult r = eliminaRecord(ds, kArticoli);
     QCOMPARE(r.outcome, DeleteOutcome::Failed);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(count(f.db(), "ARTICOLI_EURO", "B'2"), 1);

@@ -19,6 +19,7 @@ private slots:
         QTest::addColumn<bool>("noPassword");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("K905K asks nothing") << QVariant(QStringLiteral("K905K")) << QString() << true << false;
+        QTest::newRow("K905K typed stays no password") << QVariant(QStringLiteral("K905K")) << QStringLiteral("K905K") << true << true;
         QTest::newRow("no record behaves as none") << QVariant() << QString() << true << false;
         QTest::newRow("exact clear text") << QVariant(QStringLiteral("Abc1")) << QStringLiteral("Abc1") << false << true;
         QTest::newRow("other letter case") << QVariant(QStringLiteral("Abc1")) << QStringLiteral("abc1") << false << false;
@@ -41,7 +42,11 @@ private slots:
         PasswordStore store(f.db());
         QCOMPARE(store.noPasswordSet(), noPassword);
         QCOMPARE(store.verify(typed), accepted);
-        if (accepted) {
+        if (accepted && noPassword) {
+            // The mark of "no password" is never stored as the hash of a password.
+            QCOMPARE(*store.stored(), QStringLiteral("K905K"));
+            QVERIFY(store.noPasswordSet());
+        } else if (accepted) {
             // A clear-text password is kept from now on only as a hash, and still works.
             const QString now = f.db().scalar(QStringLiteral("SELECT PASW FROM PASSWORD")).toString();
             QVERIFY(PasswordStore::isHash(now));

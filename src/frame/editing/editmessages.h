@@ -1,6 +1,8 @@
 #pragma once
 // The texts the editing windows show.
 
+#include <QString>
+
 namespace qv {
 
 inline constexpr const char* kMsgConfermiCancellazione = "Confermi cancellazione ";
@@ -15,5 +17,11 @@ inline constexpr const char* kMsgCancellazioneFallita =
     "Impossibile eliminare il record: nessun dato è stato cancellato.";
 inline constexpr const char* kMsgDataNonValida = "Data non valida: ";
 inline constexpr const char* kMsgNumeroNonValido = "Numero non valido: ";
+
+// The one place where a failed save or delete becomes the text the user reads: the cause in
+// Italian comes first (disk full, read-only, locked by another program), then these words.
+// detail is the archive's own error text.
+QString saveFailureText(const QString& detail);
+QString deleteFailureText(const QString& detail);
 
 } // namespace qv

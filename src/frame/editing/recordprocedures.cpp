@@ -2,9 +2,7 @@
 
 #include "frame/editing/editmessages.h"
 #include "frame/editing/operation.h"
-#include "frame/programstate.h"
 #include "platform/database.h"
-#include "platform/messages.h"
 #include "platform/recordset.h"
 
 namespace qv {
@@ -138,18 +136,17 @@ ProcResult annullaModifica(RecordSet& ds, QObject* window, Flavour f)
     return r;
 }
 
-QStringList deleteCascadeFor(const QString& windowName)
+Question confermaCancellazione()
 {
-    if (windowName.compare(QLatin1String("articoli"), Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("STORICO_MAG_EURO"), QStringLiteral("MAGAZZINO_EURO")};
-    return {};
+    Question q;
+    q.text = QString::fromUtf8(kMsgConfermiCancellazione);
+    q.defaultAnswer = MsgAnswer::No;
+    return q;
 }
 
-DeleteResult cancellaRecord(RecordSet& ds, const QString& windowName)
+DeleteResult eliminaRecord(RecordSet& ds, const EditingSpec& spec)
 {
     DeleteResult r;
-    if (!msg().askYesNo(QString::fromUtf8(kMsgConfermiCancellazione)))
-        return r;
     Database* db = ds.database();
     const qint64 rowId = ds.currentRowId();
     if (!db || rowId < 0) {
@@ -157,8 +154,17 @@ DeleteResult cancellaRecord(RecordSet& ds, const QString& windowName)
         r.error = QStringLiteral("Nessun record corrente");
         return r;
     }
-    const QStringList cascade = deleteCascadeFor(windowName);
-    const QString code = ds.hasField(QStringLiteral("CODICE")) ? ds.text(QStringLiteral("CODICE")) : state().CODICE_CORRENTE;
+    // The cascade follows the record's own code; without one it cannot know what to take.
+    QString code;
+    if (!spec.cascade.isEmpty()) {
+        if (!ds.hasField(spec.codeField)) {
+            r.outcome = DeleteOutcome::Failed;
+            r.error = QStringLiteral("Il record non ha il campo %1").arg(spec.codeField);
+            return r;
+        }
+        code = ds.text(spec.codeField);
+    }
+    const QStringList& cascade = spec.cascade;
 
     bool ok = false;
     {
@@ -173,8 +179,8 @@ DeleteResult cancellaRecord(RecordSet& ds, const QString& windowName)
         for (const QString& table : cascade) {
             if (!ok)
                 break;
-            ok = db->exec(QStringLiteral("DELETE FROM %1 WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE")
-                              .arg(Database::quoteName(table)),
+            ok = db->exec(QStringLiteral("DELETE FROM %1 WHERE TRIM(%2) = TRIM(?) COLLATE NOCASE")
+                              .arg(Database::quoteName(table), Database::quoteName(spec.codeField)),
                           {code});
             if (!ok)
                 r.error = db->lastError();

@@ -1,12 +1,16 @@
 #pragma once
 // The record procedures on a window's data source, without widgets: NUOVO_RECORD,
-// MODIFICA_RECORD, SALVA_RECORD, ANNULLA_MODIFICA (and the motore_* twins, which leave the
-// navigation buttons alone), and CANCELLA_RECORD with the article cascade.
+// MODIFICA_RECORD, SALVA_RECORD, ANNULLA_MODIFICA, and the delete with the cascade the window
+// declared. The flavour is a setting: the registry windows' motore_* flavour leaves the
+// navigation buttons alone.
 //
 // Each returns the button states for the window to apply; the window owns the operation it
-// begins (frame/editing/operation.h).
+// begins (frame/editing/operation.h). Nothing here asks the user: a procedure that needs an
+// answer hands the question to the window (confermaCancellazione()).
 
 #include "frame/editing/buttonstates.h"
+#include "frame/editing/editingspec.h"
+#include "platform/messages.h"
 
 #include <QString>
 #include <functional>
@@ -48,20 +52,20 @@ ProcResult salvaRecord(RecordSet& ds, QObject* window, Flavour f = Flavour::Proc
 // Drops the pending record or change; the operation ends.
 ProcResult annullaModifica(RecordSet& ds, QObject* window, Flavour f = Flavour::Procedure);
 
-// The tables whose rows go with a record deleted in that window, matched by CODICE:
-// the articles window takes the article's history and stock record with it.
-QStringList deleteCascadeFor(const QString& windowName);
-
 enum class DeleteOutcome { Declined, Deleted, Failed };
 struct DeleteResult {
     DeleteOutcome outcome = DeleteOutcome::Declined;
     QString error;
 };
 
-// CANCELLA_RECORD: asks "Confermi cancellazione "; on Yes deletes the current record and the
-// rows of the cascade tables with its CODICE, in one transaction, then makes the following
-// record current (the last one when the deleted record was the last). A failure rolls back
+// The question before a delete: "Confermi cancellazione ", Yes/No, Enter answers No.
+Question confermaCancellazione();
+
+// CANCELLA_RECORD once the user has said Yes to confermaCancellazione(): deletes the current
+// record and the rows of the spec's cascade tables whose code field holds the record's code
+// (trimmed, without regard to case), in one transaction, then makes the following record
+// current (the last one when the deleted record was the last). A failure rolls back
 // everything, leaves the record current and reports Failed with the error (no message).
-DeleteResult cancellaRecord(RecordSet& ds, const QString& windowName);
+DeleteResult eliminaRecord(RecordSet& ds, const EditingSpec& spec);
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "frame/parameters/parametersstore.h"
 
+#include "frame/theme.h"
 #include "platform/database.h"
 
 namespace qv {
@@ -18,7 +19,7 @@ Parameters loadParameters(Database& db)
     Parameters p;
     const SqlRows r = db.query(QStringLiteral(
         "SELECT TARIFFA_ORARIA, ALIQUOTA_IVA, IVA2, IVA3, IVA4, CODICE_MANODOPERA, SCONTO1, SCONTO2, SCONTO3, "
-        "FLAG_SCARICO, FLAG_ARTICOLI FROM PREFERENZE_EURO ORDER BY rowid LIMIT 1"));
+        "FLAG_SCARICO, FLAG_ARTICOLI, COLORE_TESTO, COLORE_CAMPO, COLORE_LABEL FROM PREFERENZE_EURO ORDER BY rowid LIMIT 1"));
     if (!r.ok || r.rows.empty())
         return p;
     const QVariantList& row = r.rows.front();
@@ -40,7 +41,13 @@ Parameters loadParameters(Database& db)
     p.codiceManodopera = t.codiceManodopera;
     p.flagScarico = t.flagScarico;
     p.flagArticoli = row.at(10).toInt() != 0;
-    p.colori = readStoredColors(db);
+    // A colour is stored only once it was chosen; an empty value means "not set".
+    const auto colour = [](const QVariant& v) -> std::optional<QColor> {
+        if (v.isNull() || v.toString().isEmpty())
+            return std::nullopt;
+        return colorFromLong(v.toLongLong());
+    };
+    p.colori = {colour(row.at(11)), colour(row.at(12)), colour(row.at(13))};
     return p;
 }
 

@@ -1,5 +1,6 @@
 #include "frame/parameters/procedureparameters.h"
 
+#include "frame/parameters/parametersstore.h"
 #include "frame/theme.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
@@ -155,20 +156,7 @@ bool openParametersForEditing(RecordSet& rs)
 
 StoredColors readStoredColors(Database& db)
 {
-    StoredColors c;
-    const SqlRows r = db.query(QStringLiteral(
-        "SELECT COLORE_TESTO, COLORE_CAMPO, COLORE_LABEL FROM PREFERENZE_EURO ORDER BY rowid LIMIT 1"));
-    if (!r.ok || r.rows.empty())
-        return c;
-    const auto pick = [](const QVariant& v) -> std::optional<QColor> {
-        if (v.isNull() || v.toString().isEmpty())
-            return std::nullopt;
-        return colorFromLong(v.toLongLong());
-    };
-    c.testo = pick(r.rows.front().at(0));
-    c.campo = pick(r.rows.front().at(1));
-    c.label = pick(r.rows.front().at(2));
-    return c;
+    return loadParameters(db).colori;
 }
 
 } // namespace qv

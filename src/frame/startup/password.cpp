@@ -60,6 +60,10 @@ bool PasswordStore::verify(const QString& typed)
     }
     if (*s != typed)
         return false;
+    // "K905K" is no password but the mark of none: it proves nothing worth keeping and is
+    // never turned into a hash, or the next start would ask for a password nobody chose.
+    if (*s == kNoPassword)
+        return true;
     // A clear-text password from an older archive: keep it only as a hash from now on.
     setPassword(typed);
     return true;
@@ -74,6 +78,11 @@ bool PasswordStore::setPassword(const QString& password)
 bool PasswordStore::removePassword()
 {
     return write(kNoPassword);
+}
+
+QString checkNewPassword(const QString& password, const QString& confirmation)
+{
+    return password == confirmation ? QString() : QString::fromUtf8(kMsgConfermaDiversa);
 }
 
 bool PasswordStore::write(const QString& value)

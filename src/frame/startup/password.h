@@ -12,6 +12,11 @@ class Database;
 
 inline const QString kNoPassword = QStringLiteral("K905K");
 constexpr int kPasswordMaxLength = 6;
+inline constexpr const char* kMsgConfermaDiversa = "La conferma non corrisponde alla nuova password.";
+
+// Whether a new password may be stored: the confirmation must repeat it exactly. Returns the
+// message that says why not, or an empty text.
+QString checkNewPassword(const QString& password, const QString& confirmation);
 
 class PasswordStore {
 public:
@@ -22,7 +27,8 @@ public:
     std::optional<QString> stored() const;
     // True when no password is asked: PASW is "K905K", or it cannot be read.
     bool noPasswordSet() const;
-    // Whether typed is the password. A clear-text stored value that matches is replaced by its hash.
+    // Whether typed is the password. A clear-text stored value that matches is replaced by its
+    // hash; "K905K" (no password) matches only itself and is never replaced.
     bool verify(const QString& typed);
     // Stores a new password (hashed). False when the store failed.
     bool setPassword(const QString& password);

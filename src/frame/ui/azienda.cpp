@@ -4,6 +4,7 @@
 
 #include "frame/parameters/companydata.h"
 #include "frame/programstate.h"
+#include "frame/ui/taborder.h"
 #include "platform/messages.h"
 #include "platform/picturefile.h"
 
@@ -15,10 +16,12 @@
 namespace qv {
 
 Azienda::Azienda(QWidget* parent)
-    : EditingWindow(parent)
+    : EditingWindow(EditingSpec{}, parent)
     , ui(std::make_unique<Ui::Azienda>())
 {
     ui->setupUi(this);
+    // The thirteen check boxes sit beside the text boxes; Tab visits the text boxes first.
+    ordinaTabulazione(this);
     setObjectName(QStringLiteral("Azienda"));
     state().FORM_CORRENTE = this;
 
@@ -109,6 +112,7 @@ void Azienda::onSalva()
     setEditingExtras(false);
     ui->edita->setEnabled(true);
     ui->cancell->setEnabled(true);
+    ui->edita->setFocus();   // never "Elimina"
 }
 
 void Azienda::onAnnulla()
@@ -118,6 +122,7 @@ void Azienda::onAnnulla()
     setEditingExtras(false);
     ui->edita->setEnabled(true);
     ui->cancell->setEnabled(true);
+    ui->edita->setFocus();
 }
 
 void Azienda::annullaPerChiusura()

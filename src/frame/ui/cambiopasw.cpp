@@ -4,6 +4,7 @@
 #include "frame/startup/password.h"
 #include "frame/theme.h"
 #include "frame/ui/keyvalidator.h"
+#include "frame/ui/taborder.h"
 #include "frame/ui/mainwindow.h"
 #include "platform/database.h"
 #include "platform/datafolder.h"
@@ -22,6 +23,7 @@ CambioPasw::CambioPasw(QWidget* parent)
     , ui(std::make_unique<Ui::CambioPasw>())
 {
     ui->setupUi(this);
+    ordinaTabulazione(this);
     sfondoFinestra(this);
     ui->confermazione->hide();
     ui->ps->hide();
@@ -52,6 +54,9 @@ void CambioPasw::onActivated()
     // With no password set there is no old password to prove.
     if (!db || PasswordStore(*db).noPasswordSet())
         ui->MODIFICA->setEnabled(true);
+    // The user types first: the focus waits in the password box, not on "ABBANDONA".
+    if (!m_editing)
+        ui->PASWORD->setFocus();
 }
 
 bool CambioPasw::eventFilter(QObject* o, QEvent* e)
@@ -103,10 +108,17 @@ void CambioPasw::modifica()
 
 void CambioPasw::salva()
 {
+    // A typo in the new password would lock the workshop out: the confirmation must repeat it.
+    const QString problem = checkNewPassword(ui->PASWORD->text(), ui->confermazione->text());
+    if (!problem.isEmpty()) {
+        msg().warning(problem);
+        ui->confermazione->setFocus();
+        ui->confermazione->selectAll();
+        return;
+    }
     ui->ps->hide();
     msg().show(QStringLiteral("ATTENZIONE: prendere nota della nuova password"), MsgIcon::Information, MsgButtons::Ok);
-    const bool yes = msg().show(QStringLiteral("ATTENZIONE: non sarà possibile accedere a  Quarvello se si smarrisce la password Continuo?"),
-                                MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+    const bool yes = msg().askYesNo(QStringLiteral("ATTENZIONE: non sarà possibile accedere a  Quarvello se si smarrisce la password Continuo?"));
     if (yes) {
         Database* db = state().DB_PRINCIPALE;
         if (!db || !PasswordStore(*db).setPassword(ui->PASWORD->text())) {
@@ -117,6 +129,8 @@ void CambioPasw::salva()
             ui->SALVA->setEnabled(false);
             ui->ANL->setEnabled(false);
             ui->ANNULLA->setEnabled(true);
+            // Never leave the focus to fall on "NESSUNA", which would remove the password.
+            ui->ANNULLA->setFocus();
         }
     }
     ui->ANNULLA->setText(QStringLiteral("CHIUDI"));
@@ -128,6 +142,7 @@ void CambioPasw::anl()
     ui->SALVA->setEnabled(false);
     ui->ANL->setEnabled(false);
     ui->ANNULLA->setEnabled(true);
+    ui->ANNULLA->setFocus();
 }
 
 void CambioPasw::sospendi()

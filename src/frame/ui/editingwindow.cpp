@@ -86,9 +86,10 @@ void blinkStep(QPointer<QLabel> label, size_t i)
 
 } // namespace
 
-EditingWindow::EditingWindow(QWidget* parent)
+EditingWindow::EditingWindow(EditingSpec declaration, QWidget* parent)
     : WorkWindow(parent)
     , m_ds(state().DB_PRINCIPALE)
+    , m_spec(std::move(declaration))
 {
     if (!beepFunction())
         setBeepFunction(&systemBeep);
@@ -125,9 +126,13 @@ void EditingWindow::setCloseGuard(bool asks, bool setsSaltaClic)
     m_closeSetsSaltaClic = setsSaltaClic;
 }
 
-QString EditingWindow::codeTable() const
+QString EditingWindow::codiceDigitato() const
 {
-    return m_codeTable.isEmpty() ? codeTableFor(objectName()) : m_codeTable;
+    if (auto* le = qobject_cast<QLineEdit*>(m_codeField.data()))
+        return le->text();
+    if (auto* co = qobject_cast<QComboBox*>(m_codeField.data()))
+        return co->currentText();
+    return {};
 }
 
 void EditingWindow::setupEditing()
@@ -381,29 +386,17 @@ void EditingWindow::ultimoRecord()
 
 bool EditingWindow::nuovoRecord()
 {
-    const bool ok = apply(qv::nuovoRecord(m_ds, this, Flavour::Procedure));
-    mostraRecord();
-    return ok;
-}
-
-bool EditingWindow::motoreNuovo()
-{
-    const bool ok = apply(qv::nuovoRecord(m_ds, this, Flavour::Motore));
+    const bool ok = apply(qv::nuovoRecord(m_ds, this, m_flavour));
     mostraRecord();
     return ok;
 }
 
 bool EditingWindow::modificaRecord()
 {
-    return apply(qv::modificaRecord(m_ds, this, Flavour::Procedure));
+    return apply(qv::modificaRecord(m_ds, this, m_flavour));
 }
 
-bool EditingWindow::motoreModifica()
-{
-    return apply(qv::modificaRecord(m_ds, this, Flavour::Motore));
-}
-
-bool EditingWindow::salva(Flavour f)
+bool EditingWindow::salvaRecord()
 {
     if (m_ds.editMode() == RecordSet::EditMode::None)
         return false;
@@ -411,76 +404,98 @@ bool EditingWindow::salva(Flavour f)
         sbloccaCampi();
         return false;
     }
-    const ProcResult r = qv::salvaRecord(m_ds, this, f, [this](Database& db, QString* error) {
+    const ProcResult r = qv::salvaRecord(m_ds, this, m_flavour, [this](Database& db, QString* error) {
         return scriviAltreTabelle(db, error);
     });
     if (!r.ok) {
         // Nothing was stored: the window stays as the user left it, the operation goes on.
         sbloccaCampi();
-        msg().error(QString::fromUtf8(kMsgSalvataggioFallito));
+        msg().error(saveFailureText(r.error));
         return false;
     }
     bloccaCampi();
     apply(r);
     mostraRecord();
+    focusSuPulsanteSicuro();
     return true;
-}
-
-bool EditingWindow::salvaRecord()
-{
-    return salva(Flavour::Procedure);
-}
-
-bool EditingWindow::motoreSalva()
-{
-    return salva(Flavour::Motore);
-}
-
-void EditingWindow::annulla(Flavour f)
-{
-    apply(qv::annullaModifica(m_ds, this, f));
-    mostraRecord();
 }
 
 void EditingWindow::annullaModifica()
 {
-    annulla(Flavour::Procedure);
-}
-
-void EditingWindow::motoreAnnulla()
-{
-    annulla(Flavour::Motore);
+    apply(qv::annullaModifica(m_ds, this, m_flavour));
+    mostraRecord();
+    focusSuPulsanteSicuro();
 }
 
 bool EditingWindow::cancellaRecord()
 {
     if (m_ds.editMode() != RecordSet::EditMode::None)
         return false;
-    const DeleteResult r = qv::cancellaRecord(m_ds, objectName());
+    DeleteResult r;
+    if (msg().ask(confermaCancellazione()) == MsgAnswer::Yes)
+        r = eliminaRecord(m_ds, m_spec);
     if (r.outcome == DeleteOutcome::Failed)
-        msg().error(QString::fromUtf8(kMsgCancellazioneFallita));
+        msg().error(deleteFailureText(r.error));
     if (r.outcome == DeleteOutcome::Deleted && m_ds.isEmpty())
         statoPulsantiIniziale();
     mostraRecord();
+    // The focus does not stay on "Elimina", where one more Enter would delete the next record.
+    focusSuPulsanteSicuro();
     return r.outcome == DeleteOutcome::Deleted;
 }
 
 bool EditingWindow::controllaCodice()
 {
+    return controllaCodice(codiceDigitato());
+}
+
+bool EditingWindow::controllaCodice(const QString& code)
+{
+    Database* db = m_ds.database() ? m_ds.database() : state().DB_PRINCIPALE;
+    if (!db)
+        return false;
     // The record being modified does not clash with its own code.
-    const QString table = codeTable();
     qint64 ignore = -1;
-    if (m_ds.editMode() == RecordSet::EditMode::Edit && m_ds.tableName().compare(table, Qt::CaseInsensitive) == 0)
+    if (m_ds.editMode() == RecordSet::EditMode::Edit && m_ds.tableName().compare(m_spec.table, Qt::CaseInsensitive) == 0)
         ignore = m_ds.currentRowId();
-    return controllaCodiceIn(table, ignore);
+    if (!codeInUse(*db, m_spec, code, ignore))
+        return false;
+    msg().show(QString::fromUtf8(kMsgCodiceEsistente), MsgIcon::Error);
+    return true;
+}
+
+void EditingWindow::mostraRifiuto(const SaveRefusal& refusal)
+{
+    if (!refusal.message.isEmpty())
+        msg().show(refusal.message, refusal.icon);
+    if (refusal.field) {
+        sbloccaCampi();
+        refusal.field->setFocus();
+    }
+}
+
+void EditingWindow::focusSuPulsanteSicuro()
+{
+    // Disabling the button that held the focus hands it to the next control in the chain,
+    // which may be "Elimina": the machinery chooses instead. A window that wants a field
+    // focused sets it after calling the base flow.
+    for (const char* name : {"agg", "nw"}) {
+        QAbstractButton* b = m_buttons.value(QString::fromLatin1(name));
+        if (b && b->isEnabled() && b->isVisibleTo(this)) {
+            b->setFocus();
+            return;
+        }
+    }
+    // No safe record button: the focus rests on the window itself, never on "Elimina".
+    if (QWidget* f = QApplication::focusWidget(); f && f == m_buttons.value(QStringLiteral("cancell")))
+        setFocus();
 }
 
 // ------------------------------------------------------------------ standard flows
 
 void EditingWindow::onNuovo()
 {
-    const bool ok = m_flavour == Flavour::Motore ? motoreNuovo() : nuovoRecord();
-    if (!ok)
+    if (!nuovoRecord())
         return;
     sbloccaCampi();
     if (m_codeField)
@@ -489,8 +504,7 @@ void EditingWindow::onNuovo()
 
 void EditingWindow::onModifica()
 {
-    const bool ok = m_flavour == Flavour::Motore ? motoreModifica() : modificaRecord();
-    if (ok)
+    if (modificaRecord())
         sbloccaCampi();
 }
 
@@ -498,34 +512,23 @@ void EditingWindow::onSalva()
 {
     if (m_ds.editMode() == RecordSet::EditMode::None)
         return;
-    if (m_codeField) {
-        if (auto* le = qobject_cast<QLineEdit*>(m_codeField.data()))
-            state().CODICE_CORRENTE = le->text();
-        else if (auto* co = qobject_cast<QComboBox*>(m_codeField.data()))
-            state().CODICE_CORRENTE = co->currentText();
-    }
     const bool check = m_codeCheck == CodeCheck::NuovoEModifica
                        || (m_codeCheck == CodeCheck::SoloNuovo && isNewRecord());
     if (check && m_codeField && controllaCodice()) {
-        state().CODICE_DOPPIO = false;
         m_codeField->setFocus();
         return;
     }
-    if (!controllaCampi())
+    if (const std::optional<SaveRefusal> refusal = controllaCampi()) {
+        mostraRifiuto(*refusal);
         return;
-    if (m_flavour == Flavour::Motore)
-        motoreSalva();
-    else
-        salvaRecord();
+    }
+    salvaRecord();
 }
 
 void EditingWindow::onAnnulla()
 {
     bloccaCampi();
-    if (m_flavour == Flavour::Motore)
-        motoreAnnulla();
-    else
-        annullaModifica();
+    annullaModifica();
 }
 
 void EditingWindow::onElimina()
@@ -547,7 +550,7 @@ void EditingWindow::onActivated()
 void EditingWindow::annullaPerChiusura()
 {
     bloccaCampi();
-    annulla(m_flavour);
+    annullaModifica();
 }
 
 bool EditingWindow::queryClose()
@@ -556,7 +559,8 @@ bool EditingWindow::queryClose()
     if (!m_closeAsks || !operazioneInCorso())
         return true;
     const char* text = m_closeWording == CloseWording::Un ? kMsgChiusuraConOperazioneUn : kMsgChiusuraConOperazione;
-    if (msg().askYesNo(QString::fromUtf8(text))) {
+    // Yes drops what the user typed: Enter answers No.
+    if (msg().askDestructive(QString::fromUtf8(text))) {
         terminaOperazione(this);
         annullaPerChiusura();
         return true;

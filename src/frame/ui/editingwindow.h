@@ -2,10 +2,12 @@
 // The editing window: a working window that edits one table through its data source
 // motore_db, with the standard record buttons and the shared record procedures.
 //
-// A window derives from EditingWindow, builds its controls (setupUi), names itself, binds its
-// controls to fields and calls setupEditing():
+// A window derives from EditingWindow, declares what it edits (EditingSpec: the table whose
+// codes stay unique, the code field, the delete cascade), builds its controls (setupUi), binds
+// them to fields and calls setupEditing():
 //
-//   ArticoliWindow::ArticoliWindow() {
+//   ArticoliWindow::ArticoliWindow()
+//       : EditingWindow(EditingSpec{.table = "ARTICOLI_EURO", .cascade = {"STORICO_MAG_EURO"}}) {
 //       ui.setupUi(this);
 //       setObjectName(QStringLiteral("articoli"));
 //       bindFields({{"codice", "CODICE"}, {"descrizione", "DESCRIZIONE"}});
@@ -23,9 +25,11 @@
 // docs/editing-windows.md tells the whole pattern.
 
 #include "frame/editing/buttonstates.h"
+#include "frame/editing/editingspec.h"
 #include "frame/editing/fieldvalue.h"
 #include "frame/editing/recordprocedures.h"
 #include "frame/ui/workwindow.h"
+#include "platform/messages.h"
 #include "platform/recordset.h"
 
 #include <QHash>
@@ -33,12 +37,21 @@
 #include <QPointer>
 #include <QVariant>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 class QAbstractButton;
 class QLabel;
 
 namespace qv {
+
+// Why the window's own checks stop a save: the message in the window's words, its icon, and
+// the control that lacks or holds the wrong value (the focus goes there; null: it stays).
+struct SaveRefusal {
+    QString message;
+    MsgIcon icon = MsgIcon::Warning;
+    QPointer<QWidget> field;
+};
 
 class EditingWindow : public WorkWindow {
     Q_OBJECT
@@ -49,8 +62,11 @@ public:
     // (the intake and attached-print windows).
     enum class CloseWording { Una, Un };
 
-    explicit EditingWindow(QWidget* parent = nullptr);
+    // The window declares what it edits at construction; EditingSpec{} for a window whose codes
+    // are not checked and whose delete takes nothing else with it.
+    explicit EditingWindow(EditingSpec declaration, QWidget* parent = nullptr);
     ~EditingWindow() override;
+    const EditingSpec& spec() const { return m_spec; }
 
     // motore_db, the window's data source.
     RecordSet& motoreDb() { return m_ds; }
@@ -60,16 +76,16 @@ public:
     void bindField(QWidget* control, const QString& field);
     // By objectName; pairs of (control name, field name).
     void bindFields(std::initializer_list<std::pair<const char*, const char*>> pairs);
-    // The box holding the record's code: focus at "Nuovo", CODICE_CORRENTE at "Salva".
+    // The box holding the record's code: focus at "Nuovo", the code checked at "Salva".
     void setCodeField(QWidget* control) { m_codeField = control; }
     QWidget* codeField() const { return m_codeField; }
-    // Procedure: NUOVO_RECORD & co.; Motore: motore_nuovo & co. (navigation left alone).
+    // The text of the code box (empty without one).
+    QString codiceDigitato() const;
+    // Procedure: NUOVO_RECORD & co.; Motore: motore_nuovo & co. (navigation left alone). Every
+    // record procedure of the window follows this one setting.
     void setFlavour(Flavour f) { m_flavour = f; }
     Flavour flavour() const { return m_flavour; }
     void setCodeCheck(CodeCheck c) { m_codeCheck = c; }
-    // The table whose codes CONTROLLA_CODICE looks up; by default the one of the window's name.
-    void setCodeTable(const QString& table) { m_codeTable = table; }
-    QString codeTable() const;
     void setCloseWording(CloseWording w) { m_closeWording = w; }
     // asks = false: the window closes without asking (lists, history). setsSaltaClic = false:
     // a refusal does not hold back the side-panel click (the stock-movement window).
@@ -91,17 +107,21 @@ public:
     void recordPrecedente();
     void recordSuccessivo();
     void ultimoRecord();
+    // The record procedures, in the window's flavour (NUOVO_RECORD or motore_nuovo, ...).
     bool nuovoRecord();     // NUOVO_RECORD
     bool modificaRecord();  // MODIFICA_RECORD
     bool salvaRecord();     // SALVA_RECORD: false when nothing was stored (message shown)
     void annullaModifica(); // ANNULLA_MODIFICA
-    bool cancellaRecord();  // CANCELLA_RECORD: true when deleted
-    bool motoreNuovo();
-    bool motoreModifica();
-    bool motoreSalva();
-    void motoreAnnulla();
-    // CONTROLLA_CODICE on CODICE_CORRENTE: true (message shown, CODICE_DOPPIO set) when used.
+    bool cancellaRecord();  // CANCELLA_RECORD (asks, Enter answers No): true when deleted
+    // CONTROLLA_CODICE on the code box (or on the code given): true, with "Codice esistente:
+    // usarne un altro!" shown, when another record of the declared table has it.
     bool controllaCodice();
+    bool controllaCodice(const QString& code);
+    // Shows why a save was refused and puts the focus on the control that lacks.
+    void mostraRifiuto(const SaveRefusal& refusal);
+    // The focus leaves a button that has just been disabled for "Modifica", else "Nuovo":
+    // never for "Elimina".
+    void focusSuPulsanteSicuro();
 
     // The controls show the current record (empty controls with no current record).
     void mostraRecord();
@@ -124,8 +144,9 @@ protected:
     virtual void onSalva();      // code, CONTROLLA_CODICE, controllaCampi(), SALVA_RECORD
     virtual void onAnnulla();    // BLOCCA_CAMPI, ANNULLA_MODIFICA
     virtual void onElimina();    // CANCELLA_RECORD
-    // The window's own checks before storing (message and focus); false stops the save.
-    virtual bool controllaCampi() { return true; }
+    // The window's own checks before storing: a refusal (its message, the field that lacks)
+    // stops the save; the machinery shows the message and focuses the field.
+    virtual std::optional<SaveRefusal> controllaCampi() { return std::nullopt; }
     // After the bound controls show a record: fill the controls that are not bound.
     virtual void recordMostrato() {}
     // Before storing: write values of controls that are not bound into the record; false
@@ -147,8 +168,6 @@ private:
         QVariant shown;   // what the control showed when the record was read
     };
 
-    bool salva(Flavour f);
-    void annulla(Flavour f);
     bool apply(const ProcResult& r);
     bool writeBindings();
     QVariant controlValue(const Binding& b) const;
@@ -161,8 +180,8 @@ private:
     QHash<QString, QPointer<QAbstractButton>> m_buttons;
     QList<QMetaObject::Connection> m_buttonConnections;
     QHash<QString, FieldKind> m_kinds;
+    EditingSpec m_spec;
     QPointer<QWidget> m_codeField;
-    QString m_codeTable;
     Flavour m_flavour = Flavour::Procedure;
     CodeCheck m_codeCheck = CodeCheck::NuovoEModifica;
     CloseWording m_closeWording = CloseWording::Una;

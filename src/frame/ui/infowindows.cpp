@@ -1,6 +1,7 @@
 #include "frame/ui/infowindows.h"
 
 #include "frame/navigation/menus.h"
+#include "frame/navigation/webaddress.h"
 #include "frame/programstate.h"
 #include "frame/ui/clicklabel.h"
 #include "frame/ui/mainwindow.h"
@@ -89,14 +90,8 @@ void BrowserWindow::openAddress(const QString& address)
         return;
     }
     // Web pages open in the desktop's browser; the address is remembered.
-    if (Database* db = state().DB_PRINCIPALE) {
-        Transaction tx(*db);
-        const bool has = db->scalar(QStringLiteral("SELECT count(*) FROM WRITE")).toInt() > 0;
-        const bool ok = has ? db->exec(QStringLiteral("UPDATE WRITE SET HTTP=? WHERE rowid=(SELECT min(rowid) FROM WRITE)"), {url.toString().left(100)})
-                            : db->exec(QStringLiteral("INSERT INTO WRITE (HTTP) VALUES (?)"), {url.toString().left(100)});
-        if (ok)
-            tx.commit();
-    }
+    if (Database* db = state().DB_PRINCIPALE)
+        rememberWebAddress(*db, url.toString());
     if (!shell::openUrl(url))
         msg().error(QStringLiteral("Impossibile aprire l'indirizzo %1.").arg(url.toString()));
 }

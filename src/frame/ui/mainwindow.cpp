@@ -1,6 +1,7 @@
 #include "frame/ui/mainwindow.h"
 
 #include "frame/navigation/menus.h"
+#include "frame/parameters/parametersstore.h"
 #include "frame/programstate.h"
 #include "frame/theme.h"
 #include "frame/ui/clicklabel.h"
@@ -222,7 +223,7 @@ void MainWindow::clickTopMenu(int m)
     QDir::setCurrent(DataFolder::path());
 
     Database* db = state().DB_PRINCIPALE;
-    const bool hasParameters = db && db->scalar(QStringLiteral("SELECT count(*) FROM PREFERENZE_euro")).toInt() > 0;
+    const bool hasParameters = db && loadParameters(*db).exists;
     if (!hasParameters) {
         msg().error(QStringLiteral("Attenzione: è necessario impostare i parametri di procedura"));
         state().PARAMETRI_MANCANTI = true;

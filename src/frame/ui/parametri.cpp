@@ -5,6 +5,7 @@
 #include "frame/editing/editmessages.h"
 #include "frame/programstate.h"
 #include "frame/ui/keyvalidator.h"
+#include "frame/ui/taborder.h"
 #include "platform/messages.h"
 
 #include <QColorDialog>
@@ -39,6 +40,7 @@ Parametri::Parametri(QWidget* parent)
     , m_motore(state().DB_PRINCIPALE)
 {
     ui->setupUi(this);
+    ordinaTabulazione(this);
     setObjectName(QStringLiteral("parametri"));
     state().FORM_CORRENTE = this;
     sfondoFinestra(this);
@@ -232,7 +234,7 @@ void Parametri::applica()
     QString error;
     if (!storeParameters(m_motore, p, m_pending, &error)) {
         // Nothing was stored: the window stays open with what the user typed and chose.
-        msg().error(QString::fromUtf8(kMsgSalvataggioFallito));
+        msg().error(saveFailureText(error));
         ui->sav->setEnabled(true);
         return;
     }

@@ -5,6 +5,7 @@
 #include "frame/startup/password.h"
 #include "frame/ui/avvisoupgrade.h"
 #include "frame/ui/keyvalidator.h"
+#include "frame/ui/taborder.h"
 #include "frame/ui/mainwindow.h"
 #include "platform/database.h"
 #include "platform/datafolder.h"
@@ -26,6 +27,7 @@ PrimoFrm::PrimoFrm(QWidget* parent)
     , ui(std::make_unique<Ui::PrimoFrm>())
 {
     ui->setupUi(this);
+    ordinaTabulazione(this);
     sfondoFinestra(this);
     applicaColori(this);
     QCoreApplication::processEvents();

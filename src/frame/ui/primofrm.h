@@ -19,6 +19,9 @@ public:
 
 protected:
     void onActivated() override;
+    // Only "AVANTI" (or no password) and "ABBANDONA" end the sign-in: a side-panel click, a
+    // menu or closing every window must not leave the program without sign-in and menus.
+    bool queryClose() override { return m_finished; }
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

@@ -55,7 +55,7 @@ QPushButton* makeRecordButton(QWidget* parent, const char* name, const char* cap
 } // namespace
 
 RegistryWindow::RegistryWindow(RegistryConfig config, QWidget* parent)
-    : EditingWindow(parent)
+    : EditingWindow(EditingSpec{.table = config.table}, parent)
     , m_config(std::move(config))
     , m_fields(std::make_unique<Ui::RegistryFields>())
 {
@@ -200,7 +200,6 @@ void RegistryWindow::finishSetup()
         bindField(control, QString::fromLatin1(field));
     setFlavour(Flavour::Motore);
     setCodeField(f.codice);
-    setCodeTable(m_config.table);
     // The code check runs for new and modified records alike: a record keeps its own code.
     setCodeCheck(CodeCheck::NuovoEModifica);
     setupEditing();
@@ -370,7 +369,7 @@ void RegistryWindow::onSalva()
         return;
 
     bloccaCampi();
-    if (!motoreSalva())
+    if (!salvaRecord())
         return;   // the failure is shown; still editing with what the user typed
     m_ritornoCf = false;
     m_cittaMancante = false;
@@ -408,7 +407,7 @@ void RegistryWindow::focusDopoRegistrazione()
 void RegistryWindow::onAnnulla()
 {
     bloccaCampi();
-    motoreAnnulla();
+    annullaModifica();
     m_ritornoCf = false;
     m_cittaMancante = false;
     setEditingControls(false, false);

@@ -7,7 +7,8 @@
 
 namespace qv {
 
-MsgAnswer QtMessages::show(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
+MsgAnswer QtMessages::show(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title,
+                           std::optional<MsgAnswer> defaultAnswer)
 {
     QMessageBox box(m_parent ? m_parent : QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Quarvello") : title);
@@ -31,6 +32,16 @@ MsgAnswer QtMessages::show(const QString& text, MsgIcon icon, MsgButtons buttons
     if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Sì"));
     if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("No"));
     if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Annulla"));
+    // The default button is the one Enter presses and the one that holds the focus.
+    QMessageBox::StandardButton def = QMessageBox::NoButton;
+    switch (defaultAnswer.value_or(usualDefault(buttons))) {
+    case MsgAnswer::Ok: def = QMessageBox::Ok; break;
+    case MsgAnswer::Yes: def = QMessageBox::Yes; break;
+    case MsgAnswer::No: def = QMessageBox::No; break;
+    case MsgAnswer::Cancel: def = QMessageBox::Cancel; break;
+    }
+    if (box.button(def))
+        box.setDefaultButton(def);
     switch (box.exec()) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;

@@ -10,7 +10,9 @@ class QtMessages : public Messages {
 public:
     explicit QtMessages(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* p) { m_parent = p; }
-    MsgAnswer show(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) override;
+    MsgAnswer show(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title,
+                   std::optional<MsgAnswer> defaultAnswer) override;
+    using Messages::show;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial) override;
 
 private:

@@ -12,7 +12,7 @@
 namespace qv {
 
 Storico::Storico(QWidget* parent)
-    : EditingWindow(parent)
+    : EditingWindow(EditingSpec{}, parent)
     , ui(std::make_unique<Ui::Storico>())
 {
     ui->setupUi(this);

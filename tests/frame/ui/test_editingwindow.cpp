@@ -1,12 +1,14 @@
 // The editing window on a small test table: button states of the record procedures,
-// navigation and its beep, the close guard, the code check at "Salva", a store that fails,
-// what a save writes, and the blinking label.
+// navigation and its beep, the close guard, the code check at "Salva", the window's own checks
+// and where they send the focus, a store that fails, what a save writes, where the focus rests
+// after a record button, and the blinking label.
 
 #include "frame/editing/navigation.h"
 #include "frame/editing/operation.h"
 #include "frame/programstate.h"
 #include "frame/ui/editingwindow.h"
 #include "support/testsupport.h"
+#include "support/windowdriver.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,6 +21,8 @@
 #include <QtTest>
 
 using namespace qv;
+using test::click;
+using test::enabled;
 
 namespace {
 
@@ -50,6 +54,7 @@ void seed(Database& db)
 class ProvaWindow : public EditingWindow {
 public:
     explicit ProvaWindow(bool navigation = true, Flavour f = Flavour::Procedure)
+        : EditingWindow(EditingSpec{.table = "PROVA"})
     {
         setObjectName("prova");
         auto* lay = new QVBoxLayout(this);
@@ -69,14 +74,12 @@ public:
         (void)lay;
         bindFields({{"codice", "CODICE"}, {"descrizione", "DESCRIZIONE"}, {"data", "DATA"}, {"note", "NOTE"}});
         setCodeField(codice);
-        setCodeTable("PROVA");
         setFlavour(f);
         setupEditing();
         apriOrigine("PROVA");
     }
 
     QPushButton* button(const char* name) { return findChild<QPushButton*>(name); }
-    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
     QString enabledButtons()
     {
         QStringList on;
@@ -93,12 +96,15 @@ public:
     QTextEdit* note;
     QLineEdit* cerca;
     int checks = 0;
+    bool descrizioneObbligatoria = false;
 
 protected:
-    bool controllaCampi() override
+    std::optional<SaveRefusal> controllaCampi() override
     {
         ++checks;
-        return true;
+        if (descrizioneObbligatoria && descrizione->text().trimmed().isEmpty())
+            return SaveRefusal{"Indicare la descrizione", MsgIcon::Error, descrizione};
+        return std::nullopt;
     }
 
 private:
@@ -132,6 +138,9 @@ private slots:
     void closeGuard();
     void closeGuardAsksOnlyAboutItsOwnOperation();
     void codeCheckAtSave();
+    void refusedSaveFocusesTheMissingField();
+    void focusNeverRestsOnElimina_data();
+    void focusNeverRestsOnElimina();
     void failedStoreKeepsEditing_data();
     void failedStoreKeepsEditing();
     void blinkingLabel();
@@ -183,7 +192,7 @@ void TestEditingWindow::buttonStates()
     for (const QString& b : clicks.split(' ', Qt::SkipEmptyParts)) {
         if (b == "sav" && w.codice->text().isEmpty())
             w.codice->setText("NUOVO");
-        w.click(qPrintable(b));
+        click(w, b);
     }
     QCOMPARE(w.enabledButtons(), enabled);
     QCOMPARE(state().OPERAZIONE_ATTIVA, operation);
@@ -215,20 +224,20 @@ void TestEditingWindow::navigationBeepsAtTheEnds()
     ProvaWindow w;
     w.activate();
     QCOMPARE(w.codice->text(), QString("A"));
-    w.click("indietro");
+    click(w, "indietro");
     QCOMPARE(g_beeps, 1);
     QCOMPARE(w.codice->text(), QString("A"));
-    w.click("avanti");
-    w.click("avanti");
+    click(w, "avanti");
+    click(w, "avanti");
     QCOMPARE(w.codice->text(), QString("C"));
     QCOMPARE(g_beeps, 1);
-    w.click("avanti");
+    click(w, "avanti");
     QCOMPARE(g_beeps, 2);
     QCOMPARE(w.codice->text(), QString("C"));
     QCOMPARE(w.descrizione->text(), QString("Terzo"));
-    w.click("prim");
+    click(w, "prim");
     QCOMPARE(w.codice->text(), QString("A"));
-    w.click("ult");
+    click(w, "ult");
     QCOMPARE(w.codice->text(), QString("C"));
     QCOMPARE(g_beeps, 2);
 }
@@ -240,14 +249,14 @@ void TestEditingWindow::saveWritesWhatChangedAndReloads()
     seed(f.db());
     ProvaWindow w;
     w.activate();
-    w.click("nw");
+    click(w, "nw");
     QVERIFY(w.codice->text().isEmpty());
     w.codice->setText("D");
     w.descrizione->setText("Quarto");
     w.data->setText("5/3/24");
     w.attivo->setChecked(true);
     w.note->setPlainText("riga 1\nriga 2");
-    w.click("sav");
+    click(w, "sav");
     QCOMPARE(w.checks, 1);
     QCOMPARE(rows(f.db(), "CODICE = 'D' AND DESCRIZIONE = 'Quarto' AND DATA = '2024-03-05' AND ATTIVO = 1"
                           " AND NOTE = 'riga 1' || char(10) || 'riga 2' AND EXTRA IS NULL"), 1);
@@ -255,18 +264,18 @@ void TestEditingWindow::saveWritesWhatChangedAndReloads()
     QCOMPARE(w.codice->text(), QString("A"));
 
     // A modification writes the fields the user changed; untouched empty fields stay NULL.
-    w.click("ult");
+    click(w, "ult");
     QCOMPARE(w.data->text(), QString("05/03/2024"));
     QVERIFY(w.attivo->isChecked());
-    w.click("agg");
+    click(w, "agg");
     w.descrizione->setText("Quarto bis");
-    w.click("sav");
+    click(w, "sav");
     QCOMPARE(rows(f.db(), "CODICE = 'D' AND DESCRIZIONE = 'Quarto bis' AND DATA = '2024-03-05' AND ATTIVO = 1"), 1);
     QCOMPARE(rows(f.db(), "CODICE = 'A' AND DATA IS NULL AND NOTE IS NULL AND ATTIVO IS NULL"), 1);
-    w.click("prim");
-    w.click("agg");
+    click(w, "prim");
+    click(w, "agg");
     w.descrizione->setText("Primo bis");
-    w.click("sav");
+    click(w, "sav");
     QCOMPARE(rows(f.db(), "CODICE = 'A' AND DESCRIZIONE = 'Primo bis' AND DATA IS NULL AND NOTE IS NULL AND ATTIVO IS NULL"), 1);
 }
 
@@ -277,21 +286,22 @@ void TestEditingWindow::deleteAsksAndKeepsTheLastRecordCurrent()
     seed(f.db());
     ProvaWindow w;
     w.activate();
-    w.click("ult");
+    click(w, "ult");
     f.messages().answer(MsgAnswer::No);
-    w.click("cancell");
+    click(w, "cancell");
     QCOMPARE(f.messages().lastText(), QString("Confermi cancellazione "));
     QCOMPARE(f.messages().shown.last().buttons, MsgButtons::YesNo);
+    QCOMPARE(f.messages().shown.last().defaultAnswer, MsgAnswer::No);   // Enter keeps the record
     QCOMPARE(rows(f.db()), 3);
 
     f.messages().answer(MsgAnswer::Yes);
-    w.click("cancell");
+    click(w, "cancell");
     QCOMPARE(rows(f.db()), 2);
     QCOMPARE(w.codice->text(), QString("O'NEIL"));
 
     // Emptied: only "Nuovo" is left usable.
-    w.click("cancell");
-    w.click("cancell");
+    click(w, "cancell");
+    click(w, "cancell");
     QCOMPARE(rows(f.db()), 0);
     QVERIFY(w.codice->text().isEmpty());
     QCOMPARE(w.enabledButtons(), QString("nw"));
@@ -336,13 +346,14 @@ void TestEditingWindow::closeGuard()
     QVERIFY(f.messages().shown.isEmpty());
     delete idle;
 
-    w->click("nw");
+    click(w, "nw");
     w->codice->setText("NUOVO");
     f.messages().answer(yes ? MsgAnswer::Yes : MsgAnswer::No);
     QCOMPARE(w->close(), yes);
     QCOMPARE(f.messages().shown.size(), 1);
     QCOMPARE(f.messages().lastText(), question);
     QCOMPARE(f.messages().shown.last().buttons, MsgButtons::YesNo);
+    QCOMPARE(f.messages().shown.last().defaultAnswer, MsgAnswer::No);   // Yes drops what was typed
     if (yes) {
         QVERIFY(w.isNull() || !w->isVisible());
         QVERIFY(!state().OPERAZIONE_ATTIVA);
@@ -356,7 +367,7 @@ void TestEditingWindow::closeGuard()
         QCOMPARE(w->codice->text(), QString("NUOVO"));
         QVERIFY(!w->codice->isReadOnly());
         QCOMPARE(w->enabledButtons(), QString("sav anl"));
-        w->click("sav");
+        click(w, "sav");
         QCOMPARE(rows(f.db(), "CODICE = 'NUOVO'"), 1);
     }
     delete w.data();
@@ -369,16 +380,16 @@ void TestEditingWindow::closeGuardAsksOnlyAboutItsOwnOperation()
     seed(f.db());
     ProvaWindow below;
     below.activate();
-    below.click("agg");
+    click(below, "agg");
     below.descrizione->setText("in corso");
 
     // A window opened on top saves and closes: the operation below goes on, unasked.
     QPointer<ProvaWindow> top = new ProvaWindow;
     top->show();
     top->activate();
-    top->click("nw");
+    click(top, "nw");
     top->codice->setText("X");
-    top->click("sav");
+    click(top, "sav");
     QVERIFY(top->close());
     delete top.data();
     QVERIFY(f.messages().shown.isEmpty());
@@ -388,7 +399,7 @@ void TestEditingWindow::closeGuardAsksOnlyAboutItsOwnOperation()
     // Reactivated, the window below keeps its editing buttons.
     below.activate();
     QCOMPARE(below.enabledButtons(), QString("sav anl"));
-    below.click("sav");
+    click(below, "sav");
     QVERIFY(!state().OPERAZIONE_ATTIVA);
     QCOMPARE(rows(f.db(), "DESCRIZIONE = 'in corso'"), 1);
 }
@@ -403,42 +414,98 @@ void TestEditingWindow::codeCheckAtSave()
     w.activate();
 
     // A new record with a code in use (other case, blanks) is refused before the window's checks.
-    w.click("nw");
+    click(w, "nw");
     w.codice->setText(" o'neil ");
-    w.click("sav");
+    click(w, "sav");
     QCOMPARE(f.messages().lastText(), QString("Codice esistente: usarne un altro!"));
     QCOMPARE(f.messages().shown.last().icon, MsgIcon::Error);
-    QVERIFY(!state().CODICE_DOPPIO);
     QCOMPARE(w.checks, 0);
     QCOMPARE(w.enabledButtons(), QString("sav anl"));
     QCOMPARE(rows(f.db()), 3);
 
     w.codice->setText("D'ARCO");
-    w.click("sav");
+    click(w, "sav");
     QCOMPARE(rows(f.db(), "CODICE = 'D''ARCO'"), 1);
-    QCOMPARE(state().CODICE_CORRENTE, QString("D'ARCO"));
 
     // A modified record keeps its own code...
     f.messages().clear();
-    w.click("avanti");
+    click(w, "avanti");
     QCOMPARE(w.codice->text(), QString("O'NEIL"));
-    w.click("agg");
+    click(w, "agg");
     w.descrizione->setText("Cambiato");
-    w.click("sav");
+    click(w, "sav");
     QVERIFY(f.messages().shown.isEmpty());
     QCOMPARE(rows(f.db(), "CODICE = 'O''NEIL' AND DESCRIZIONE = 'Cambiato'"), 1);
 
     // ...but may not take another record's code.
-    w.click("avanti");
-    w.click("agg");
+    click(w, "avanti");
+    click(w, "agg");
     w.codice->setText("c");
     w.descrizione->setText("Doppio");
-    w.click("avanti"); // navigation is disabled while editing
+    QVERIFY(!enabled(&w, "avanti")); // navigation is disabled while editing
     w.codice->setText("a ");
-    w.click("sav");
+    click(w, "sav");
     QCOMPARE(f.messages().lastText(), QString("Codice esistente: usarne un altro!"));
     QCOMPARE(rows(f.db(), "DESCRIZIONE = 'Doppio'"), 0);
     QVERIFY(w.operazioneInCorso());
+}
+
+void TestEditingWindow::refusedSaveFocusesTheMissingField()
+{
+    test::Fixture f;
+    createTable(f.db());
+    seed(f.db());
+    ProvaWindow w;
+    w.descrizioneObbligatoria = true;
+    test::showActive(&w);
+    click(w, "nw");
+    w.codice->setFocus();
+    test::type(&w, "codice", "NUOVO");
+    click(w, "sav");
+    // The window's words and icon, the focus on the field that lacks, nothing stored.
+    QCOMPARE(f.messages().lastText(), QString("Indicare la descrizione"));
+    QCOMPARE(f.messages().shown.last().icon, MsgIcon::Error);
+    QCOMPARE(QApplication::focusWidget(), w.descrizione);
+    QVERIFY(!w.descrizione->isReadOnly());
+    QCOMPARE(rows(f.db(), "CODICE = 'NUOVO'"), 0);
+    QCOMPARE(w.enabledButtons(), QString("sav anl"));
+    test::type(&w, "descrizione", "Quarto");
+    click(w, "sav");
+    QCOMPARE(rows(f.db(), "CODICE = 'NUOVO' AND DESCRIZIONE = 'Quarto'"), 1);
+}
+
+void TestEditingWindow::focusNeverRestsOnElimina_data()
+{
+    QTest::addColumn<bool>("records");
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("after Salva of a new record") << true << "nw sav" << "agg";
+    QTest::newRow("after Salva of a modification") << true << "agg sav" << "agg";
+    QTest::newRow("after Annulla") << true << "agg anl" << "agg";
+    QTest::newRow("after Elimina") << true << "cancell" << "agg";
+    QTest::newRow("after Annulla, nothing left") << false << "nw anl" << "nw";
+}
+
+void TestEditingWindow::focusNeverRestsOnElimina()
+{
+    QFETCH(bool, records);
+    QFETCH(QString, clicks);
+    QFETCH(QString, focus);
+    test::Fixture f;
+    createTable(f.db());
+    if (records)
+        seed(f.db());
+    ProvaWindow w;
+    test::showActive(&w);
+    for (const QString& b : clicks.split(' ', Qt::SkipEmptyParts)) {
+        if (b == "sav")
+            w.codice->setText(w.codice->text().isEmpty() ? "NUOVO" : w.codice->text());
+        w.button(qPrintable(b))->setFocus();   // the button clicked from the keyboard
+        click(w, b);
+    }
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
 }
 
 void TestEditingWindow::failedStoreKeepsEditing_data()
@@ -465,11 +532,11 @@ void TestEditingWindow::failedStoreKeepsEditing()
     seed(f.db());
     ProvaWindow w;
     w.activate();
-    w.click(qPrintable(start));
+    click(w, start);
     w.codice->setText("NUOVO");
     auto* box = w.findChild<QLineEdit*>(field);
     box->setText(typed);
-    w.click("sav");
+    click(w, "sav");
 
     QCOMPARE(f.messages().lastText(), message);
     QCOMPARE(rows(f.db(), "CODICE = 'NUOVO'"), 0);
@@ -482,7 +549,7 @@ void TestEditingWindow::failedStoreKeepsEditing()
 
     // Corrected, the same record stores once.
     box->setText(field == "data" ? "01/02/2024" : "corretto");
-    w.click("sav");
+    click(w, "sav");
     QCOMPARE(rows(f.db(), "CODICE = 'NUOVO'"), 1);
     QCOMPARE(rows(f.db()), start == "nw" ? 4 : 3);
     QVERIFY(!w.operazioneInCorso());
@@ -515,13 +582,13 @@ void TestEditingWindow::keyFilterAndGridWidthsAreWired()
         return w;
     };
     ProvaWindow* w = open();
-    w->click("nw");
+    click(w, "nw");
     QTest::keyClicks(w->codice, "ab-1?");
     QCOMPARE(w->codice->text(), QString("AB-1"));
-    w->click("sav");
+    click(w, "sav");
     QCOMPARE(rows(f.db(), "CODICE = 'AB-1'"), 1);
     f.messages().answer(MsgAnswer::No);
-    w->click("cancell");
+    click(w, "cancell");
     QCOMPARE(f.messages().shown.size(), 1);
     w->findChild<QTableWidget*>()->horizontalHeader()->resizeSection(1, 137);
     QVERIFY(w->close());

@@ -10,6 +10,7 @@
 #include "frame/ui/workwindow.h"
 #include "platform/shell.h"
 #include "support/testsupport.h"
+#include "support/windowdriver.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,12 @@
 #include <QtTest>
 
 using namespace qv;
+using test::child;
+using test::click;
+using test::enabled;
+using test::enter;
+using test::settle;
+using test::type;
 
 namespace {
 
@@ -43,14 +50,6 @@ protected:
 QString caption(MainWindow& m, int e)
 {
     return m.panelCaption(e);
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 }
 
 struct Frame {
@@ -114,23 +113,33 @@ private slots:
         settle();
         QVERIFY(fr.f.messages().texts().contains(
             QStringLiteral("ATTENZIONE: Per il corretto Funzionamento di Quarvello è necessario disporre di una stampante installata!")));
-        auto* pw = fr.main.findChild<QLineEdit*>(QStringLiteral("PASWORD"));
-        auto* avanti = fr.main.findChild<QPushButton*>(QStringLiteral("AVANTI"));
-        QVERIFY(pw && avanti);
-        QCOMPARE(pw->maxLength(), 6);
-        QVERIFY(!avanti->isEnabled());
-        QTest::keyClicks(pw, QStringLiteral("ab12"));
-        QTest::keyClick(pw, Qt::Key_Return);
+        QWidget* signIn = fr.main.findChild<QWidget*>(QStringLiteral("PRIMOFRM"));
+        QVERIFY(signIn);
+        QCOMPARE(child<QLineEdit>(signIn, "PASWORD")->maxLength(), 6);
+        QVERIFY(!enabled(signIn, "AVANTI"));
+        type(signIn, "PASWORD", "ab12");
+        enter(signIn, "PASWORD");
         QCOMPARE(fr.f.messages().lastText(), QStringLiteral("Password errata!"));
-        QVERIFY(!avanti->isEnabled());
-        pw->clear();
-        QTest::keyClicks(pw, QStringLiteral("Ab12"));
-        QTest::keyClick(pw, Qt::Key_Return);
-        QVERIFY(avanti->isEnabled());
+        QVERIFY(!enabled(signIn, "AVANTI"));
+
+        // Nothing but "AVANTI" and "ABBANDONA" ends the sign-in: a click on the empty side
+        // panel, a top menu or closing every window leaves it where it is.
+        QTest::mouseClick(child<QLabel>(&fr.main, "menu(1)"), Qt::LeftButton);
+        fr.main.clickPanel(0);
+        QVERIFY(!fr.main.chiudiFinestre());
+        settle();
+        QCOMPARE(fr.main.findChild<QWidget*>(QStringLiteral("PRIMOFRM")), signIn);
+        QVERIFY(signIn->isVisible());
+        QVERIFY(!state().SALTA_CLIC);
+
+        type(signIn, "PASWORD", "Ab12");
+        enter(signIn, "PASWORD");
+        QVERIFY(enabled(signIn, "AVANTI"));
         QVERIFY(!fr.main.menusEnabled());
         QVERIFY(suppressNotice(fr));
-        QTest::mouseClick(avanti, Qt::LeftButton);
+        click(signIn, "AVANTI");
         settle();
+        QVERIFY(!fr.main.findChild<QWidget*>(QStringLiteral("PRIMOFRM")));
         QVERIFY(fr.main.menusEnabled());
         QVERIFY(!fr.main.findChild<QWidget*>(QStringLiteral("avviso_upgrade")));
     }
@@ -264,8 +273,8 @@ private slots:
         QVERIFY(!fr.main.findChild<QLabel*>(QStringLiteral("webdietro"))->isVisibleTo(&fr.main));
         WorkWindow* s = fr.window(QStringLiteral("servizio"));
         QVERIFY(s);
-        QTest::keyClicks(s->findChild<QLineEdit*>(QStringLiteral("nome")), QStringLiteral("Officina D'Amico & C."));
-        QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("invia")), Qt::LeftButton);
+        type(s, "nome", "Officina D'Amico & C.");
+        click(s, "invia");
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().scheme(), QStringLiteral("mailto"));
         const QUrlQuery sent(opened.first());
@@ -286,66 +295,79 @@ private slots:
         settle();
         auto* w = qobject_cast<CambioPasw*>(fr.window(QStringLiteral("CAMBIOPASW")));
         QVERIFY(w);
-        auto b = [&w](const char* n) { return w->findChild<QPushButton*>(QString::fromLatin1(n)); };
-        auto* pw = w->findChild<QLineEdit*>(QStringLiteral("PASWORD"));
-        auto* conf = w->findChild<QLineEdit*>(QStringLiteral("confermazione"));
-        QVERIFY(b("ANNULLA")->isEnabled());
+        QVERIFY(enabled(w, "ANNULLA"));
         for (const char* n : {"ok", "MODIFICA", "SALVA", "ANL", "SOSPENDI"})
-            QVERIFY2(!b(n)->isEnabled(), n);
-        QTest::keyClicks(pw, QStringLiteral("OLD"));
-        QVERIFY(b("ok")->isEnabled());
-        QTest::mouseClick(b("ok"), Qt::LeftButton);
+            QVERIFY2(!enabled(w, n), n);
+        type(w, "PASWORD", "OLD");
+        QVERIFY(enabled(w, "ok"));
+        click(w, "ok");
         QCOMPARE(fr.f.messages().lastText(), QStringLiteral("Password errata!"));
-        QVERIFY(!b("MODIFICA")->isEnabled());
-        pw->clear();
-        QTest::keyClicks(pw, QStringLiteral("old"));
-        QTest::mouseClick(b("ok"), Qt::LeftButton);
-        QVERIFY(b("MODIFICA")->isEnabled());
-        QTest::mouseClick(b("MODIFICA"), Qt::LeftButton);
+        QVERIFY(!enabled(w, "MODIFICA"));
+        type(w, "PASWORD", "old");
+        click(w, "ok");
+        QVERIFY(enabled(w, "MODIFICA"));
+        click(w, "MODIFICA");
         QVERIFY(w->editing());
-        QVERIFY(w->findChild<QLabel*>(QStringLiteral("ps"))->isVisibleTo(w));
-        QVERIFY(b("ANL")->isEnabled() && b("SOSPENDI")->isEnabled());
-        QVERIFY(!b("ok")->isEnabled() && !b("ANNULLA")->isEnabled() && !b("MODIFICA")->isEnabled());
-        QTest::keyClicks(pw, QStringLiteral("new1"));
-        QTest::keyClick(pw, Qt::Key_Return);
+        QVERIFY(child<QLabel>(w, "ps")->isVisibleTo(w));
+        QVERIFY(enabled(w, "ANL") && enabled(w, "SOSPENDI"));
+        QVERIFY(!enabled(w, "ok") && !enabled(w, "ANNULLA") && !enabled(w, "MODIFICA"));
+        type(w, "PASWORD", "new1");
+        enter(w, "PASWORD");
         QCOMPARE(fr.f.messages().lastText(), QStringLiteral("Conferma Password"));
-        QVERIFY(conf->isVisibleTo(w));
-        QTest::keyClicks(conf, QStringLiteral("n"));
-        QVERIFY(b("SALVA")->isEnabled());
+        QVERIFY(child<QLineEdit>(w, "confermazione")->isVisibleTo(w));
+
+        // A typo in the confirmation stores nothing and says so; no question is asked.
+        type(w, "confermazione", "new2");
+        QVERIFY(enabled(w, "SALVA"));
+        const int before = int(fr.f.messages().shown.size());
+        click(w, "SALVA");
+        QCOMPARE(int(fr.f.messages().shown.size()), before + 1);
+        QCOMPARE(fr.f.messages().lastText(), QStringLiteral("La conferma non corrisponde alla nuova password."));
+        QVERIFY(w->editing());
+        QVERIFY(store.verify(QStringLiteral("old")));
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "confermazione"));
+
         // No at the question keeps the old password and the editing state.
+        type(w, "confermazione", "new1");
         fr.f.messages().answer(MsgAnswer::Ok);
         fr.f.messages().answer(MsgAnswer::No);
-        QTest::mouseClick(b("SALVA"), Qt::LeftButton);
+        click(w, "SALVA");
         QCOMPARE(fr.f.messages().lastText(),
                  QStringLiteral("ATTENZIONE: non sarà possibile accedere a  Quarvello se si smarrisce la password Continuo?"));
         QVERIFY(w->editing());
-        QCOMPARE(b("ANNULLA")->text(), QStringLiteral("CHIUDI"));
+        QCOMPARE(child<QPushButton>(w, "ANNULLA")->text(), QStringLiteral("CHIUDI"));
         QVERIFY(store.verify(QStringLiteral("old")));
-        // Yes stores the new one.
-        QTest::mouseClick(b("SALVA"), Qt::LeftButton);
+        // Yes stores the new one; the focus goes to "CHIUDI", never to "NESSUNA".
+        click(w, "SALVA");
         QVERIFY(!w->editing());
         QVERIFY(store.verify(QStringLiteral("new1")));
         QVERIFY(!store.verify(QStringLiteral("old")));
-        QVERIFY(b("ANNULLA")->isEnabled() && !b("SALVA")->isEnabled() && !b("ANL")->isEnabled());
+        QVERIFY(enabled(w, "ANNULLA") && !enabled(w, "SALVA") && !enabled(w, "ANL"));
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "ANNULLA"));
         QVERIFY(!fr.f.db().scalar(QStringLiteral("SELECT PASW FROM PASSWORD")).toString().contains(QStringLiteral("new1")));
         // "NESSUNA" removes the password and closes the window.
-        pw->clear();
-        QTest::keyClicks(pw, QStringLiteral("new1"));
-        QTest::mouseClick(b("ok"), Qt::LeftButton);
-        QTest::mouseClick(b("MODIFICA"), Qt::LeftButton);
-        QTest::mouseClick(b("SOSPENDI"), Qt::LeftButton);
+        type(w, "PASWORD", "new1");
+        click(w, "ok");
+        click(w, "MODIFICA");
+        click(w, "SOSPENDI");
         settle();
         QVERIFY(store.noPasswordSet());
         QVERIFY(!fr.window(QStringLiteral("CAMBIOPASW")));
-        // With no password, MODIFICA is usable at once.
+
+        // With no password, MODIFICA is usable at once; typing the "no password" mark and OK
+        // proves nothing and stores nothing: the next start still asks for no password.
         fr.main.clickPanel(7);
         settle();
         w = qobject_cast<CambioPasw*>(fr.window(QStringLiteral("CAMBIOPASW")));
-        QVERIFY(w && b("MODIFICA")->isEnabled());
-        QTest::mouseClick(b("MODIFICA"), Qt::LeftButton);
-        QTest::mouseClick(b("ANL"), Qt::LeftButton);
+        QVERIFY(w && enabled(w, "MODIFICA"));
+        type(w, "PASWORD", "K905K");
+        click(w, "ok");
+        QCOMPARE(*store.stored(), QStringLiteral("K905K"));
+        QVERIFY(store.noPasswordSet());
+        click(w, "MODIFICA");
+        click(w, "ANL");
         QVERIFY(!w->editing());
-        QVERIFY(b("ANNULLA")->isEnabled() && !b("SALVA")->isEnabled());
+        QVERIFY(enabled(w, "ANNULLA") && !enabled(w, "SALVA"));
     }
 
     void leaving()

@@ -1,12 +1,18 @@
-// The procedure parameters and company windows driven as a user drives them.
+// The procedure parameters and company windows driven as a user drives them, and the Tab
+// order of every frame window.
 
 #include "frame/programstate.h"
 #include "frame/schema/archive.h"
+#include "frame/startup/password.h"
 #include "frame/ui/azienda.h"
+#include "frame/ui/cambiopasw.h"
+#include "frame/ui/primofrm.h"
 #include "frame/ui/parametri.h"
 #include "frame/ui/windowregistry.h"
 #include "platform/datafolder.h"
 #include "support/testsupport.h"
+#include "support/windowdriver.h"
+#include "tabchain.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -21,47 +27,12 @@ void registerParameterWindows();
 }
 
 using namespace qv;
+using test::child;
+using test::click;
+using test::open;
+using test::type;
 
 namespace {
-
-template <typename T = QWidget>
-T* child(QWidget* w, const QString& name)
-{
-    T* c = w->findChild<T*>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-void click(QWidget* w, const QString& name)
-{
-    auto* b = child<QPushButton>(w, name);
-    QVERIFY2(b->isEnabled(), qPrintable(name + QStringLiteral(" is disabled")));
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void type(QWidget* w, const QString& box, const QString& text)
-{
-    auto* e = child<QLineEdit>(w, box);
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Backspace);
-    QTest::keyClicks(e, text);
-}
-
-// A window opened as the main window opens it: created by name, shown, activated.
-QPointer<WorkWindow> open(const QString& name)
-{
-    QPointer<WorkWindow> w = createWindow(name);
-    if (!w)
-        qFatal("window %s not registered", qPrintable(name));
-    w->resize(1100, 720);
-    w->show();
-    if (!QTest::qWaitForWindowActive(w))
-        qWarning("window %s not active", qPrintable(name));
-    w->activate();
-    return w;
-}
 
 bool isOpen(const QPointer<WorkWindow>& w) { return w && w->isVisible(); }
 
@@ -70,7 +41,11 @@ bool isOpen(const QPointer<WorkWindow>& w) { return w && w->isVisible(); }
 class TestParametriAzienda : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerParameterWindows(); }
+    void initTestCase()
+    {
+        registerParameterWindows();
+        registerWindow(QStringLiteral("CAMBIOPASW"), [] { return new CambioPasw(); });
+    }
 
     void applicaStoresColoursAndZeroVat_data();
     void applicaStoresColoursAndZeroVat();
@@ -82,6 +57,9 @@ private slots:
     void aziendaSalvaFillsBlanksAndFlags();
     void aziendaFailedStoreKeepsInput();
     void aziendaCloseGuard();
+
+    void tabFollowsReadingOrder_data();
+    void tabFollowsReadingOrder();
 };
 
 // Colours not chosen in this opening are stored as the defaults, whatever was stored before.
@@ -310,6 +288,46 @@ void TestParametriAzienda::aziendaCloseGuard()
     f.messages().answer(MsgAnswer::Yes);
     QVERIFY(w->close());
     QVERIFY(!state().OPERAZIONE_ATTIVA);
+    delete w;
+}
+
+void TestParametriAzienda::tabFollowsReadingOrder_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("clicks");     // what makes every box usable
+    QTest::addColumn<QString>("enterIn");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("parametri") << "parametri" << "" << "" << "europa";
+    QTest::newRow("Azienda, editing") << "Azienda" << "edita" << "" << "denominazione";
+    QTest::newRow("PRIMOFRM") << "PRIMOFRM" << "" << "" << "PASWORD";
+    QTest::newRow("CAMBIOPASW, confirming") << "CAMBIOPASW" << "MODIFICA" << "PASWORD" << "PASWORD";
+}
+
+// Text boxes first, in reading order, check boxes after: a space typed in the next text box
+// must never land on a check box.
+void TestParametriAzienda::tabFollowsReadingOrder()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, clicks);
+    QFETCH(QString, enterIn);
+    QFETCH(QString, first);
+    test::Fixture f;
+    QPointer<WorkWindow> w;
+    if (window == QLatin1String("PRIMOFRM")) {
+        QVERIFY(PasswordStore(f.db()).setPassword(QStringLiteral("Ab12")));
+        w = new PrimoFrm();
+        test::showActive(w);
+    } else {
+        w = open(window);
+    }
+    for (const QString& b : clicks.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        click(w, b);
+    if (!enterIn.isEmpty()) {
+        type(w, enterIn, QStringLiteral("x"));
+        test::enter(w, enterIn);
+    }
+    const QString problem = test::tabOrderProblem(w, child<QWidget>(w, first));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     delete w;
 }
 
