@@ -26,8 +26,6 @@ struct ProgramState {
     QPointer<QObject> OPERAZIONE_ATTIVA_FINESTRA;        // the window that set it last
     QList<QPointer<QObject>> OPERAZIONI_IN_CORSO;        // every window with an operation in progress
     bool COPIA_IN_USCITA = false;      // leaving starts the backup program
-    QString CODICE_CORRENTE;
-    bool CODICE_DOPPIO = false;
 
     // Master data
     QString cliente_corrente;

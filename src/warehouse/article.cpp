@@ -109,7 +109,7 @@ NuovoStart ArticleSession::nuovo(bool boxTicked, std::optional<bool> answer)
 {
     NuovoStart s;
     if (!boxTicked && !answer) {
-        s.question = Question{QString::fromUtf8(kMsgCaricoNuovo)};
+        s.question = yesNoQuestion(kMsgCaricoNuovo);
         return s;
     }
     modifyMark = false;

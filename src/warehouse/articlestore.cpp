@@ -168,7 +168,7 @@ ArticleCheck prepareArticleSave(Database& db, const ArticleRecord& article, cons
 
     const QString& reason = session.reason;
     if (kind == ArticleSaveKind::Modified && reason != QString::fromUtf8(kCausaleVariazioneCodice) && !propagate) {
-        c.question = Question{QString::fromUtf8(kMsgSalvoMovimentazioni)};
+        c.question = yesNoQuestion(kMsgSalvoMovimentazioni);
         return c;
     }
 
@@ -274,7 +274,7 @@ ArticleStored storeArticle(RecordSet& ds, QObject* window, const ArticleSavePlan
     });
     r.ok = r.proc.ok;
     if (!r.ok) {
-        r.notice = notice(kMsgSalvataggioFallito, MsgIcon::Error);
+        r.notice = {saveFailureText(r.proc.error), MsgIcon::Error};
         r.error = r.proc.error;
     }
     return r;
@@ -290,7 +290,7 @@ ArticleStored addToStock(Database& db, const ArticleSavePlan& plan)
         r.ok = ok && (t.commit() || setError(db, &r.error));
     }
     if (!r.ok) {
-        r.notice = notice(kMsgSalvataggioFallito, MsgIcon::Error);
+        r.notice = {saveFailureText(r.error), MsgIcon::Error};
         return r;
     }
     r.notice = {QStringLiteral("L'Articolo ") + plan.article.descrizione + QStringLiteral(" ")

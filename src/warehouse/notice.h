@@ -22,9 +22,13 @@ inline Notice notice(const char* utf8, MsgIcon icon = MsgIcon::None)
     return {QString::fromUtf8(utf8), icon};
 }
 
-// A Yes/No question (question icon). The rule that returns it is called again with the answer.
-struct Question {
-    QString text;
-};
+// A Yes/No question (question icon, Enter answers Yes), the program's Question value. The rule
+// that returns it is called again with the answer.
+inline Question yesNoQuestion(const char* utf8)
+{
+    Question q;
+    q.text = QString::fromUtf8(utf8);
+    return q;
+}
 
 } // namespace qv

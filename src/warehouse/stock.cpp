@@ -310,7 +310,7 @@ MovementResult saveMovement(RecordSet& ds, QObject* window, const MovementForm& 
     r.proc = salvaRecord(ds, window, Flavour::Procedure,
                          [&line](Database& d, QString* error) { return appendHistoryLine(d, line, error); });
     if (!r.proc.ok) {
-        r.notice = notice(kMsgSalvataggioFallito, MsgIcon::Error);
+        r.notice = {saveFailureText(r.proc.error), MsgIcon::Error};
         r.outcome = MovementOutcome::Failed;
         return r;
     }

@@ -287,7 +287,6 @@ void TestStock::saveChecks()
     QCOMPARE(int(r.focus), focus);
     QCOMPARE(r.notice.text, message);
     QVERIFY(f.messages().shown.isEmpty());
-    QVERIFY(!state().CODICE_DOPPIO);
     QCOMPARE(historyCount(f.db()), 0);
     QCOMPARE(f.db().scalar("SELECT COUNT(*) FROM MAGAZZINO_EURO").toInt(), 1);
     QCOMPARE(stockField(f.db(), "QT_PRESENTE"), QString("10"));

@@ -19,8 +19,8 @@ inline constexpr const char* kMsgDataNonValida = "Data non valida: ";
 inline constexpr const char* kMsgNumeroNonValido = "Numero non valido: ";
 
 // The one place where a failed save or delete becomes the text the user reads: the cause in
-// Italian comes first (disk full, read-only, locked by another program), then these words.
-// detail is the archive's own error text.
+// Italian comes first (disk full, read-only, locked by another program), then these words, then
+// the technical detail. detail is the archive's error text (Database::lastError()).
 QString saveFailureText(const QString& detail);
 QString deleteFailureText(const QString& detail);
 

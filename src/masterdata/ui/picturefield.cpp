@@ -1,6 +1,6 @@
 #include "masterdata/ui/picturefield.h"
 
-#include "masterdata/ui/defaultno.h"
+#include "platform/messages.h"
 #include "platform/picturefile.h"
 
 #include <QAbstractButton>
@@ -57,7 +57,7 @@ bool PictureField::load(const QString& path)
 
 void PictureField::remove()
 {
-    if (m_bytes.isEmpty() || !askDefaultNo(QStringLiteral("Confermi la cancellazione dell'immagine?")))
+    if (m_bytes.isEmpty() || !msg().askDestructive(QStringLiteral("Confermi la cancellazione dell'immagine?")))
         return;
     m_bytes.clear();
     show();

@@ -6,7 +6,7 @@
 #include "masterdata/registry/registrystore.h"
 #include "masterdata/towns/towns.h"
 #include "masterdata/ui/contactbuttons.h"
-#include "masterdata/ui/defaultno.h"
+#include "platform/messages.h"
 #include "masterdata/ui/folderbrowser.h"
 #include "masterdata/ui/picturefield.h"
 #include "masterdata/ui/readingorder.h"
@@ -351,12 +351,8 @@ void RegistryWindow::onSalva()
     cognome()->setText(v.cognome);
     nome()->setText(v.nome);
 
-    state().CODICE_CORRENTE = v.codice;
     const registry::RegistryCheck c = registry::checkRegistry(v, [this] {
-        if (!controllaCodice())
-            return false;
-        state().CODICE_DOPPIO = false;
-        return true;
+        return controllaCodice();
     });
     if (!c.ok) {
         if (!c.message.isEmpty())
@@ -385,7 +381,7 @@ void RegistryWindow::onSalva()
 bool RegistryWindow::chiediPrimaDiSalvare(const registry::RegistryValues& v)
 {
     for (const registry::RegistryQuestion& q : registry::codeFaultQuestions(v, m_checkers)) {
-        if (askDefaultNo(q.text, q.icon))
+        if (msg().askDestructive(q.text, q.icon))
             continue;
         if (QLineEdit* b = box(q.focus))
             b->setFocus();

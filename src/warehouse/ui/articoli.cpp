@@ -352,14 +352,11 @@ void Articoli::onSalva()
     // question is answered.
     const ArticleRecord articolo = leggiArticolo();
     const StockBoxes magazzino = leggiMagazzino();
-    state().CODICE_CORRENTE = articolo.codice;
     ArticleCheck check = prepareArticleSave(*db, articolo, magazzino, m_sessione);
     if (check.question)
         check = prepareArticleSave(*db, articolo, magazzino, m_sessione, QDate::currentDate(), ask(*check.question));
     if (!check.plan) {
         tell(check.notice);
-        if (check.duplicateCode)
-            state().CODICE_DOPPIO = false;
         vaiA(check.focus);
         return;
     }
@@ -471,7 +468,6 @@ void Articoli::onElimina()
     if (ds.bof() || ds.eof())
         return;
     // The article goes with its stock record and its whole history, in one transaction.
-    state().CODICE_CORRENTE = ds.text(QStringLiteral("CODICE")).trimmed();
     cancellaRecord();
     aggiornaPulsanteMag();
 }

@@ -42,7 +42,7 @@ void tell(const Notice& n)
 
 bool ask(const Question& q)
 {
-    return msg().askYesNo(q.text);
+    return msg().ask(q) == MsgAnswer::Yes;
 }
 
 } // namespace qv

@@ -399,7 +399,6 @@ void Movimenti::onSalva()
     const MovementForm form = leggiModulo();
     const bool nuovo = isNewRecord();
     // Every check first; the window changes nothing before they pass.
-    state().CODICE_CORRENTE = form.codice;
     const MovementCheck check = checkMovement(*db, form, m_pannello, nuovo, nuovo ? -1 : ds.currentRowId());
     if (!check.ok) {
         tell(check.notice);
