@@ -1,5 +1,7 @@
 #include "frame/schema/archive.h"
 
+#include "warehouse/historysearch.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -215,6 +217,7 @@ int aggiornaArchivi(Database& db)
                         .arg(Database::quoteName(index), Database::quoteName(table), QString::fromLatin1(ix.expression))))
             ++added;
     }
+    added += ensureHistorySearchIndexes(db, &began);
     if (db.userVersion() < kSchemaVersion) {
         if (!began)
             began = db.begin();

@@ -1,26 +1,21 @@
 #include "warehouse/ui/storicomodel.h"
 
 #include "frame/editing/fieldvalue.h"
+#include "warehouse/historysearch.h"
+
+#include <limits>
 
 namespace qv {
 
 namespace {
 
-struct Column {
-    const char* field;
-    const char* title;
-};
-// The grid's columns: the fields of the history window's source, the cost titled "Prezzo_costo".
-constexpr Column kColumns[] = {
-    {"CODICE", "Codice"},
-    {"DESCRIZIONE", "Descrizione"},
-    {"TOTALE_IVATO", "Prezzo_costo"},
-    {"PREZZO_VENDITA", "Prezzo_Vendita"},
-    {"CAUSALE_MOV", "Causale_mov"},
-    {"DATA_ULTIMO_MOV", "Data_Ultimo_Mov"},
-};
-constexpr int kColumnCount = int(std::size(kColumns));
+// The grid's columns, the cost titled "Prezzo_costo".
+constexpr const char* kTitles[] = {"Codice", "Descrizione", "Prezzo_costo", "Prezzo_Vendita", "Causale_mov",
+                                   "Data_Ultimo_Mov"};
+constexpr int kColumnCount = int(std::size(kTitles));
 constexpr int kCacheLimit = 4000;
+// Row ids fetched at a time when every line is shown.
+constexpr int kPage = 512;
 
 } // namespace
 
@@ -29,27 +24,84 @@ StoricoModel::StoricoModel(QObject* parent)
 {
 }
 
-void StoricoModel::setRecordSource(Database* db, const QString& sql, const QVariantList& params)
+bool StoricoModel::search(Database* db, const QString& text)
 {
     beginResetModel();
-    m_rows.setDatabase(db);
-    m_rows.setRecordSource(sql, params);
-    m_rows.refresh();
+    m_db = db;
+    m_text = text;
+    m_ids.clear();
     m_cache.clear();
+    m_complete = true;
+    bool ok = db != nullptr;
+    if (ok) {
+        HistoryMatches m = findHistoryLines(*db, text);
+        ok = m.ok;
+        if (m.ok && m.all) {
+            m_complete = false;
+            m_ids = nextIds(kPage);
+        } else if (m.ok) {
+            m_ids = std::move(m.ids);
+        }
+    }
     endResetModel();
+    return ok;
 }
 
-void StoricoModel::reload()
+std::vector<qint64> StoricoModel::nextIds(int limit)
 {
-    beginResetModel();
-    m_rows.refresh();
-    m_cache.clear();
-    endResetModel();
+    std::vector<qint64> more;
+    if (m_complete || !m_db)
+        return more;
+    const bool ok = historyIdsAfter(*m_db, m_ids.empty() ? std::numeric_limits<qint64>::min() : m_ids.back(), limit, &more);
+    // A failed read ends the list where it is rather than asking again at every scroll.
+    m_complete = !ok || limit < 0 || int(more.size()) < limit;
+    return more;
+}
+
+void StoricoModel::append(const std::vector<qint64>& more)
+{
+    if (more.empty())
+        return;
+    const int first = int(m_ids.size());
+    beginInsertRows({}, first, first + int(more.size()) - 1);
+    m_ids.insert(m_ids.end(), more.begin(), more.end());
+    endInsertRows();
+}
+
+qint64 StoricoModel::rowId(int row) const
+{
+    return row >= 0 && size_t(row) < m_ids.size() ? m_ids[size_t(row)] : -1;
+}
+
+void StoricoModel::fetchAll()
+{
+    append(nextIds(-1));
+}
+
+void StoricoModel::removeLine(int row)
+{
+    if (row < 0 || size_t(row) >= m_ids.size())
+        return;
+    beginRemoveRows({}, row, row);
+    m_cache.remove(m_ids[size_t(row)]);
+    m_ids.erase(m_ids.begin() + row);
+    endRemoveRows();
+}
+
+bool StoricoModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !m_complete;
+}
+
+void StoricoModel::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid())
+        append(nextIds(kPage));
 }
 
 int StoricoModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows.recordCount();
+    return parent.isValid() ? 0 : int(m_ids.size());
 }
 
 int StoricoModel::columnCount(const QModelIndex& parent) const
@@ -57,27 +109,23 @@ int StoricoModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : kColumnCount;
 }
 
-const QStringList& StoricoModel::rowAt(int row) const
+const QStringList& StoricoModel::valuesOf(qint64 id) const
 {
-    auto it = m_cache.constFind(row);
+    auto it = m_cache.constFind(id);
     if (it != m_cache.constEnd())
         return *it;
     if (m_cache.size() >= kCacheLimit)
         m_cache.clear();
     QStringList values;
-    if (m_rows.setPosition(row)) {
-        for (const Column& c : kColumns) {
-            const QString field = QLatin1String(c.field);
-            const QVariant v = m_rows.value(field);
-            values << (field == QLatin1String("DATA_ULTIMO_MOV") ? fieldText(v, FieldKind::Date) : v.toString());
-        }
-    }
-    return *m_cache.insert(row, values);
+    HistoryRow r;
+    if (m_db && readHistoryRow(*m_db, id, &r))
+        values = {r.codice, r.descrizione, r.costo, r.prezzo, r.causale, fieldText(r.data, FieldKind::Date)};
+    return *m_cache.insert(id, values);
 }
 
 QVariant StoricoModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.column() >= kColumnCount)
+    if (!index.isValid() || index.column() >= kColumnCount || size_t(index.row()) >= m_ids.size())
         return {};
     if (role == Qt::TextAlignmentRole) {
         const int c = index.column();
@@ -87,16 +135,14 @@ QVariant StoricoModel::data(const QModelIndex& index, int role) const
     }
     if (role != Qt::DisplayRole)
         return {};
-    return rowAt(index.row()).value(index.column());
+    return valuesOf(m_ids[size_t(index.row())]).value(index.column());
 }
 
 QVariant StoricoModel::headerData(int section, Qt::Orientation o, int role) const
 {
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole || o != Qt::Horizontal)
         return {};
-    if (o == Qt::Horizontal)
-        return section >= 0 && section < kColumnCount ? QString::fromUtf8(kColumns[section].title) : QVariant();
-    return {};
+    return section >= 0 && section < kColumnCount ? QString::fromUtf8(kTitles[section]) : QVariant();
 }
 
 } // namespace qv

@@ -1,14 +1,16 @@
 #pragma once
 // The rows of the article history as the grid of "storico" shows them: code, description,
-// purchase cost (titled "Prezzo_costo"), selling price, reason and date of each line, in the
-// order of the window's data source. Rows are read when the grid paints them, so a history of
-// a million lines opens as fast as its row ids are read.
+// purchase cost (titled "Prezzo_costo"), selling price, reason and date of each line, in table
+// order. A search keeps the row ids of the lines it found; all the lines (an empty search) are
+// fetched a page of row ids at a time as the grid scrolls. A line's values are read when the
+// grid paints it, so a history of a million lines opens at once and costs little memory.
 
-#include "platform/recordset.h"
+#include "platform/database.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QStringList>
+#include <vector>
 
 namespace qv {
 
@@ -17,21 +19,36 @@ class StoricoModel : public QAbstractTableModel {
 public:
     explicit StoricoModel(QObject* parent = nullptr);
 
-    // Shows the lines of this record source (the same text as the window's data source).
-    void setRecordSource(Database* db, const QString& sql, const QVariantList& params);
-    // Reads the source again (after a delete).
-    void reload();
+    // Shows the lines that begin with the text in one of the searched fields (all of them for
+    // an empty text). False when the search failed: the grid is then empty.
+    bool search(Database* db, const QString& text);
+    QString text() const { return m_text; }
+
+    // The row id of a row, -1 outside.
+    qint64 rowId(int row) const;
+    // Fetches every remaining row id (before going to the last line).
+    void fetchAll();
+    // Takes a deleted line out of the grid.
+    void removeLine(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
 
 private:
-    const QStringList& rowAt(int row) const;
+    const QStringList& valuesOf(qint64 id) const;
+    // The next row ids of all the lines (limit < 0: all that remain); marks the end.
+    std::vector<qint64> nextIds(int limit);
+    void append(const std::vector<qint64>& more);
 
-    mutable RecordSet m_rows;
-    mutable QHash<int, QStringList> m_cache;
+    Database* m_db = nullptr;
+    QString m_text;
+    std::vector<qint64> m_ids;
+    bool m_complete = true;
+    mutable QHash<qint64, QStringList> m_cache;
 };
 
 } // namespace qv

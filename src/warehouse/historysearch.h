@@ -1,0 +1,64 @@
+#pragma once
+// The search of the article history window ("Trova Articolo" of "storico") on an archive of
+// any size.
+//
+// A line is found when one of its ten searched fields (code, descriptions, selling price,
+// supplier code, location, reason, date of the movement as stored or as shown dd/mm/yyyy,
+// minimum and initial quantity) begins with the text typed, letters compared without regard
+// to case, "%" and "_" taken as characters. This is exactly what historySearch() of
+// warehousesearch.h selects with LIKE; here every field is read through its own index, as the
+// range of index entries that can begin with the text, and the row ids of the ranges are
+// merged in table order. The work is proportional to the lines found, not to the history.
+
+#include "platform/database.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace qv {
+
+// The indexes the search reads, one per searched field. Creates those missing on an archive
+// whose history table has the field; *began is set when it opened the upgrade's transaction
+// (it opens one only when there is something to create). Returns how many it created.
+int ensureHistorySearchIndexes(Database& db, bool* began);
+
+// The statements that create them (CREATE INDEX IF NOT EXISTS ...).
+QStringList historySearchIndexStatements();
+
+// The range of values, under the NOCASE collation, that holds every value beginning with the
+// text without regard to case: low <= value (and value < high when bounded). It may hold a few
+// more values (the search checks each entry again with LIKE), never fewer.
+struct PrefixRange {
+    QString low;
+    QString high;
+    bool bounded = false;
+};
+PrefixRange nocasePrefixRange(const QString& text);
+// The range, compared byte by byte, of the values that begin with the text exactly.
+PrefixRange exactPrefixRange(const QString& text);
+
+// The lines a search finds. For an empty text every line is found and `all` is set (the ids
+// are then read page by page, historyIdsAfter()); otherwise `ids` holds the row ids of the
+// lines found, in table order.
+struct HistoryMatches {
+    bool ok = true;
+    QString error;
+    bool all = false;
+    std::vector<qint64> ids;
+};
+HistoryMatches findHistoryLines(Database& db, const QString& text);
+
+// Up to `limit` row ids of the history after `after`, in table order (limit < 0: all of them).
+// False on error.
+bool historyIdsAfter(Database& db, qint64 after, int limit, std::vector<qint64>* out, QString* error = nullptr);
+
+// The six values of a line that the history grid shows: code, description, purchase cost,
+// selling price, reason, date (as stored). False when the line no longer exists.
+struct HistoryRow {
+    QString codice, descrizione, costo, prezzo, causale;
+    QVariant data;
+};
+bool readHistoryRow(Database& db, qint64 rowId, HistoryRow* out);
+
+} // namespace qv
