@@ -79,10 +79,15 @@ bool successor(const QString& text, bool folded, QString* out)
     return false;
 }
 
-// Sets the bit of every row id the statement returns.
-bool collect(Statement& st, std::vector<quint64>& bits)
+// Sets the bit of every row id the statement returns. Stops, setting *over, once more than
+// `limit` entries were read in all (limit 0: no limit). False on error.
+bool collect(Statement& st, std::vector<quint64>& bits, size_t limit, size_t* read, bool* over)
 {
     while (st.step()) {
+        if (limit > 0 && ++*read > limit) {
+            *over = true;
+            return true;
+        }
         const qint64 id = st.int64(0);
         if (id < 0)
             continue;
@@ -146,7 +151,12 @@ PrefixRange exactPrefixRange(const QString& text)
     return r;
 }
 
-HistoryMatches findHistoryLines(Database& db, const QString& text)
+qint64 historyMaxRowId(Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT max(rowid) FROM ") + QString::fromLatin1(kTable)).toLongLong();
+}
+
+HistoryMatches findHistoryLines(Database& db, const QString& text, size_t listLimit)
 {
     HistoryMatches m;
     if (text.isEmpty()) {
@@ -158,7 +168,9 @@ HistoryMatches findHistoryLines(Database& db, const QString& text)
     const PrefixRange folded = nocasePrefixRange(text);
     const PrefixRange exact = exactPrefixRange(text);
 
-    std::vector<quint64> bits(size_t(db.scalar(QStringLiteral("SELECT max(rowid) FROM ") + table).toLongLong() >> 6) + 1, 0);
+    std::vector<quint64> bits(size_t(historyMaxRowId(db) >> 6) + 1, 0);
+    size_t read = 0;
+    bool over = false;
     for (const SearchedField& f : kFields) {
         // Each field is one range of its index. A column's range is checked entry by entry
         // with the LIKE of the search (the index holds the value, so no line is read); the
@@ -178,9 +190,13 @@ HistoryMatches findHistoryLines(Database& db, const QString& text)
             params << pattern;
         }
         Statement st(db.handle(), sql);
-        if (!st.ok() || !st.bind(params) || !collect(st, bits)) {
+        if (!st.ok() || !st.bind(params) || !collect(st, bits, listLimit, &read, &over)) {
             m.ok = false;
             m.error = st.error();
+            return m;
+        }
+        if (over) {
+            m.dense = true;
             return m;
         }
     }
@@ -197,6 +213,34 @@ HistoryMatches findHistoryLines(Database& db, const QString& text)
         }
     }
     return m;
+}
+
+bool historyScan(Database& db, const QString& text, qint64 after, qint64 upTo, std::vector<qint64>* out, QString* error)
+{
+    // The search's own LIKE on each field, on a stretch of row ids read in table order (no
+    // index: the stretch is the cheap part).
+    const RecordSource like = historySearch(text);
+    const int where = like.sql.indexOf(QLatin1String(" WHERE "));
+    const int order = like.sql.lastIndexOf(QLatin1String(" ORDER BY"));
+    QString sql = QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE rowid > ? AND rowid <= ?").arg(QString::fromLatin1(kTable));
+    if (where >= 0)
+        sql += QStringLiteral(" AND (") + like.sql.mid(where + 7, order - where - 7) + QLatin1Char(')');
+    sql += QStringLiteral(" ORDER BY rowid");
+    Statement* st = db.cached(sql);
+    if (!st || !st->bind(1, after) || !st->bind(2, upTo)) {
+        if (error)
+            *error = st ? st->error() : db.lastError();
+        return false;
+    }
+    for (int i = 0; i < like.params.size(); ++i)
+        st->bind(3 + i, like.params.at(i));
+    while (st->step())
+        out->push_back(st->int64(0));
+    const bool ok = !st->failed();
+    if (!ok && error)
+        *error = st->error();
+    st->reset();
+    return ok;
 }
 
 bool historyIdsAfter(Database& db, qint64 after, int limit, std::vector<qint64>* out, QString* error)

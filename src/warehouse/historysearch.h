@@ -39,15 +39,28 @@ PrefixRange nocasePrefixRange(const QString& text);
 PrefixRange exactPrefixRange(const QString& text);
 
 // The lines a search finds. For an empty text every line is found and `all` is set (the ids
-// are then read page by page, historyIdsAfter()); otherwise `ids` holds the row ids of the
-// lines found, in table order.
+// are then read page by page, historyIdsAfter()). Otherwise, when the index entries of the
+// text are at most `listLimit`, `ids` holds the row ids of the lines found, in table order;
+// beyond it the text is so common that listing every line would keep the user waiting: `dense`
+// is set and the lines are read in table order a stretch of row ids at a time (historyScan()),
+// which finds the first screen at once since such lines are everywhere. A limit of 0 lists
+// every line whatever their number.
 struct HistoryMatches {
     bool ok = true;
     QString error;
     bool all = false;
+    bool dense = false;
     std::vector<qint64> ids;
 };
-HistoryMatches findHistoryLines(Database& db, const QString& text);
+constexpr size_t kHistoryListLimit = 60000;
+HistoryMatches findHistoryLines(Database& db, const QString& text, size_t listLimit = kHistoryListLimit);
+
+// The highest row id of the history (0 when empty).
+qint64 historyMaxRowId(Database& db);
+// Appends the row ids of the lines found by the text among the row ids after `after` up to
+// `upTo` included, in table order: the search's own condition on a stretch of the table.
+bool historyScan(Database& db, const QString& text, qint64 after, qint64 upTo, std::vector<qint64>* out,
+                 QString* error = nullptr);
 
 // Up to `limit` row ids of the history after `after`, in table order (limit < 0: all of them).
 // False on error.

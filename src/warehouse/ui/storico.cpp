@@ -156,7 +156,7 @@ void Storico::successivo()
     if (m_model->rowCount() == 0)
         return;
     const int row = rigaCorrente();
-    if (row + 1 >= m_model->rowCount() && m_model->canFetchMore())
+    while (row + 1 >= m_model->rowCount() && m_model->canFetchMore())
         m_model->fetchMore();
     if (row + 1 >= m_model->rowCount()) {
         beep();
@@ -180,7 +180,7 @@ void Storico::onElimina()
         return;
     // The line leaves the grid; the following line (or the new last one) is current.
     m_model->removeLine(row);
-    if (row >= m_model->rowCount() && m_model->canFetchMore())
+    while (row >= m_model->rowCount() && m_model->canFetchMore())
         m_model->fetchMore();
     vaiARiga(qMin(row, m_model->rowCount() - 1));
     statoPulsantiIniziale();

@@ -3,6 +3,9 @@
 #include "frame/editing/fieldvalue.h"
 #include "warehouse/historysearch.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
 #include <limits>
 
 namespace qv {
@@ -14,37 +17,63 @@ constexpr const char* kTitles[] = {"Codice", "Descrizione", "Prezzo_costo", "Pre
                                    "Data_Ultimo_Mov"};
 constexpr int kColumnCount = int(std::size(kTitles));
 constexpr int kCacheLimit = 4000;
-// Row ids fetched at a time when every line is shown.
+// Row ids fetched at a time when every line is shown, or found in the stretches of a common
+// text.
 constexpr int kPage = 512;
+// The lines that fill a screen of the grid.
+constexpr int kFirstScreen = 100;
+// A common text is looked for in stretches of this many row ids, for at most this long at a
+// time, so that the window answers between two stretches.
+constexpr qint64 kStretch = 16384;
+constexpr qint64 kSliceMs = 40;
 
 } // namespace
 
 StoricoModel::StoricoModel(QObject* parent)
     : QAbstractTableModel(parent)
+    , m_more(new QTimer(this))
 {
+    m_more->setSingleShot(true);
+    m_more->setInterval(0);
+    connect(m_more, &QTimer::timeout, this, &StoricoModel::fillFirstScreen);
 }
 
 bool StoricoModel::search(Database* db, const QString& text)
 {
+    m_more->stop(); // a search still filling its first screen gives way to the new one
     beginResetModel();
     m_db = db;
     m_text = text;
     m_ids.clear();
     m_cache.clear();
+    m_mode = Mode::List;
     m_complete = true;
+    m_scanned = 0;
+    m_maxRowId = 0;
     bool ok = db != nullptr;
     if (ok) {
-        HistoryMatches m = findHistoryLines(*db, text);
+        HistoryMatches m = findHistoryLines(*db, text, m_listLimit);
         ok = m.ok;
-        if (m.ok && m.all) {
+        if (m.ok && (m.all || m.dense)) {
+            m_mode = m.all ? Mode::All : Mode::Dense;
             m_complete = false;
+            m_maxRowId = historyMaxRowId(*db);
             m_ids = nextIds(kPage);
         } else if (m.ok) {
             m_ids = std::move(m.ids);
         }
     }
     endResetModel();
+    if (!m_complete && int(m_ids.size()) < kFirstScreen)
+        m_more->start();
     return ok;
+}
+
+void StoricoModel::fillFirstScreen()
+{
+    append(nextIds(kPage));
+    if (!m_complete && int(m_ids.size()) < kFirstScreen)
+        m_more->start();
 }
 
 std::vector<qint64> StoricoModel::nextIds(int limit)
@@ -52,9 +81,34 @@ std::vector<qint64> StoricoModel::nextIds(int limit)
     std::vector<qint64> more;
     if (m_complete || !m_db)
         return more;
-    const bool ok = historyIdsAfter(*m_db, m_ids.empty() ? std::numeric_limits<qint64>::min() : m_ids.back(), limit, &more);
+    bool ok = true;
+    if (m_mode == Mode::All) {
+        ok = historyIdsAfter(*m_db, m_ids.empty() ? std::numeric_limits<qint64>::min() : m_ids.back(), limit, &more);
+        m_complete = limit < 0 || int(more.size()) < limit;
+    } else if (limit < 0) {
+        // Every remaining line of a common text: the complete list, after the lines shown.
+        HistoryMatches m = findHistoryLines(*m_db, m_text, 0);
+        ok = m.ok;
+        const qint64 last = m_ids.empty() ? std::numeric_limits<qint64>::min() : m_ids.back();
+        for (qint64 id : m.ids)
+            if (id > last)
+                more.push_back(id);
+        m_complete = true;
+    } else {
+        // Stretches of the table in order, until a page is found or the time of one slice is
+        // spent; the rest comes as the grid scrolls.
+        QElapsedTimer t;
+        t.start();
+        while (ok && int(more.size()) < limit && m_scanned < m_maxRowId && t.elapsed() < kSliceMs) {
+            const qint64 upTo = std::min(m_maxRowId, m_scanned + kStretch);
+            ok = historyScan(*m_db, m_text, m_scanned, upTo, &more);
+            m_scanned = upTo;
+        }
+        m_complete = m_scanned >= m_maxRowId;
+    }
     // A failed read ends the list where it is rather than asking again at every scroll.
-    m_complete = !ok || limit < 0 || int(more.size()) < limit;
+    if (!ok)
+        m_complete = true;
     return more;
 }
 

@@ -2,15 +2,21 @@
 // The rows of the article history as the grid of "storico" shows them: code, description,
 // purchase cost (titled "Prezzo_costo"), selling price, reason and date of each line, in table
 // order. A search keeps the row ids of the lines it found; all the lines (an empty search) are
-// fetched a page of row ids at a time as the grid scrolls. A line's values are read when the
-// grid paints it, so a history of a million lines opens at once and costs little memory.
+// fetched a page of row ids at a time as the grid scrolls, and so are the lines of a text so
+// common that listing them all would keep the user waiting (found in stretches of the table,
+// the first screen filled a slice at a time between the window's events). A line's values are
+// read when the grid paints it, so a history of a million lines opens at once and costs
+// little memory.
 
 #include "platform/database.h"
+#include "warehouse/historysearch.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QStringList>
 #include <vector>
+
+class QTimer;
 
 namespace qv {
 
@@ -22,6 +28,8 @@ public:
     // Shows the lines that begin with the text in one of the searched fields (all of them for
     // an empty text). False when the search failed: the grid is then empty.
     bool search(Database* db, const QString& text);
+    // Index entries beyond which a text counts as common (findHistoryLines()).
+    void setListLimit(size_t limit) { m_listLimit = limit; }
     QString text() const { return m_text; }
 
     // The row id of a row, -1 outside.
@@ -43,11 +51,19 @@ private:
     // The next row ids of all the lines (limit < 0: all that remain); marks the end.
     std::vector<qint64> nextIds(int limit);
     void append(const std::vector<qint64>& more);
+    void fillFirstScreen();
+
+    enum class Mode { List, All, Dense };
 
     Database* m_db = nullptr;
     QString m_text;
     std::vector<qint64> m_ids;
     bool m_complete = true;
+    Mode m_mode = Mode::List;
+    size_t m_listLimit = kHistoryListLimit;
+    qint64 m_scanned = 0;  // common text: the stretch read so far ends here
+    qint64 m_maxRowId = 0;
+    QTimer* m_more = nullptr;
     mutable QHash<qint64, QStringList> m_cache;
 };
 

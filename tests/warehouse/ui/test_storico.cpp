@@ -12,6 +12,7 @@
 #include "support/windowdriver.h"
 #include "warehouse/historysearch.h"
 #include "warehouse/ui/storico.h"
+#include "warehouse/ui/storicomodel.h"
 #include "warehouse/warehousesearch.h"
 
 #include <QHeaderView>
@@ -67,14 +68,21 @@ QList<qint64> referenceIds(Database& db, const QString& text)
     return ids;
 }
 
-QList<qint64> foundIds(Database& db, const QString& text)
+QList<qint64> foundIds(Database& db, const QString& text, size_t listLimit)
 {
-    const HistoryMatches m = findHistoryLines(db, text);
+    const HistoryMatches m = findHistoryLines(db, text, listLimit);
     if (!m.ok)
         qFatal("%s", qPrintable(m.error));
     if (m.all)
         return referenceIds(db, QString());
-    return QList<qint64>(m.ids.begin(), m.ids.end());
+    if (!m.dense)
+        return QList<qint64>(m.ids.begin(), m.ids.end());
+    // A common text: its lines read in stretches of three row ids.
+    std::vector<qint64> ids;
+    for (qint64 after = 0, last = historyMaxRowId(db); after < last; after += 3)
+        if (!historyScan(db, text, after, after + 3, &ids))
+            qFatal("%s", qPrintable(db.lastError()));
+    return QList<qint64>(ids.begin(), ids.end());
 }
 
 // Every beginning of every stored value, as stored, in capitals and in small letters, and a
@@ -108,10 +116,15 @@ void compareWithLike(Database& db)
 {
     const QStringList texts = searchTexts(db);
     QVERIFY(texts.size() > 300);
+    int common = 0;
     for (const QString& t : texts) {
         const QList<qint64> expected = referenceIds(db, t);
-        QCOMPARE_EQ(foundIds(db, t), expected);
+        // Listed whole, and read in stretches as a common text is.
+        QCOMPARE_EQ(foundIds(db, t, 0), expected);
+        QCOMPARE_EQ(foundIds(db, t, 1), expected);
+        common += findHistoryLines(db, t, 1).dense ? 1 : 0;
     }
+    QVERIFY(common > 50); // the stretches were read for many texts, not only listed
 }
 
 // The statements a piece of work runs, values written in.
@@ -373,6 +386,21 @@ void TestStorico::storicoLungoLettoAPagine()
     QCOMPARE(cell(w, grid(w)->currentIndex().row(), 0), QStringLiteral("A1299"));
     QVERIFY(test::click(w, QStringLiteral("prim")));
     QCOMPARE(cell(w, grid(w)->currentIndex().row(), 0), QStringLiteral("A0001"));
+
+    // A text too common to list (here beyond 10 index entries) is read in stretches of the
+    // table, in order.
+    qobject_cast<StoricoModel*>(grid(w)->model())->setListLimit(10);
+    test::type(w, QStringLiteral("trova"), QStringLiteral("a1"));
+    test::enter(w, QStringLiteral("trova"));
+    QCOMPARE(rows(w), 300); // A1000-A1299: fewer than a page
+    QCOMPARE(cell(w, 0, 0), QStringLiteral("A1000"));
+    test::type(w, QStringLiteral("trova"), QStringLiteral("a"));
+    test::enter(w, QStringLiteral("trova"));
+    QVERIFY(rows(w) >= 100);
+    QCOMPARE(cell(w, 99, 0), QStringLiteral("A0101"));
+    QVERIFY(test::click(w, QStringLiteral("ult")));
+    QCOMPARE(rows(w), 1298);
+    QCOMPARE(cell(w, 1297, 0), QStringLiteral("A1299"));
     delete w;
 }
 
