@@ -268,16 +268,22 @@ int main(int argc, char** argv)
                 {QStringLiteral("one letter"), QStringLiteral("C")},
                 {QStringLiteral("rare prefix"), QStringLiteral("Carico per reso")},
                 {QStringLiteral("date as shown"), QStringLiteral("24/12/2019")},
+                {QStringLiteral("year as stored, the newest lines"), QStringLiteral("2024")},
                 {QStringLiteral("empty text"), QString()},
             };
             for (const auto& [what, text] : searches) {
                 int found = 0;
                 b.measure(QStringLiteral("storico cerca(%1 \"%2\")").arg(what, text), false, 100, [&]() {
                     s.cerca(text);
-                    QCoreApplication::processEvents(); // the first screen painted
-                    found = s.findChild<QAbstractItemView*>(QStringLiteral("MOV_ARTICOLO_MAG"))->model()->rowCount();
+                    // Until the first screen is in the grid and painted: a common text fills
+                    // it in slices between events.
+                    QAbstractItemModel* m = s.findChild<QAbstractItemView*>(QStringLiteral("MOV_ARTICOLO_MAG"))->model();
+                    do
+                        QCoreApplication::processEvents();
+                    while (m->rowCount() < 100 && m->canFetchMore(QModelIndex()));
+                    found = m->rowCount();
                 }, plans);
-                printNote(QStringLiteral("  %1 lines in the grid").arg(found));
+                printNote(QStringLiteral("  %1 lines in the grid at first").arg(found));
                 // The statement the search used to run on every key, raw.
                 const RecordSource old = historySearch(text);
                 QString oldSql = old.sql;

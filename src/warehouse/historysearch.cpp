@@ -156,6 +156,83 @@ qint64 historyMaxRowId(Database& db)
     return db.scalar(QStringLiteral("SELECT max(rowid) FROM ") + QString::fromLatin1(kTable)).toLongLong();
 }
 
+HistoryListing::HistoryListing(Database& db, const QString& text)
+    : m_db(db)
+    , m_text(text)
+    , m_bits(size_t(historyMaxRowId(db) >> 6) + 1, 0)
+{
+}
+
+HistoryListing::~HistoryListing() = default;
+
+bool HistoryListing::openField()
+{
+    const SearchedField& f = kFields[m_field];
+    const QString table = QString::fromLatin1(kTable);
+    // Each field is one range of its index. A column's range is checked entry by entry with
+    // the LIKE of the search (the index holds the value, so no line is read); the range of the
+    // date as shown holds exactly the dates that begin with the text.
+    const QString expr = f.shownDate ? QString::fromLatin1(kShownDate)
+                                     : QString::fromLatin1(f.column) + QStringLiteral(" COLLATE NOCASE");
+    const PrefixRange range = f.shownDate ? exactPrefixRange(m_text) : nocasePrefixRange(m_text);
+    QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 >= ?").arg(table, expr);
+    QVariantList params{range.low};
+    if (range.bounded) {
+        sql += QStringLiteral(" AND %1 < ?").arg(expr);
+        params << range.high;
+    }
+    if (!f.shownDate || !range.bounded) {
+        sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'")
+                   .arg(f.shownDate ? QString::fromLatin1(kShownDate) : QString::fromLatin1(f.column));
+        params << beginsWithPattern(m_text);
+    }
+    m_st = std::make_unique<Statement>(m_db.handle(), sql);
+    if (!m_st->ok() || !m_st->bind(params)) {
+        m_error = m_st->error();
+        return false;
+    }
+    return true;
+}
+
+bool HistoryListing::advance(size_t maxEntries)
+{
+    size_t read = 0;
+    while (!m_done && m_error.isEmpty()) {
+        if (!m_st && !openField())
+            break;
+        bool over = false;
+        if (!collect(*m_st, m_bits, maxEntries, &read, &over)) {
+            m_error = m_st->error();
+            break;
+        }
+        if (over)
+            return false; // the statement stays open where it stopped
+        m_st.reset();
+        if (++m_field == int(std::size(kFields)))
+            m_done = true;
+    }
+    m_st.reset();
+    return true;
+}
+
+std::vector<qint64> HistoryListing::ids() const
+{
+    std::vector<qint64> out;
+    size_t count = 0;
+    for (quint64 w : m_bits)
+        count += size_t(__builtin_popcountll(w));
+    out.reserve(count);
+    for (size_t word = 0; word < m_bits.size(); ++word) {
+        quint64 w = m_bits[word];
+        while (w) {
+            const int bit = __builtin_ctzll(w);
+            out.push_back(qint64(word << 6) + bit);
+            w &= w - 1;
+        }
+    }
+    return out;
+}
+
 HistoryMatches findHistoryLines(Database& db, const QString& text, size_t listLimit)
 {
     HistoryMatches m;
@@ -163,54 +240,15 @@ HistoryMatches findHistoryLines(Database& db, const QString& text, size_t listLi
         m.all = true;
         return m;
     }
-    const QString table = QString::fromLatin1(kTable);
-    const QString pattern = beginsWithPattern(text);
-    const PrefixRange folded = nocasePrefixRange(text);
-    const PrefixRange exact = exactPrefixRange(text);
-
-    std::vector<quint64> bits(size_t(historyMaxRowId(db) >> 6) + 1, 0);
-    size_t read = 0;
-    bool over = false;
-    for (const SearchedField& f : kFields) {
-        // Each field is one range of its index. A column's range is checked entry by entry
-        // with the LIKE of the search (the index holds the value, so no line is read); the
-        // range of the date as shown holds exactly the dates that begin with the text.
-        const QString expr = f.shownDate ? QString::fromLatin1(kShownDate)
-                                         : QString::fromLatin1(f.column) + QStringLiteral(" COLLATE NOCASE");
-        const PrefixRange& range = f.shownDate ? exact : folded;
-        QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 >= ?").arg(table, expr);
-        QVariantList params{range.low};
-        if (range.bounded) {
-            sql += QStringLiteral(" AND %1 < ?").arg(expr);
-            params << range.high;
-        }
-        if (!f.shownDate || !range.bounded) {
-            sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'")
-                       .arg(f.shownDate ? QString::fromLatin1(kShownDate) : QString::fromLatin1(f.column));
-            params << pattern;
-        }
-        Statement st(db.handle(), sql);
-        if (!st.ok() || !st.bind(params) || !collect(st, bits, listLimit, &read, &over)) {
-            m.ok = false;
-            m.error = st.error();
-            return m;
-        }
-        if (over) {
-            m.dense = true;
-            return m;
-        }
-    }
-    size_t count = 0;
-    for (quint64 w : bits)
-        count += size_t(__builtin_popcountll(w));
-    m.ids.reserve(count);
-    for (size_t word = 0; word < bits.size(); ++word) {
-        quint64 w = bits[word];
-        while (w) {
-            const int bit = __builtin_ctzll(w);
-            m.ids.push_back(qint64(word << 6) + bit);
-            w &= w - 1;
-        }
+    HistoryListing listing(db, text);
+    listing.advance(listLimit);
+    if (!listing.error().isEmpty()) {
+        m.ok = false;
+        m.error = listing.error();
+    } else if (!listing.done()) {
+        m.dense = true;
+    } else {
+        m.ids = listing.ids();
     }
     return m;
 }

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace qv {
@@ -52,8 +53,36 @@ struct HistoryMatches {
     bool dense = false;
     std::vector<qint64> ids;
 };
-constexpr size_t kHistoryListLimit = 60000;
+constexpr size_t kHistoryListLimit = 30000;
 HistoryMatches findHistoryLines(Database& db, const QString& text, size_t listLimit = kHistoryListLimit);
+
+// The listing of a text's lines through the index ranges, read a number of index entries at a
+// time, so that it can go on between the window's events (its statement stays open meanwhile).
+class HistoryListing {
+public:
+    HistoryListing(Database& db, const QString& text);
+    ~HistoryListing();
+    HistoryListing(const HistoryListing&) = delete;
+    HistoryListing& operator=(const HistoryListing&) = delete;
+    // Reads up to maxEntries more index entries (0: all that remain). True when it stopped
+    // because the listing is done or failed (see error()), false when the entries ran out.
+    bool advance(size_t maxEntries);
+    bool done() const { return m_done; }
+    QString error() const { return m_error; }
+    // The row ids found so far, in table order; every line found once done().
+    std::vector<qint64> ids() const;
+
+private:
+    bool openField();
+
+    Database& m_db;
+    QString m_text;
+    int m_field = 0;
+    std::unique_ptr<Statement> m_st;
+    std::vector<quint64> m_bits;
+    bool m_done = false;
+    QString m_error;
+};
 
 // The highest row id of the history (0 when empty).
 qint64 historyMaxRowId(Database& db);

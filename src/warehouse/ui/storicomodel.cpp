@@ -22,10 +22,14 @@ constexpr int kCacheLimit = 4000;
 constexpr int kPage = 512;
 // The lines that fill a screen of the grid.
 constexpr int kFirstScreen = 100;
-// A common text is looked for in stretches of this many row ids, for at most this long at a
-// time, so that the window answers between two stretches.
-constexpr qint64 kStretch = 16384;
+// A common text is looked for in stretches of row ids, the first short (such a text is found
+// everywhere), each next one twice as long up to the last size, for at most this long at a
+// time, so that the window answers between two slices.
+constexpr qint64 kFirstStretch = 1024;
+constexpr qint64 kLastStretch = 65536;
 constexpr qint64 kSliceMs = 40;
+// Index entries the listing of a common text reads between two events.
+constexpr size_t kEntriesPerSlice = 60000;
 
 } // namespace
 
@@ -35,12 +39,14 @@ StoricoModel::StoricoModel(QObject* parent)
 {
     m_more->setSingleShot(true);
     m_more->setInterval(0);
-    connect(m_more, &QTimer::timeout, this, &StoricoModel::fillFirstScreen);
+    connect(m_more, &QTimer::timeout, this, &StoricoModel::goOn);
 }
+
+StoricoModel::~StoricoModel() = default;
 
 bool StoricoModel::search(Database* db, const QString& text)
 {
-    m_more->stop(); // a search still filling its first screen gives way to the new one
+    m_more->stop(); // a search still going on gives way to the new one
     beginResetModel();
     m_db = db;
     m_text = text;
@@ -49,30 +55,61 @@ bool StoricoModel::search(Database* db, const QString& text)
     m_mode = Mode::List;
     m_complete = true;
     m_scanned = 0;
+    m_stretch = kFirstStretch;
     m_maxRowId = 0;
+    m_listing.reset();
+    m_removed.clear();
     bool ok = db != nullptr;
-    if (ok) {
-        HistoryMatches m = findHistoryLines(*db, text, m_listLimit);
-        ok = m.ok;
-        if (m.ok && (m.all || m.dense)) {
-            m_mode = m.all ? Mode::All : Mode::Dense;
+    if (ok && text.isEmpty()) {
+        m_mode = Mode::All;
+        m_complete = false;
+        m_ids = nextIds(kPage);
+    } else if (ok) {
+        auto listing = std::make_unique<HistoryListing>(*db, text);
+        listing->advance(m_listLimit);
+        ok = listing->error().isEmpty();
+        if (ok && listing->done()) {
+            m_ids = listing->ids();
+        } else if (ok) {
+            // A common text: the first screen comes from the first stretches of the table; the
+            // listing goes on between events and completes the grid once it is done.
+            m_mode = Mode::Dense;
             m_complete = false;
             m_maxRowId = historyMaxRowId(*db);
-            m_ids = nextIds(kPage);
-        } else if (m.ok) {
-            m_ids = std::move(m.ids);
+            m_listing = std::move(listing);
+            m_ids = nextIds(kFirstScreen);
         }
     }
     endResetModel();
-    if (!m_complete && int(m_ids.size()) < kFirstScreen)
+    if (!m_complete)
         m_more->start();
     return ok;
 }
 
-void StoricoModel::fillFirstScreen()
+void StoricoModel::goOn()
 {
-    append(nextIds(kPage));
-    if (!m_complete && int(m_ids.size()) < kFirstScreen)
+    if (m_complete)
+        return;
+    if (m_listing) {
+        m_listing->advance(kEntriesPerSlice);
+        if (m_listing->done()) {
+            // Every line is known: the lines not shown yet follow the ones shown, in order.
+            const qint64 last = m_ids.empty() ? std::numeric_limits<qint64>::min() : m_ids.back();
+            std::vector<qint64> rest;
+            for (qint64 id : m_listing->ids())
+                if (id > last && !m_removed.contains(id))
+                    rest.push_back(id);
+            m_listing.reset();
+            m_complete = true;
+            append(rest);
+            return;
+        }
+        if (!m_listing->error().isEmpty())
+            m_listing.reset(); // the stretches go on alone
+    }
+    if (int(m_ids.size()) < kFirstScreen)
+        append(nextIds(kFirstScreen));
+    if (!m_complete && (m_listing || int(m_ids.size()) < kFirstScreen))
         m_more->start();
 }
 
@@ -86,13 +123,16 @@ std::vector<qint64> StoricoModel::nextIds(int limit)
         ok = historyIdsAfter(*m_db, m_ids.empty() ? std::numeric_limits<qint64>::min() : m_ids.back(), limit, &more);
         m_complete = limit < 0 || int(more.size()) < limit;
     } else if (limit < 0) {
-        // Every remaining line of a common text: the complete list, after the lines shown.
-        HistoryMatches m = findHistoryLines(*m_db, m_text, 0);
-        ok = m.ok;
+        // Every remaining line of a common text: the listing completed, after the lines shown.
+        if (!m_listing)
+            m_listing = std::make_unique<HistoryListing>(*m_db, m_text);
+        m_listing->advance(0);
+        ok = m_listing->error().isEmpty();
         const qint64 last = m_ids.empty() ? std::numeric_limits<qint64>::min() : m_ids.back();
-        for (qint64 id : m.ids)
-            if (id > last)
+        for (qint64 id : m_listing->ids())
+            if (id > last && !m_removed.contains(id))
                 more.push_back(id);
+        m_listing.reset();
         m_complete = true;
     } else {
         // Stretches of the table in order, until a page is found or the time of one slice is
@@ -100,11 +140,14 @@ std::vector<qint64> StoricoModel::nextIds(int limit)
         QElapsedTimer t;
         t.start();
         while (ok && int(more.size()) < limit && m_scanned < m_maxRowId && t.elapsed() < kSliceMs) {
-            const qint64 upTo = std::min(m_maxRowId, m_scanned + kStretch);
+            const qint64 upTo = std::min(m_maxRowId, m_scanned + m_stretch);
             ok = historyScan(*m_db, m_text, m_scanned, upTo, &more);
             m_scanned = upTo;
+            m_stretch = std::min(kLastStretch, 2 * m_stretch);
         }
         m_complete = m_scanned >= m_maxRowId;
+        if (m_complete)
+            m_listing.reset(); // its statement would hold a snapshot of the archive for nothing
     }
     // A failed read ends the list where it is rather than asking again at every scroll.
     if (!ok)
@@ -136,6 +179,8 @@ void StoricoModel::removeLine(int row)
 {
     if (row < 0 || size_t(row) >= m_ids.size())
         return;
+    if (m_listing)
+        m_removed.insert(m_ids[size_t(row)]);
     beginRemoveRows({}, row, row);
     m_cache.remove(m_ids[size_t(row)]);
     m_ids.erase(m_ids.begin() + row);

@@ -3,8 +3,9 @@
 // purchase cost (titled "Prezzo_costo"), selling price, reason and date of each line, in table
 // order. A search keeps the row ids of the lines it found; all the lines (an empty search) are
 // fetched a page of row ids at a time as the grid scrolls, and so are the lines of a text so
-// common that listing them all would keep the user waiting (found in stretches of the table,
-// the first screen filled a slice at a time between the window's events). A line's values are
+// common that listing them all would keep the user waiting: found in stretches of the table
+// while the listing goes on, a slice at a time between the window's events, until the listing
+// is complete and takes over. A line's values are
 // read when the grid paints it, so a history of a million lines opens at once and costs
 // little memory.
 
@@ -13,7 +14,9 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class QTimer;
@@ -24,6 +27,7 @@ class StoricoModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit StoricoModel(QObject* parent = nullptr);
+    ~StoricoModel() override;
 
     // Shows the lines that begin with the text in one of the searched fields (all of them for
     // an empty text). False when the search failed: the grid is then empty.
@@ -51,7 +55,8 @@ private:
     // The next row ids of all the lines (limit < 0: all that remain); marks the end.
     std::vector<qint64> nextIds(int limit);
     void append(const std::vector<qint64>& more);
-    void fillFirstScreen();
+    // One slice of a common text's search between two events.
+    void goOn();
 
     enum class Mode { List, All, Dense };
 
@@ -62,8 +67,11 @@ private:
     Mode m_mode = Mode::List;
     size_t m_listLimit = kHistoryListLimit;
     qint64 m_scanned = 0;  // common text: the stretch read so far ends here
+    qint64 m_stretch = 0;
     qint64 m_maxRowId = 0;
     QTimer* m_more = nullptr;
+    std::unique_ptr<HistoryListing> m_listing; // a common text's listing, going on
+    QSet<qint64> m_removed;                    // lines deleted while it goes on
     mutable QHash<qint64, QStringList> m_cache;
 };
 
