@@ -27,9 +27,9 @@ constexpr int kFirstScreen = 100;
 // time, so that the window answers between two slices.
 constexpr qint64 kFirstStretch = 1024;
 constexpr qint64 kLastStretch = 65536;
-constexpr qint64 kSliceMs = 40;
+constexpr qint64 kSliceMs = 20;
 // Index entries the listing of a common text reads between two events.
-constexpr size_t kEntriesPerSlice = 60000;
+constexpr size_t kEntriesPerSlice = 20000;
 
 } // namespace
 
