@@ -109,6 +109,14 @@ QStringList historySearchIndexStatements()
     return out;
 }
 
+QStringList historySearchIndexNames()
+{
+    QStringList out;
+    for (const SearchedField& f : kFields)
+        out << QString::fromLatin1(f.index);
+    return out;
+}
+
 int ensureHistorySearchIndexes(Database& db, bool* began)
 {
     const QString table = QString::fromLatin1(kTable);

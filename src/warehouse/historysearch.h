@@ -24,8 +24,9 @@ namespace qv {
 // (it opens one only when there is something to create). Returns how many it created.
 int ensureHistorySearchIndexes(Database& db, bool* began);
 
-// The statements that create them (CREATE INDEX IF NOT EXISTS ...).
+// The statements that create them (CREATE INDEX IF NOT EXISTS ...), and their names.
 QStringList historySearchIndexStatements();
+QStringList historySearchIndexNames();
 
 // The range of values, under the NOCASE collation, that holds every value beginning with the
 // text without regard to case: low <= value (and value < high when bounded). It may hold a few

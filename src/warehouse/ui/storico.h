@@ -34,7 +34,7 @@ public:
     void cerca(const QString& text);
 
     // How long the search waits after a key before it runs.
-    static constexpr int kPausaRicercaMs = 150;
+    static constexpr int kPausaRicercaMs = 100;
 
 protected:
     void onActivated() override;
