@@ -44,6 +44,15 @@ Storico::Storico(QWidget* parent)
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rigaScelta(current.row()); });
 
+    // The lines of a common text may all arrive after the search returned: the first one
+    // becomes current then, and the buttons follow.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (rigaCorrente() < 0 && m_model->rowCount() > 0 && motoreDb().editMode() == RecordSet::EditMode::None) {
+            vaiARiga(0);
+            statoPulsantiIniziale();
+        }
+    });
+
     m_pausa = new QTimer(this);
     m_pausa->setSingleShot(true);
     m_pausa->setInterval(kPausaRicercaMs);
