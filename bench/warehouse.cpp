@@ -1,7 +1,10 @@
 // Times the warehouse on a large archive (30 000 articles, 1 000 000 history lines), each beside
 // raw SQLite doing the same statements:
-//   bench_warehouse --archive FILE [--runs N] [--work FILE]
-// - the history window (storico) opened, and its lines of one busy article found (cerca);
+//   bench_warehouse --archive FILE [--runs N] [--work FILE] [--only storico]
+// - the history window (storico) opened on all its lines, and its search (cerca) of one
+//   article's code, of a common prefix, of a rare prefix, of a date as shown and of the empty
+//   text, each until the grid holds its first screen; beside it the old one-statement LIKE
+//   search of the same text, raw;
 // - the article search of the articles window (articleSearch) opened as a RecordSet;
 // - "Salva" of a modified article with the propagation into its ~1 000 history lines
 //   (prepareArticleSave and storeArticle, the question answered Yes);
@@ -9,11 +12,11 @@
 // The baseline is the list of statements the step ran on the connection (recorded with
 // sqlite3_trace_v2 during the warm-up, values written in), prepared and stepped on the same
 // connection, every column read as text. Everything runs on a copy of the archive (--work,
-// /tmp/bench_warehouse_copy.db by default); every write runs inside a transaction that is rolled
-// back after the timing, on both sides, so each run starts from the same archive (the commit's
-// sync is therefore outside both figures). The same steps are then timed again with expression
-// indexes on TRIM(CODICE) added to the copy. Runs are warm: one warm-up, then the figure and
-// its baseline alternate.
+// /tmp/bench_warehouse_copy.db by default); opening the copy runs the upgrade, which adds the
+// history search's indexes to an archive that lacks them (the time is printed). Every write
+// runs inside a transaction rolled back after the timing, on both sides, so each run starts
+// from the same archive (the commit's sync is therefore outside both figures). Runs are warm:
+// one warm-up, then the figure and its baseline alternate.
 
 #include "frame/programstate.h"
 #include "frame/schema/archive.h"
@@ -23,10 +26,12 @@
 #include "support/statementtrace.h"
 #include "support/timing.h"
 #include "warehouse/articlestore.h"
+#include "warehouse/historysearch.h"
 #include "warehouse/stock.h"
 #include "warehouse/ui/storico.h"
 #include "warehouse/warehousesearch.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -119,8 +124,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const Options opt(QCoreApplication::arguments());
-    if (!opt.unknown({"--archive", "--runs", "--work"}).isEmpty() || opt.text(QStringLiteral("--archive")).isEmpty()) {
-        std::fprintf(stderr, "uso: bench_warehouse --archive FILE [--runs N] [--work FILE]\n");
+    if (!opt.unknown({"--archive", "--runs", "--work", "--only"}).isEmpty() || opt.text(QStringLiteral("--archive")).isEmpty()) {
+        std::fprintf(stderr, "uso: bench_warehouse --archive FILE [--runs N] [--work FILE] [--only storico]\n");
         return 2;
     }
     const QString source = opt.text(QStringLiteral("--archive"));
@@ -136,11 +141,15 @@ int main(int argc, char** argv)
             die(QStringLiteral("Copia non riuscita: %1").arg(path + suffix));
     }
 
+    const bool onlyStorico = opt.text(QStringLiteral("--only")) == QLatin1String("storico");
+
     QTemporaryDir folder;
     DataFolder::set(folder.path());
+    Stopwatch opening;
     ArchiveOpen archive = openArchive(path);
     if (!archive.db)
         die(archive.error);
+    const double openingMs = opening.ms();
     Database& db = *archive.db;
     state().DB_PRINCIPALE = &db;
     ScriptedMessages messages;
@@ -192,6 +201,8 @@ int main(int argc, char** argv)
         if (load.open(QIODevice::ReadOnly))
             std::printf("load average at start: %s", load.readLine().constData());
     }
+    std::printf("archive opened and upgraded in %.0f ms (the history search's indexes are made here when missing)\n",
+                openingMs);
     std::printf("%d timed runs per figure after one warm-up run (warm caches; OS caches are not dropped)\n", runs);
 
     Bench b{db, h, runs, Recorder(h), {}};
@@ -236,7 +247,8 @@ int main(int argc, char** argv)
     auto runAll = [&](bool plans) {
         printf("\n");
         printHeader();
-        // ---- storico: the window opened (all lines), then one article's lines found
+        // ---- storico: the window opened (all lines), then its searches until the grid holds
+        // its first screen; beside each, the old single LIKE statement of the same text, raw.
         {
             auto open = [&]() {
                 Storico s;
@@ -245,25 +257,57 @@ int main(int argc, char** argv)
                 s.activate();
                 QCoreApplication::processEvents();
             };
-            b.measure(QStringLiteral("storico opened (all %1 lines)").arg(lines), false, 0, open, plans);
+            b.measure(QStringLiteral("storico opened (all %1 lines)").arg(lines), false, 100, open, plans);
             Storico s;
             s.resize(1000, 700);
             s.show();
             s.activate();
             QCoreApplication::processEvents();
-            b.measure(QStringLiteral("storico cerca(busy article)"), false, 100, [&]() {
-                s.cerca(busyCode);
-                QCoreApplication::processEvents();
-            }, plans);
-            b.measure(QStringLiteral("storico opened + cerca(busy article)"), false, 0, [&]() {
-                Storico s2;
-                s2.resize(1000, 700);
-                s2.show();
-                s2.activate();
-                s2.cerca(busyCode);
-                QCoreApplication::processEvents();
-            }, false);
+            const std::pair<QString, QString> searches[] = {
+                {QStringLiteral("article code"), busyCode},
+                {QStringLiteral("common prefix"), QStringLiteral("Scarico")},
+                {QStringLiteral("one letter"), QStringLiteral("C")},
+                {QStringLiteral("rare prefix"), QStringLiteral("Carico per reso")},
+                {QStringLiteral("date as shown"), QStringLiteral("24/12/2019")},
+                {QStringLiteral("year as stored, the newest lines"), QStringLiteral("2024")},
+                {QStringLiteral("empty text"), QString()},
+            };
+            for (const auto& [what, text] : searches) {
+                int found = 0;
+                b.measure(QStringLiteral("storico cerca(%1 \"%2\")").arg(what, text), false, 100, [&]() {
+                    s.cerca(text);
+                    // Until the first screen is in the grid and painted: a common text fills
+                    // it in slices between events.
+                    QAbstractItemModel* m = s.findChild<QAbstractItemView*>(QStringLiteral("MOV_ARTICOLO_MAG"))->model();
+                    do
+                        QCoreApplication::processEvents();
+                    while (m->rowCount() < 100 && m->canFetchMore(QModelIndex()));
+                    found = m->rowCount();
+                }, plans);
+                printNote(QStringLiteral("  %1 lines in the grid at first").arg(found));
+                // The statement the search used to run on every key, raw.
+                const RecordSource old = historySearch(text);
+                QString oldSql = old.sql;
+                oldSql.replace(QStringLiteral("SELECT *"), QStringLiteral("SELECT rowid"));
+                std::vector<std::string> statement;
+                {
+                    b.rec.start();
+                    Statement st(h, oldSql);
+                    st.bind(old.params);
+                    while (st.step())
+                        ++g_sink;
+                    statement = b.rec.stop();
+                }
+                const auto r = interleaved(1, {[&]() {
+                                               Stopwatch w;
+                                               replay(h, statement);
+                                               return w.ms();
+                                           }});
+                printFigure(QStringLiteral("  the old LIKE statement of the same text, raw"), r[0]);
+            }
         }
+        if (onlyStorico)
+            return;
         // ---- the article search as the articles window opens it
         for (const QString& text : {busyCode, QStringLiteral("CON"), QString()}) {
             b.measure(QStringLiteral("articleSearch(\"%1\") RecordSet").arg(text), false, 100, [&]() {
@@ -290,24 +334,9 @@ int main(int argc, char** argv)
         }, plans);
     };
 
-    printNote(QStringLiteral("\n== archive as generated"));
+    printNote(QStringLiteral("\n== archive as upgraded"));
     runAll(true);
-    QStringList before = b.verdicts;
-    b.verdicts.clear();
-
-    // The same with the code looked up through an index (on this copy only).
-    printNote(QStringLiteral("\n== with CREATE INDEX ... (TRIM(CODICE) COLLATE ITNOCASE) on STORICO_MAG_EURO and MAGAZZINO_EURO"));
-    Stopwatch w;
-    exec(h, "CREATE INDEX BENCH_STORICO_TRIM_CODICE ON STORICO_MAG_EURO (TRIM(CODICE) COLLATE ITNOCASE)");
-    exec(h, "CREATE INDEX BENCH_MAGAZZINO_TRIM_CODICE ON MAGAZZINO_EURO (TRIM(CODICE) COLLATE ITNOCASE)");
-    printNote(QStringLiteral("(indexes built in %1 ms)").arg(fmt(w.ms())));
-    runAll(true);
-
     std::printf("\n");
-    printNote(QStringLiteral("as generated:"));
-    for (const QString& v : before)
-        printNote(QStringLiteral("  ") + v);
-    printNote(QStringLiteral("with the TRIM(CODICE) indexes:"));
     for (const QString& v : b.verdicts)
         printNote(QStringLiteral("  ") + v);
     Messages::setInstance(nullptr);

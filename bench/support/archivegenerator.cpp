@@ -2,6 +2,7 @@
 
 #include "support/inserter.h"
 #include "support/italiandata.h"
+#include "warehouse/historysearch.h"
 
 #include <algorithm>
 #include <array>
@@ -108,10 +109,18 @@ bool ArchiveGenerator::run()
     Transaction tx(m_db);
     if (!tx.ok())
         return fail(m_db.lastError());
+    // The history search's indexes are built once the history is filled: kept up to date line
+    // by line, a million lines would take twenty times as long.
+    for (const QString& index : historySearchIndexNames())
+        if (!m_db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index)))
+            return fail(m_db.lastError());
     const bool ok = parameters() && company() && customers() && suppliers() && collaborators() && articles()
         && movementsAndStock() && quotes() && invoices() && commitments();
     if (!ok)
         return false;
+    if (ensureHistorySearchIndexes(m_db, [this](const QString& sql) { return m_db.exec(sql); })
+        != int(historySearchIndexNames().size()))
+        return fail(m_db.lastError());
     if (!tx.commit())
         return fail(m_db.lastError());
     return true;

@@ -1,6 +1,7 @@
 #include "frame/schema/archive.h"
 
 #include "documents/quotestore.h"
+#include "warehouse/historysearch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -236,6 +237,11 @@ int aggiornaArchivi(Database& db, QString* failure)
             return fail(QStringLiteral("creazione dell'indice %1").arg(index));
         ++added;
     }
+    // The history search reads one index per searched field.
+    const int searchIndexes = ensureHistorySearchIndexes(db, write);
+    if (searchIndexes < 0)
+        return fail(QStringLiteral("creazione degli indici di ricerca dello storico"));
+    added += searchIndexes;
     // An older archive learns its identity and version with the same transaction.
     if (db.scalar(QStringLiteral("PRAGMA application_id")).toInt() != kApplicationId
         && !write(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId)))

@@ -2,14 +2,24 @@
 
 #include "ui_storico.h"
 
+#include "frame/editing/navigation.h"
 #include "frame/programstate.h"
 #include "warehouse/ui/storicomodel.h"
-#include "warehouse/warehousesearch.h"
 
+#include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QTimer>
 
 namespace qv {
+
+namespace {
+
+// The window's data source: the current line only.
+const QString kLinea = QStringLiteral("SELECT * FROM STORICO_MAG_EURO WHERE rowid = ?");
+
+} // namespace
 
 Storico::Storico(QWidget* parent)
     : EditingWindow(EditingSpec{}, parent)
@@ -19,6 +29,7 @@ Storico::Storico(QWidget* parent)
     setObjectName(QStringLiteral("storico"));
     state().FORM_CORRENTE = this;
     setCloseGuard(false);
+    m_logTimes = qEnvironmentVariableIsSet("QUARVELLO_DEBUG_TIMING");
 
     m_model = new StoricoModel(this);
     QTableView* grid = ui->MOV_ARTICOLO_MAG;
@@ -32,61 +43,156 @@ Storico::Storico(QWidget* parent)
         grid->setColumnWidth(c, widths[c]);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rigaScelta(current.row()); });
-    connect(ui->trova, &QLineEdit::textEdited, this, &Storico::cerca);
+
+    // The lines of a common text may all arrive after the search returned: the first one
+    // becomes current then, and the buttons follow.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (rigaCorrente() < 0 && m_model->rowCount() > 0 && motoreDb().editMode() == RecordSet::EditMode::None) {
+            vaiARiga(0);
+            statoPulsantiIniziale();
+        }
+    });
+
+    m_pausa = new QTimer(this);
+    m_pausa->setSingleShot(true);
+    m_pausa->setInterval(kPausaRicercaMs);
+    connect(m_pausa, &QTimer::timeout, this, [this] { cerca(ui->trova->text()); });
+    connect(ui->trova, &QLineEdit::textEdited, this, [this] {
+        if (m_logTimes)
+            m_fromKey.start();
+        m_pausa->start(); // a key restarts the wait: only the last text is searched
+    });
+    connect(ui->trova, &QLineEdit::returnPressed, this, &Storico::ricercaInAttesa);
 
     setupEditing();
-    cerca(QString());
+    // The navigation moves in the grid's lines, not in the data source of the current line.
+    const std::pair<const char*, void (Storico::*)()> nav[] = {
+        {"prim", &Storico::primo}, {"indietro", &Storico::precedente}, {"avanti", &Storico::successivo},
+        {"ult", &Storico::ultimo}};
+    for (const auto& [name, slot] : nav) {
+        if (QAbstractButton* b = recordButton(QString::fromLatin1(name))) {
+            disconnect(b, &QAbstractButton::clicked, this, nullptr);
+            connect(b, &QAbstractButton::clicked, this, slot);
+        }
+    }
 }
 
 Storico::~Storico() = default;
 
+void Storico::ricercaInAttesa()
+{
+    if (m_pausa->isActive()) {
+        m_pausa->stop();
+        cerca(ui->trova->text());
+    }
+}
+
 void Storico::cerca(const QString& text)
 {
-    const RecordSource r = historySearch(text);
-    m_model->setRecordSource(motoreDb().database(), r.sql, r.params);
-    apriOrigine(r.sql, r.params);
+    m_pausa->stop();
+    QElapsedTimer t;
+    t.start();
+    Database* db = motoreDb().database() ? motoreDb().database() : state().DB_PRINCIPALE;
+    m_model->search(db, text); // a failed search shows an empty grid, as any data source error
+    const double searchMs = double(t.nsecsElapsed()) / 1e6;
+    vaiARiga(m_model->rowCount() > 0 ? 0 : -1);
     statoPulsantiIniziale();
+    if (m_logTimes) {
+        const double fromKey = m_fromKey.isValid() ? double(m_fromKey.nsecsElapsed()) / 1e6 : -1;
+        qInfo("storico: \"%s\": %d righe, ricerca %.1f ms, griglia pronta %.1f ms, dal tasto %.1f ms",
+              qPrintable(text), m_model->rowCount(), searchMs, double(t.nsecsElapsed()) / 1e6, fromKey);
+        m_fromKey.invalidate();
+    }
 }
 
 void Storico::onActivated()
 {
+    // Activation shows the lines again, with the text still in the box.
     cerca(ui->trova->text());
     EditingWindow::onActivated();
+    ui->trova->setFocus();
 }
 
-void Storico::onElimina()
+int Storico::rigaCorrente() const
 {
-    if (!cancellaRecord())
-        return;
-    // The grid reads the lines again; the following line (or the new last one) is current.
-    m_model->reload();
-    recordMostrato();
+    return ui->MOV_ARTICOLO_MAG->currentIndex().row();
 }
 
-void Storico::recordMostrato()
+void Storico::vaiARiga(int row)
 {
-    const RecordSet& ds = motoreDb();
-    const int row = ds.bof() || ds.eof() ? -1 : ds.position();
     QTableView* grid = ui->MOV_ARTICOLO_MAG;
     m_selecting = true;
     if (row < 0 || row >= m_model->rowCount()) {
         grid->selectionModel()->clearSelection();
+        grid->selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+        row = -1;
     } else {
         const QModelIndex idx = m_model->index(row, 0);
         grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         grid->scrollTo(idx);
     }
     m_selecting = false;
+    apriOrigine(kLinea, {m_model->rowId(row)});
 }
 
 void Storico::rigaScelta(int row)
 {
     if (m_selecting || row < 0)
         return;
-    if (motoreDb().position() == row)
+    if (motoreDb().editMode() != RecordSet::EditMode::None)
         return;
-    motoreDb().setPosition(row);
-    mostraRecord();
+    apriOrigine(kLinea, {m_model->rowId(row)});
+}
+
+void Storico::primo()
+{
+    if (m_model->rowCount() > 0)
+        vaiARiga(0);
+}
+
+void Storico::precedente()
+{
+    if (m_model->rowCount() == 0)
+        return;
+    const int row = rigaCorrente();
+    if (row <= 0)
+        beep();
+    vaiARiga(qMax(0, row - 1));
+}
+
+void Storico::successivo()
+{
+    if (m_model->rowCount() == 0)
+        return;
+    const int row = rigaCorrente();
+    while (row + 1 >= m_model->rowCount() && m_model->canFetchMore())
+        m_model->fetchMore();
+    if (row + 1 >= m_model->rowCount()) {
+        beep();
+        vaiARiga(m_model->rowCount() - 1);
+        return;
+    }
+    vaiARiga(row + 1);
+}
+
+void Storico::ultimo()
+{
+    m_model->fetchAll();
+    if (m_model->rowCount() > 0)
+        vaiARiga(m_model->rowCount() - 1);
+}
+
+void Storico::onElimina()
+{
+    const int row = rigaCorrente();
+    if (row < 0 || !cancellaRecord())
+        return;
+    // The line leaves the grid; the following line (or the new last one) is current.
+    m_model->removeLine(row);
+    while (row >= m_model->rowCount() && m_model->canFetchMore())
+        m_model->fetchMore();
+    vaiARiga(qMin(row, m_model->rowCount() - 1));
+    statoPulsantiIniziale();
 }
 
 } // namespace qv
