@@ -76,7 +76,7 @@ i128 dropDigits(i128 m, int digits, Decimal::Rounding r)
         return m;
     const u128 a = magnitude(m);
     if (digits > kMaxPow) {
-        // every mantissa is below 10^38, so less than half of 10^digits: only Up leaves a unit
+        // a 128-bit mantissa is below half of 10^39: only Up leaves a unit
         return r == Decimal::Rounding::Up ? withSign(1, m < 0) : 0;
     }
     const u128 d = kPow.v[digits];
@@ -195,7 +195,10 @@ U256 divLong(const U256& a, const U256& d, U256* rem)
 {
     U256 q;
     U256 r;
-    for (int i = 255; i >= 0; --i) {
+    int top = 255;
+    while (top > 0 && !a.bit(top))
+        --top;
+    for (int i = top; i >= 0; --i) {
         // r = 2r + bit i of a
         for (int k = 3; k > 0; --k)
             r.w[k] = (r.w[k] << 1) | (r.w[k - 1] >> 63);
@@ -214,7 +217,10 @@ U256 divideRounded(const U256& a, const U256& d, Decimal::Rounding r)
 {
     U256 q;
     U256 rem;
-    if (d.fitsU128() && d.w[1] == 0) {
+    if (a.fitsU128() && d.fitsU128()) {
+        q = U256::of(a.low() / d.low());
+        rem = U256::of(a.low() % d.low());
+    } else if (d.fitsU128() && d.w[1] == 0) {
         u64 small = 0;
         q = divSmall(a, d.w[0], &small);
         rem = U256::of(small);

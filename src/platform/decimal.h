@@ -28,8 +28,9 @@
 //   }
 //   show(*totals);
 //
-// C code never sees the exception: SQL functions registered on the connection catch it and raise
-// an SQL error with the same message.
+// Code called from C must not let it through: the SQL functions registered on the connection
+// catch it and raise an SQL error with the same message. The last net for an event handler that
+// forgot is qv::GuardedApplication (platform/ui/guardedapplication.h).
 
 #include <QString>
 #include <QStringView>
