@@ -8,45 +8,230 @@
 
 namespace qv {
 
+AmountOverflow::AmountOverflow(const char* detail)
+    : std::overflow_error(std::string("Importo troppo alto: ") + detail + " oltre 20 cifre intere")
+{
+}
+
+QString AmountOverflow::userMessage()
+{
+    return QStringLiteral("Importo troppo alto");
+}
+
 namespace {
 
 using i128 = __int128;
+using u128 = unsigned __int128;
+using u64 = std::uint64_t;
 
-// No value carries more than 18 decimals: results with more are rounded back (half to even).
-constexpr int kMaxScale = 18;
-// Whole digits accepted when reading text: 20 whole digits and 18 decimals stay below 10^38.
-constexpr int kMaxWholeDigits = 20;
-constexpr int kMaxPow = 38;
-
-constexpr i128 pow10(int n)
-{
-    i128 r = 1;
-    for (int i = 0; i < n; ++i)
-        r *= 10;
-    return r;
-}
+constexpr int kMaxScale = Decimal::kMaxDecimals;
+constexpr int kMaxWholeDigits = Decimal::kMaxWholeDigits;
+// 20 whole digits and 18 decimals: every mantissa stays below 10^38, which fits 128 bits.
+constexpr int kMaxPow = kMaxWholeDigits + kMaxScale;
 
 struct Pow10Table {
-    i128 v[kMaxPow + 1];
+    u128 v[kMaxPow + 1];
     constexpr Pow10Table() : v()
     {
-        for (int i = 0; i <= kMaxPow; ++i)
-            v[i] = pow10(i);
+        u128 r = 1;
+        for (int i = 0; i <= kMaxPow; ++i) {
+            v[i] = r;
+            r *= 10;
+        }
     }
 };
 constexpr Pow10Table kPow;
 
-constexpr i128 kMaxMantissa = std::numeric_limits<i128>::max();
+u128 magnitude(i128 v) { return v < 0 ? u128(0) - u128(v) : u128(v); }
+i128 withSign(u128 mag, bool negative) { return negative ? -i128(mag) : i128(mag); }
 
-i128 absv(i128 v) { return v < 0 ? -v : v; }
+// Whether the quotient q (remainder rem of a division by d, rem < d) moves one step away from
+// zero under rounding r. Works on magnitudes: the sign of the value does not matter, since
+// every rounding here is symmetric around zero.
+template <class U>
+bool roundsAway(const U& q, const U& rem, const U& d, Decimal::Rounding r);
 
-// q rounded after dividing by d, given remainder rem (same sign as the dividend), d > 0.
-i128 roundQuotient(i128 q, i128 rem, i128 d, bool negative, Decimal::Rounding r)
+template <>
+bool roundsAway<u128>(const u128& q, const u128& rem, const u128& d, Decimal::Rounding r)
 {
     if (rem == 0)
+        return false;
+    switch (r) {
+    case Decimal::Rounding::Down:
+        return false;
+    case Decimal::Rounding::Up:
+        return true;
+    case Decimal::Rounding::HalfAwayFromZero:
+        return rem >= d - rem; // compared so that 2 * rem never has to fit
+    case Decimal::Rounding::HalfEven:
+        return rem > d - rem || (rem == d - rem && (q & 1) != 0);
+    }
+    return false;
+}
+
+// Drops `digits` decimal digits of m with rounding r.
+i128 dropDigits(i128 m, int digits, Decimal::Rounding r)
+{
+    if (digits <= 0 || m == 0)
+        return m;
+    const u128 a = magnitude(m);
+    if (digits > kMaxPow) {
+        // a 128-bit mantissa is below half of 10^39: only Up leaves a unit
+        return r == Decimal::Rounding::Up ? withSign(1, m < 0) : 0;
+    }
+    const u128 d = kPow.v[digits];
+    u128 q = a / d;
+    if (roundsAway(q, a % d, d, r))
+        ++q;
+    return withSign(q, m < 0);
+}
+
+// |m| / 10^scale below 10^20 (scale at most 18).
+bool inRange(u128 mag, int scale) { return mag < kPow.v[kMaxWholeDigits + scale]; }
+
+// ---- 256-bit unsigned integers: exact products and quotients before the one rounding --------
+
+struct U256 {
+    u64 w[4] = {0, 0, 0, 0}; // least significant first
+
+    static U256 of(u128 v)
+    {
+        U256 r;
+        r.w[0] = u64(v);
+        r.w[1] = u64(v >> 64);
+        return r;
+    }
+    bool fitsU128() const { return w[2] == 0 && w[3] == 0; }
+    u128 low() const { return (u128(w[1]) << 64) | w[0]; }
+    bool isZero() const { return (w[0] | w[1] | w[2] | w[3]) == 0; }
+    bool bit(int i) const { return (w[i / 64] >> (i % 64)) & 1; }
+};
+
+std::strong_ordering compare(const U256& a, const U256& b)
+{
+    for (int i = 3; i >= 0; --i)
+        if (a.w[i] != b.w[i])
+            return a.w[i] < b.w[i] ? std::strong_ordering::less : std::strong_ordering::greater;
+    return std::strong_ordering::equal;
+}
+
+U256 sub(const U256& a, const U256& b) // a >= b
+{
+    U256 r;
+    u64 borrow = 0;
+    for (int i = 0; i < 4; ++i) {
+        const u128 t = u128(a.w[i]) - b.w[i] - borrow;
+        r.w[i] = u64(t);
+        borrow = (t >> 64) != 0 ? 1 : 0;
+    }
+    return r;
+}
+
+U256 addOne(U256 a)
+{
+    for (int i = 0; i < 4; ++i)
+        if (++a.w[i] != 0)
+            break;
+    return a;
+}
+
+U256 mul(u128 a, u128 b)
+{
+    const u64 x[2] = {u64(a), u64(a >> 64)};
+    const u64 y[2] = {u64(b), u64(b >> 64)};
+    U256 r;
+    for (int i = 0; i < 2; ++i) {
+        u128 carry = 0;
+        for (int j = 0; j < 2; ++j) {
+            const u128 t = u128(x[i]) * y[j] + r.w[i + j] + carry;
+            r.w[i + j] = u64(t);
+            carry = t >> 64;
+        }
+        r.w[i + 2] = u64(carry);
+    }
+    return r;
+}
+
+// a * m; the callers' values stay far below 2^256.
+U256 mulSmall(const U256& a, u64 m)
+{
+    U256 r;
+    u128 carry = 0;
+    for (int i = 0; i < 4; ++i) {
+        const u128 t = u128(a.w[i]) * m + carry;
+        r.w[i] = u64(t);
+        carry = t >> 64;
+    }
+    return r;
+}
+
+// a * 10^n for n up to 38.
+U256 mulPow10(U256 a, int n)
+{
+    while (n > 0) {
+        const int step = std::min(n, 19);
+        a = mulSmall(a, u64(kPow.v[step]));
+        n -= step;
+    }
+    return a;
+}
+
+// a / d with the remainder, d a 64-bit number.
+U256 divSmall(const U256& a, u64 d, u64* rem)
+{
+    U256 q;
+    u128 r = 0;
+    for (int i = 3; i >= 0; --i) {
+        const u128 cur = (r << 64) | a.w[i];
+        q.w[i] = u64(cur / d);
+        r = cur % d;
+    }
+    *rem = u64(r);
+    return q;
+}
+
+// a / d with the remainder (binary long division; d below 2^255).
+U256 divLong(const U256& a, const U256& d, U256* rem)
+{
+    U256 q;
+    U256 r;
+    int top = 255;
+    while (top > 0 && !a.bit(top))
+        --top;
+    for (int i = top; i >= 0; --i) {
+        // r = 2r + bit i of a
+        for (int k = 3; k > 0; --k)
+            r.w[k] = (r.w[k] << 1) | (r.w[k - 1] >> 63);
+        r.w[0] = (r.w[0] << 1) | (a.bit(i) ? 1 : 0);
+        if (compare(r, d) != std::strong_ordering::less) {
+            r = sub(r, d);
+            q.w[i / 64] |= u64(1) << (i % 64);
+        }
+    }
+    *rem = r;
+    return q;
+}
+
+// a / d rounded by r.
+U256 divideRounded(const U256& a, const U256& d, Decimal::Rounding r)
+{
+    U256 q;
+    U256 rem;
+    if (a.fitsU128() && d.fitsU128()) {
+        q = U256::of(a.low() / d.low());
+        rem = U256::of(a.low() % d.low());
+    } else if (d.fitsU128() && d.w[1] == 0) {
+        u64 small = 0;
+        q = divSmall(a, d.w[0], &small);
+        rem = U256::of(small);
+    } else {
+        q = divLong(a, d, &rem);
+    }
+    if (rem.isZero())
         return q;
-    const i128 a = absv(rem);
     bool away = false;
+    const U256 rest = sub(d, rem); // d - rem, so that 2 * rem never has to fit
+    const auto half = compare(rem, rest);
     switch (r) {
     case Decimal::Rounding::Down:
         away = false;
@@ -55,79 +240,38 @@ i128 roundQuotient(i128 q, i128 rem, i128 d, bool negative, Decimal::Rounding r)
         away = true;
         break;
     case Decimal::Rounding::HalfAwayFromZero:
-        // compare a with d - a to avoid overflowing 2 * a
-        away = a >= d - a;
+        away = half != std::strong_ordering::less;
         break;
     case Decimal::Rounding::HalfEven:
-        if (a > d - a)
-            away = true;
-        else if (a < d - a)
-            away = false;
-        else
-            away = (q % 2) != 0;
+        away = half == std::strong_ordering::greater || (half == std::strong_ordering::equal && (q.w[0] & 1) != 0);
         break;
     }
-    if (away)
-        q += negative ? -1 : 1;
-    return q;
+    return away ? addOne(q) : q;
 }
 
-// Drops `digits` decimal digits of m with rounding.
-i128 dropDigits(i128 m, int digits, Decimal::Rounding r)
-{
-    if (digits <= 0)
-        return m;
-    if (digits > kMaxPow)
-        return roundQuotient(0, m, kMaxMantissa, m < 0, r) ;
-    const i128 d = kPow.v[digits];
-    return roundQuotient(m / d, m % d, d, m < 0, r);
-}
+// ---- reading text ---------------------------------------------------------------------------
 
-// m * 10^digits, or nullopt on overflow.
-std::optional<i128> raise(i128 m, int digits)
+// Builds a value from its digits: whole and decimal digits as ASCII strings. Nullopt when the
+// value is beyond the range (*tooLarge is then set).
+std::optional<Decimal> fromDigits(bool negative, const std::string& whole, const std::string& frac, bool* tooLarge = nullptr)
 {
-    if (digits <= 0)
-        return m;
-    if (m == 0)
-        return i128(0);
-    if (digits > kMaxPow)
+    const auto refuse = [&]() -> std::optional<Decimal> {
+        if (tooLarge)
+            *tooLarge = true;
         return std::nullopt;
-    i128 out;
-    if (__builtin_mul_overflow(m, kPow.v[digits], &out))
-        return std::nullopt;
-    return out;
-}
-
-// Removes trailing zero decimals.
-void strip(i128& m, int& scale)
-{
-    if (m == 0) {
-        scale = 0;
-        return;
-    }
-    while (scale > 0 && m % 10 == 0) {
-        m /= 10;
-        --scale;
-    }
-}
-
-i128 saturated(bool negative) { return negative ? -kMaxMantissa : kMaxMantissa; }
-
-// Builds a value from its digits: whole and decimal digits as ASCII strings.
-std::optional<Decimal> fromDigits(bool negative, const std::string& whole, const std::string& frac)
-{
+    };
     std::size_t start = 0;
     while (start < whole.size() && whole[start] == '0')
         ++start;
     if (int(whole.size() - start) > kMaxWholeDigits)
-        return std::nullopt;
-    i128 m = 0;
+        return refuse();
+    u128 m = 0;
     for (std::size_t i = start; i < whole.size(); ++i)
-        m = m * 10 + (whole[i] - '0');
+        m = m * 10 + u128(whole[i] - '0');
     int scale = 0;
     const int keep = std::min<int>(int(frac.size()), kMaxScale);
     for (int i = 0; i < keep; ++i) {
-        m = m * 10 + (frac[std::size_t(i)] - '0');
+        m = m * 10 + u128(frac[std::size_t(i)] - '0');
         ++scale;
     }
     if (int(frac.size()) > kMaxScale) {
@@ -139,7 +283,20 @@ std::optional<Decimal> fromDigits(bool negative, const std::string& whole, const
         if (next > '5' || (next == '5' && (sticky || (m % 2) != 0)))
             ++m;
     }
-    return Decimal::fromParts(negative ? -m : m, scale);
+    if (!inRange(m, scale)) // 20 nines with decimals that round up
+        return refuse();
+    return Decimal::fromParts(withSign(m, negative), scale);
+}
+
+// The lenient readers: a number beyond the range is an error, never a zero.
+Decimal readOrThrow(bool negative, const std::string& whole, const std::string& frac)
+{
+    if (whole.empty() && frac.empty())
+        return Decimal();
+    const auto d = fromDigits(negative, whole, frac);
+    if (!d)
+        throw AmountOverflow("lettura del numero");
+    return *d;
 }
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -163,22 +320,42 @@ Decimal::Decimal(std::int64_t whole) : m_mantissa(whole), m_scale(0) {}
 
 Decimal Decimal::fromParts(__int128 mantissa, int scale)
 {
-    Decimal d;
     if (scale > kMaxScale) {
         mantissa = dropDigits(mantissa, scale - kMaxScale, Rounding::HalfEven);
         scale = kMaxScale;
     } else if (scale < 0) {
-        const auto r = raise(mantissa, -scale);
-        mantissa = r ? *r : saturated(mantissa < 0);
+        if (mantissa != 0) {
+            if (-scale > kMaxPow)
+                throw AmountOverflow("importo");
+            i128 raised;
+            if (__builtin_mul_overflow(mantissa, i128(kPow.v[-scale]), &raised))
+                throw AmountOverflow("importo");
+            mantissa = raised;
+        }
         scale = 0;
     }
+    if (!inRange(magnitude(mantissa), scale))
+        throw AmountOverflow("importo");
+    Decimal d;
     d.m_mantissa = mantissa;
     d.m_scale = scale;
     return d;
 }
 
+Decimal Decimal::max()
+{
+    return fromParts(i128(kPow.v[kMaxPow] - 1), kMaxScale);
+}
+
 std::optional<Decimal> Decimal::parse(QStringView text)
 {
+    return parse(text, nullptr);
+}
+
+std::optional<Decimal> Decimal::parse(QStringView text, bool* tooLarge)
+{
+    if (tooLarge)
+        *tooLarge = false;
     const QStringView t = trimmed(text);
     qsizetype i = 0;
     const bool negative = readSign(t, i);
@@ -201,17 +378,14 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     }
     if (grouped && (groupLen != 3 || whole.front() == '0'))
         return std::nullopt;
-    bool comma = false;
     if (i < t.size() && t[i] == u',') {
-        comma = true;
         ++i;
         while (i < t.size() && isDigit(t[i]))
             frac.push_back(char(t[i++].unicode()));
     }
     if (i != t.size() || (whole.empty() && frac.empty()))
         return std::nullopt;
-    Q_UNUSED(comma);
-    return fromDigits(negative, whole, frac);
+    return fromDigits(negative, whole, frac, tooLarge);
 }
 
 // Stored numbers are Italian text ("1234,50", "1.234,50" in document rows), so a comma is always
@@ -268,10 +442,7 @@ Decimal Decimal::val(QStringView text)
                     frac.push_back(char(c.unicode()));
         }
     }
-    if (whole.empty() && frac.empty())
-        return Decimal();
-    const auto d = fromDigits(negative, whole, frac);
-    return d ? *d : Decimal();
+    return readOrThrow(negative, whole, frac);
 }
 
 Decimal Decimal::leadingNumber(QStringView text)
@@ -298,10 +469,7 @@ Decimal Decimal::leadingNumber(QStringView text)
         else
             break;
     }
-    if (whole.empty() && frac.empty())
-        return Decimal();
-    const auto d = fromDigits(negative, whole, frac);
-    return d ? *d : Decimal();
+    return readOrThrow(negative, whole, frac);
 }
 
 std::optional<Decimal> Decimal::parseCanonical(QStringView text)
@@ -357,54 +525,31 @@ std::optional<Decimal> Decimal::parseCanonical(QStringView text)
     return fromDigits(negative, whole, frac);
 }
 
+// ---- arithmetic -----------------------------------------------------------------------------
+// Every value is below 10^20 with at most 18 decimals, so its mantissa raised to 18 decimals is
+// below 10^38 and fits 128 bits: sums are exact in 128 bits, products and quotients in 256 bits,
+// and the one rounding happens on the exact result.
+
 Decimal Decimal::operator-() const
 {
-    return fromParts(-m_mantissa, m_scale);
+    Decimal d;
+    d.m_mantissa = -m_mantissa;
+    d.m_scale = m_scale;
+    return d;
 }
-
-namespace {
-
-// Brings a and b to a common scale; when raising the smaller scale would overflow, the larger
-// one is rounded down instead.
-void align(i128& am, int& as, i128& bm, int& bs)
-{
-    while (as != bs) {
-        if (as < bs) {
-            if (const auto r = raise(am, bs - as)) {
-                am = *r;
-                as = bs;
-            } else {
-                bm = dropDigits(bm, 1, Decimal::Rounding::HalfEven);
-                --bs;
-            }
-        } else {
-            if (const auto r = raise(bm, as - bs)) {
-                bm = *r;
-                bs = as;
-            } else {
-                am = dropDigits(am, 1, Decimal::Rounding::HalfEven);
-                --as;
-            }
-        }
-    }
-}
-
-} // namespace
 
 Decimal Decimal::operator+(const Decimal& o) const
 {
-    i128 am = m_mantissa, bm = o.m_mantissa;
-    int as = m_scale, bs = o.m_scale;
-    align(am, as, bm, bs);
+    const int s = std::max(m_scale, o.m_scale);
+    const i128 a = m_mantissa * i128(kPow.v[s - m_scale]);
+    const i128 b = o.m_mantissa * i128(kPow.v[s - o.m_scale]);
     i128 out;
-    while (__builtin_add_overflow(am, bm, &out)) {
-        if (as == 0)
-            return fromParts(saturated(am < 0), 0);
-        am = dropDigits(am, 1, Rounding::HalfEven);
-        bm = dropDigits(bm, 1, Rounding::HalfEven);
-        --as;
-    }
-    return fromParts(out, as);
+    if (__builtin_add_overflow(a, b, &out) || !inRange(magnitude(out), s))
+        throw AmountOverflow("somma");
+    Decimal d;
+    d.m_mantissa = out;
+    d.m_scale = s;
+    return d;
 }
 
 Decimal Decimal::operator-(const Decimal& o) const
@@ -414,29 +559,22 @@ Decimal Decimal::operator-(const Decimal& o) const
 
 Decimal Decimal::operator*(const Decimal& o) const
 {
-    i128 am = m_mantissa, bm = o.m_mantissa;
-    int as = m_scale, bs = o.m_scale;
-    if (am == 0 || bm == 0)
-        return fromParts(0, std::min(as + bs, kMaxScale));
-    i128 out;
-    while (__builtin_mul_overflow(am, bm, &out)) {
-        // trailing zero decimals first, then a decimal of the finer operand
-        const int as0 = as, bs0 = bs;
-        strip(am, as);
-        strip(bm, bs);
-        if (as != as0 || bs != bs0)
-            continue;
-        if (as == 0 && bs == 0)
-            return fromParts(saturated((am < 0) != (bm < 0)), 0);
-        if (as >= bs) {
-            am = dropDigits(am, 1, Rounding::HalfEven);
-            --as;
-        } else {
-            bm = dropDigits(bm, 1, Rounding::HalfEven);
-            --bs;
-        }
+    int s = m_scale + o.m_scale;
+    if (m_mantissa == 0 || o.m_mantissa == 0)
+        return fromParts(0, std::min(s, kMaxScale));
+    const bool negative = (m_mantissa < 0) != (o.m_mantissa < 0);
+    U256 p = mul(magnitude(m_mantissa), magnitude(o.m_mantissa));
+    if (s > kMaxScale) {
+        // finer than 18 decimals: rounded back, half to even
+        p = divideRounded(p, U256::of(kPow.v[s - kMaxScale]), Rounding::HalfEven);
+        s = kMaxScale;
     }
-    return fromParts(out, as + bs);
+    if (!p.fitsU128() || !inRange(p.low(), s))
+        throw AmountOverflow("prodotto");
+    Decimal d;
+    d.m_mantissa = withSign(p.low(), negative);
+    d.m_scale = s;
+    return d;
 }
 
 Decimal Decimal::divide(const Decimal& divisor, int decimals, Rounding r) const
@@ -445,37 +583,21 @@ Decimal Decimal::divide(const Decimal& divisor, int decimals, Rounding r) const
     if (divisor.m_mantissa == 0)
         return Decimal();
     decimals = std::clamp(decimals, 0, kMaxScale);
-    // result mantissa = a.m * 10^(bs + decimals) / (b.m * 10^as)
-    i128 num = m_mantissa;
-    i128 den = divisor.m_mantissa;
-    int e = divisor.m_scale + decimals - m_scale;
-    if (e < 0) {
-        const auto d = raise(den, -e);
-        if (!d) {
-            // the divisor dwarfs the dividend at this precision
-            return fromParts(roundQuotient(0, num, kMaxMantissa, (num < 0) != (den < 0), r), decimals);
-        }
-        den = *d;
-        e = 0;
-    }
-    const bool negative = (num < 0) != (den < 0);
-    num = absv(num);
-    den = absv(den);
-    // long division so that the scaled dividend never has to fit
-    i128 q = num / den;
-    i128 rem = num % den;
-    for (int k = 0; k < e; ++k) {
-        i128 rem10;
-        if (__builtin_mul_overflow(rem, i128(10), &rem10) || __builtin_mul_overflow(q, i128(10), &q))
-            return fromParts(saturated(negative), decimals);
-        q += rem10 / den;
-        rem = rem10 % den;
-    }
-    if (negative) {
-        q = -q;
-        rem = -rem;
-    }
-    return fromParts(roundQuotient(q, rem, den, negative, r), decimals);
+    // quotient mantissa = |a.m| * 10^(b.scale + decimals - a.scale) / |b.m|, rounded once
+    const int e = divisor.m_scale + decimals - m_scale;
+    U256 num = U256::of(magnitude(m_mantissa));
+    U256 den = U256::of(magnitude(divisor.m_mantissa));
+    if (e >= 0)
+        num = mulPow10(num, e);
+    else
+        den = mulPow10(den, -e);
+    const U256 q = divideRounded(num, den, r);
+    if (!q.fitsU128() || !inRange(q.low(), decimals))
+        throw AmountOverflow("quoziente");
+    Decimal d;
+    d.m_mantissa = withSign(q.low(), (m_mantissa < 0) != (divisor.m_mantissa < 0));
+    d.m_scale = decimals;
+    return d;
 }
 
 Decimal Decimal::rounded(int decimals, Rounding r) const
@@ -483,7 +605,13 @@ Decimal Decimal::rounded(int decimals, Rounding r) const
     decimals = std::clamp(decimals, 0, kMaxScale);
     if (decimals >= m_scale)
         return *this;
-    return fromParts(dropDigits(m_mantissa, m_scale - decimals, r), decimals);
+    const i128 m = dropDigits(m_mantissa, m_scale - decimals, r);
+    if (!inRange(magnitude(m), decimals)) // 99.999,995 rounded to whole carries past the range
+        throw AmountOverflow("arrotondamento");
+    Decimal d;
+    d.m_mantissa = m;
+    d.m_scale = decimals;
+    return d;
 }
 
 bool Decimal::operator==(const Decimal& o) const
@@ -493,21 +621,12 @@ bool Decimal::operator==(const Decimal& o) const
 
 std::strong_ordering Decimal::operator<=>(const Decimal& o) const
 {
-    const int sa = m_mantissa < 0 ? -1 : (m_mantissa > 0 ? 1 : 0);
-    const int sb = o.m_mantissa < 0 ? -1 : (o.m_mantissa > 0 ? 1 : 0);
-    if (sa != sb)
-        return sa <=> sb;
-    // same sign: whole parts first, then the decimals at a common scale (both below 10^18)
-    const i128 wa = m_mantissa / kPow.v[m_scale];
-    const i128 wb = o.m_mantissa / kPow.v[o.m_scale];
-    if (wa != wb)
-        return wa < wb ? std::strong_ordering::less : std::strong_ordering::greater;
-    const int s = std::max(m_scale, o.m_scale);
-    const i128 fa = (m_mantissa % kPow.v[m_scale]) * kPow.v[s - m_scale];
-    const i128 fb = (o.m_mantissa % kPow.v[o.m_scale]) * kPow.v[s - o.m_scale];
-    if (fa == fb)
+    // both raised to 18 decimals stay below 10^38
+    const i128 a = m_mantissa * i128(kPow.v[kMaxScale - m_scale]);
+    const i128 b = o.m_mantissa * i128(kPow.v[kMaxScale - o.m_scale]);
+    if (a == b)
         return std::strong_ordering::equal;
-    return fa < fb ? std::strong_ordering::less : std::strong_ordering::greater;
+    return a < b ? std::strong_ordering::less : std::strong_ordering::greater;
 }
 
 namespace {
@@ -516,13 +635,14 @@ namespace {
 std::string digitsOf(i128 m, int minDigits)
 {
     std::string s;
-    i128 a = absv(m);
+    u128 a = magnitude(m);
     while (a > 0) {
-        s.insert(s.begin(), char('0' + int(a % 10)));
+        s.push_back(char('0' + int(a % 10)));
         a /= 10;
     }
     while (int(s.size()) < minDigits)
-        s.insert(s.begin(), '0');
+        s.push_back('0');
+    std::reverse(s.begin(), s.end());
     return s;
 }
 
@@ -557,6 +677,19 @@ std::string grouped(const std::string& whole)
         out.push_back(whole[std::size_t(i)]);
     }
     return out;
+}
+
+// Removes trailing zero decimals.
+void strip(i128& m, int& scale)
+{
+    if (m == 0) {
+        scale = 0;
+        return;
+    }
+    while (scale > 0 && m % 10 == 0) {
+        m /= 10;
+        --scale;
+    }
 }
 
 } // namespace
@@ -597,13 +730,17 @@ QString Decimal::toItalianGrouped(int decimals) const
 
 QString Decimal::fixedText(int decimals, Rounding r, bool group, bool leadingZero) const
 {
-    decimals = std::clamp(decimals, 0, kMaxScale);
+    decimals = std::max(decimals, 0);
+    // Rounding for the text only: the mantissa may reach 10^(20 + decimals) here, still far
+    // inside 128 bits, and the text shows that figure as it is.
     i128 m = m_mantissa;
-    if (decimals < m_scale)
-        m = dropDigits(m, m_scale - decimals, r);
-    else if (decimals > m_scale)
-        m = raise(m, decimals - m_scale).value_or(saturated(m < 0));
-    const Parts p = partsOf(m, decimals);
+    int s = m_scale;
+    if (decimals < s) {
+        m = dropDigits(m, s - decimals, r);
+        s = decimals;
+    }
+    Parts p = partsOf(m, s);
+    p.frac.append(std::size_t(decimals - s), '0'); // more decimals than the value has: zeros
     std::string out;
     if (p.negative)
         out.push_back('-');
@@ -622,27 +759,15 @@ QString Decimal::fixedText(int decimals, Rounding r, bool group, bool leadingZer
 
 std::int64_t Decimal::toInt64() const
 {
-    const i128 w = m_mantissa / kPow.v[m_scale];
-    if (w > std::numeric_limits<std::int64_t>::max())
-        return std::numeric_limits<std::int64_t>::max();
-    if (w < std::numeric_limits<std::int64_t>::min())
-        return std::numeric_limits<std::int64_t>::min();
+    const i128 w = m_mantissa / i128(kPow.v[m_scale]);
+    if (w > std::numeric_limits<std::int64_t>::max() || w < std::numeric_limits<std::int64_t>::min())
+        throw AmountOverflow("numero intero");
     return std::int64_t(w);
 }
 
 double Decimal::toDouble() const
 {
     return double(static_cast<long double>(m_mantissa) / static_cast<long double>(kPow.v[m_scale]));
-}
-
-QString formatA(const Decimal& d)
-{
-    return d.toItalianGrouped(2);
-}
-
-QString formatB(const Decimal& d)
-{
-    return d.fixedText(2, Decimal::Rounding::HalfAwayFromZero, true, false);
 }
 
 } // namespace qv

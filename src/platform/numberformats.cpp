@@ -4,6 +4,16 @@
 
 namespace qv {
 
+QString formatA(const Decimal& d)
+{
+    return d.toItalianGrouped(2);
+}
+
+QString formatB(const Decimal& d)
+{
+    return d.fixedText(2, Decimal::Rounding::HalfAwayFromZero, true, false);
+}
+
 QString formatPattern(const Decimal& d, QStringView pattern)
 {
     const qsizetype point = pattern.indexOf(u'.');
@@ -81,17 +91,34 @@ QString formatAmountLeadingZero(const Decimal& d)
 
 QString formatCostAsTaxable(const Decimal& cost)
 {
-    const Decimal two = cost.rounded(2, Decimal::Rounding::HalfAwayFromZero);
-    if (two != cost) // more than two decimals
-        return two.toItalian(2);
-    if (two.rounded(0, Decimal::Rounding::Down) == two)
-        return two.toItalian(2);
-    return two.toItalianPlain();
+    // Rounded for the text only, so that a cost at the edge of the range still writes its figure.
+    if (cost.rounded(2, Decimal::Rounding::Down) != cost) // more than two decimals
+        return cost.toItalian(2);
+    if (cost.rounded(0, Decimal::Rounding::Down) == cost)
+        return cost.toItalian(2);
+    return cost.toItalianPlain();
+}
+
+QString formatQuantity(const Decimal& q)
+{
+    return q.toItalianPlain();
+}
+
+QString formatRate(const Decimal& r)
+{
+    return r.toItalianPlain();
 }
 
 QString formatPlainRounded(const Decimal& d, int decimals)
 {
-    return d.rounded(decimals).toItalianPlain();
+    QString s = d.fixedText(decimals, Decimal::Rounding::HalfEven, false, true);
+    if (s.contains(u',')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u','))
+            s.chop(1);
+    }
+    return s;
 }
 
 } // namespace qv

@@ -1,8 +1,17 @@
 #pragma once
-// The number formats of the program, written the Italian way whatever the system locale:
-// "." groups thousands and "," separates the decimals. Amount formats A and B are declared with
-// Decimal (platform/decimal.h); the others, and the VAT rule shared by articles, quotes and
-// documents, are here.
+// The number formats of the program, all in one place, written the Italian way whatever the
+// system locale: "." groups thousands and "," separates the decimals. Display formats round a tie
+// away from zero; formatPlainRounded() rounds as the program computes (ties to the even digit).
+// No format throws: every Decimal is inside its range, and each text is its exact figure.
+//
+//   formatA                 amounts with two decimals, grouped     "1.234,50"  "0,50"  "-3,00"
+//   formatB                 the picture "###,###.00"                "1.234,50"  ",50"   ",00"
+//   formatPattern           any picture of "#", "0", ",", "."       "###,###,###.00", "###,###", "0.00"
+//   formatAmountLeadingZero "###,###.00" with "0" before a comma    "0,50"  "1.234,50"
+//   formatCostAsTaxable     a cost in the taxable price boxes       "12,00"  "12,5"  "12,35"
+//   formatQuantity          quantities as stored                    "5"  "2,5"  "-0,25"
+//   formatRate              percentages and rates as stored         "22"  "12,5"
+//   formatPlainRounded      n decimals, no grouping, no zeros       "1234,5"  "0"
 
 #include "platform/decimal.h"
 
@@ -10,6 +19,12 @@
 #include <QStringView>
 
 namespace qv {
+
+// Amount format A: grouped thousands, two decimals ("1.234,50", "0,00", "-3,00").
+QString formatA(const Decimal& d);
+// Amount format B: pattern "###,###.00": grouped, two decimals, no leading zero (",50", ",00",
+// "1.234,50"). The wider picture "###,###,###.00" writes the same text.
+QString formatB(const Decimal& d);
 
 // A numeric picture made of "#", "0", "," and "." as the pictures of the program are written
 // ("###,###.00", "###,###,###.00", "###,###", "0.00", "#,##0.00"): "," in the whole part asks
@@ -29,6 +44,13 @@ QString formatAmountLeadingZero(const Decimal& d);
 // more decimals is cut to two, the second raised by one when the third is 5 or more, whatever
 // follows it (12,3456 gives "12,35"; 12,3449 gives "12,34"; 1,2504 gives "1,25").
 QString formatCostAsTaxable(const Decimal& cost);
+
+// A quantity as the program stores and shows it: plain Italian text of the value as it is, no
+// grouping, no trailing zeros ("5", "2,5", "0").
+QString formatQuantity(const Decimal& q);
+// A percentage or rate (VAT, discount, mark-up) as the program stores and shows it, without the
+// sign: plain Italian text, no trailing zeros ("22", "12,5", "0").
+QString formatRate(const Decimal& r);
 
 // Plain Italian text of a value rounded to n decimals (ties to the even neighbour): no
 // grouping, no trailing zeros ("1234,5", "0").

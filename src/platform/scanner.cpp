@@ -1,16 +1,23 @@
 #include "platform/scanner.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
 
+#include <csignal>
+#include <pthread.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace qv {
 
@@ -68,13 +75,101 @@ private:
     SANE_Status m_status;
 };
 
-// An open device, cancelled and closed at destruction.
+// The threads a backend starts to read the device while a frame is scanned.
+//
+// Many backends, SANE's test backend among them, read the device in a thread of their own that
+// writes into a pipe, and stop it with pthread_cancel under asynchronous cancellation when the
+// frame ends (inside the sane_read that reads its last bytes) or when the scan is cancelled. A
+// thread cancelled that way while it frees its buffer on its way out dies holding the allocator's
+// lock; its own exit, or the next reader thread, then waits for that lock for ever, and the scan
+// hangs. So the backend is asked to stop its reader only when the reader is asleep in the kernel
+// (waiting for room in the pipe) or gone: settle() waits for that before the read that may end a
+// frame and before a cancel. A reader that stays busy longer than two seconds is let go.
+class ReaderThreads {
+public:
+    // Call around sane_start: the threads alive before, then the ones it added.
+    void before() { m_before = threadIds(); }
+    void started()
+    {
+        m_started.clear();
+        for (int id : threadIds())
+            if (!m_before.contains(id))
+                m_started << id;
+    }
+
+    void settle()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!m_started.isEmpty()) {
+            bool asleep = true;
+            for (auto it = m_started.begin(); it != m_started.end();) {
+                const char state = threadState(*it);
+                if (state == 0 || state == 'Z' || state == 'X') {
+                    it = m_started.erase(it);
+                    continue;
+                }
+                asleep = asleep && (state == 'S' || state == 'D');
+                ++it;
+            }
+            if (asleep || std::chrono::steady_clock::now() >= deadline)
+                return;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    }
+
+private:
+    static QList<int> threadIds()
+    {
+        QList<int> ids;
+        const QStringList names = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& n : names)
+            ids << n.toInt();
+        return ids;
+    }
+
+    // The scheduler's state of a thread of this process ('R', 'S', 'D', ...); 0 when it is gone.
+    static char threadState(int id)
+    {
+        QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(id));
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray stat = f.readAll(); // "tid (name) S ..."; the name may hold blanks
+        const qsizetype close = stat.lastIndexOf(')');
+        return close >= 0 && close + 2 < stat.size() ? stat.at(close + 2) : 0;
+    }
+
+    QList<int> m_before;
+    QList<int> m_started;
+};
+
+// Blocks SIGPIPE in this thread while alive. A thread inherits the signal mask of the thread that
+// creates it, so a backend's reader started meanwhile sees a write into a pipe that the backend
+// closed on cancel as the error EPIPE, never as a signal handled in the middle of its work.
+class NoSigpipe {
+public:
+    NoSigpipe()
+    {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &m_old);
+    }
+    ~NoSigpipe() { pthread_sigmask(SIG_SETMASK, &m_old, nullptr); }
+    NoSigpipe(const NoSigpipe&) = delete;
+    NoSigpipe& operator=(const NoSigpipe&) = delete;
+
+private:
+    sigset_t m_old;
+};
+
+// An open device, cancelled and closed at destruction, once its reader threads have settled.
 class Device {
 public:
-    explicit Device(SANE_Handle h) : m_h(h) {}
+    Device(SANE_Handle h, ReaderThreads& readers) : m_h(h), m_readers(readers) {}
     ~Device()
     {
         if (m_h) {
+            m_readers.settle();
             sane_cancel(m_h);
             sane_close(m_h);
         }
@@ -85,6 +180,7 @@ public:
 
 private:
     SANE_Handle m_h;
+    ReaderThreads& m_readers;
 };
 
 bool usable(const SANE_Option_Descriptor* d)
@@ -309,7 +405,12 @@ bool SaneScanner::acquire(const QString& source, const QString& filePath, QStrin
         setError(error, QStringLiteral("Impossibile aprire lo scanner ") + source + QStringLiteral(": ") + statusText(s));
         return false;
     }
-    Device device(h);
+    ReaderThreads readers;
+    Device device(h, readers);
+    // A reader stopped on a cancel first meets EPIPE and looks up its text; looking it up here
+    // loads the message catalogue on this thread, so that the reader's lookup allocates nothing
+    // at the moment the backend cancels it.
+    (void)std::strerror(EPIPE);
     if (!m_settings.mode.isEmpty())
         setMode(h, m_settings.mode);
     if (m_settings.resolution > 0)
@@ -319,7 +420,12 @@ bool SaneScanner::acquire(const QString& source, const QString& filePath, QStrin
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     bool last = false;
     while (!last) {
-        s = sane_start(h);
+        readers.before();
+        {
+            const NoSigpipe quiet;
+            s = sane_start(h);
+        }
+        readers.started();
         if (s != SANE_STATUS_GOOD) {
             setError(error, failed + statusText(s));
             return false;
@@ -337,8 +443,16 @@ bool SaneScanner::acquire(const QString& source, const QString& filePath, QStrin
         const qint64 frameBytes = frame.p.lines > 0 ? qint64(frame.p.lines) * frame.p.bytes_per_line : -1;
         const qint64 total = frameBytes > 0 ? frameBytes * (separateBands ? 3 : 1) : -1;
         for (;;) {
+            // The read that takes the last bytes of a frame makes the backend stop its reader:
+            // that read is kept apart (at most the bytes left) and waits for the reader first.
+            // With the height unknown any read may be the last.
+            qint64 want = buffer.size();
+            if (frameBytes > 0)
+                want = std::clamp<qint64>(frameBytes - frame.data.size(), 1, want);
+            if (frameBytes <= 0 || frame.data.size() + want >= frameBytes)
+                readers.settle();
             SANE_Int len = 0;
-            s = sane_read(h, reinterpret_cast<SANE_Byte*>(buffer.data()), SANE_Int(buffer.size()), &len);
+            s = sane_read(h, reinterpret_cast<SANE_Byte*>(buffer.data()), SANE_Int(want), &len);
             if (s == SANE_STATUS_EOF)
                 break;
             if (s != SANE_STATUS_GOOD) {

@@ -56,6 +56,12 @@ private slots:
     void largeValuesKeepPrecision();
     void conversions();
 
+    void range_data();
+    void range();
+    void overlongNumbersAreRefused();
+    void formatsAtTheEdge();
+    void computeAmountsTurnsOverflowIntoTheMessage();
+
 };
 
 // ---- reading text ---------------------------------------------------------------------------
@@ -386,8 +392,8 @@ void TestDecimal::comparison()
 
 void TestDecimal::largeValuesKeepPrecision()
 {
-    // 20 whole digits and 18 decimals: the product overflows 128 bits at full scale and is
-    // computed with one decimal less instead of failing
+    // 20 whole digits and 18 decimals: the exact product needs more than 128 bits and is still
+    // rounded only once
     const Decimal big = dec("12345678901234567890.123456789012345678");
     const Decimal p = big * dec("3.5");
     QCOMPARE(p.rounded(2).toCanonical(), QStringLiteral("43209876154320987615.43"));
@@ -404,6 +410,154 @@ void TestDecimal::conversions()
     QCOMPARE(qv::formatPlainRounded(dec("1234.5678"), 2), QStringLiteral("1234,57"));
     QCOMPARE(qv::formatPlainRounded(dec("1234.005"), 2), QStringLiteral("1234"));
     QCOMPARE(Decimal(std::int64_t(-7)).toCanonical(), QStringLiteral("-7"));
+}
+
+// ---- range: beyond 20 whole digits an operation fails, it never gives a figure ---------------
+
+void TestDecimal::range_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");        // the other operand, or the decimals of a rounding
+    QTest::addColumn<QString>("expected"); // canonical result, or "overflow"
+
+    const QString max = QStringLiteral("99999999999999999999.999999999999999999");
+    const QString twenty = QStringLiteral("99999999999999999999");
+    const QString tiny = QStringLiteral("0.000000000000000001");
+    const QString over = QStringLiteral("overflow");
+
+    QTest::newRow("product of two 20-digit amounts") << "*" << twenty << twenty << over;
+    QTest::newRow("product just past the edge") << "*" << "10000000000000000000" << "10" << over;
+    QTest::newRow("product just inside") << "*" << "9999999999999999999.9" << "10" << twenty;
+    QTest::newRow("negative product past the edge") << "*" << "-10000000000000000000" << "10" << over;
+    // exact products rounded once to 18 decimals, however large the operands
+    QTest::newRow("product at full precision") << "*" << "12345678901234567890.123456789012345678"
+                                               << "7.123456789012345678" << "87943910183965858894.787380089478738003";
+    QTest::newRow("product next to the edge") << "*" << "0.999999999999999999" << max
+                                              << "99999999999999999899.999999999999999999";
+
+    QTest::newRow("sum at the edge") << "+" << max << tiny << over;
+    QTest::newRow("sum of whole amounts past the edge") << "+" << twenty << "1" << over;
+    QTest::newRow("sum reaching the edge") << "+" << "99999999999999999999.999999999999999998" << tiny << max;
+    QTest::newRow("negative sum past the edge") << "-" << ("-" + max) << tiny << over;
+    QTest::newRow("difference of the extremes") << "-" << max << ("-" + max) << over;
+    QTest::newRow("difference back inside") << "-" << max << max << "0";
+
+    QTest::newRow("quotient too large") << "/" << twenty << "0.1" << over;
+    QTest::newRow("quotient by the smallest step") << "/" << twenty << tiny << over;
+    QTest::newRow("quotient inside") << "/" << "1" << tiny << "1000000000000000000";
+    QTest::newRow("quotient of large operands") << "/" << "99999999999999999999.99" << "12345678901234567890.12"
+                                                << "8.100000072900000663";
+    QTest::newRow("quotient of the smallest steps") << "/" << tiny << "0.000000000000000003" << "0.333333333333333333";
+
+    QTest::newRow("rounding carries past the edge") << "round" << "99999999999999999999.5" << "0" << over;
+    QTest::newRow("rounding of the largest value") << "round" << max << "2" << over;
+    QTest::newRow("rounding stays below the edge") << "round" << "99999999999999999999.4" << "0" << twenty;
+    QTest::newRow("rounding of a negative tie at the edge") << "round" << "-99999999999999999998.5" << "0"
+                                                           << "-99999999999999999998";
+
+    QTest::newRow("whole part beyond 64 bits") << "int" << "9223372036854775808" << "" << over;
+    QTest::newRow("whole part within 64 bits") << "int" << "-9223372036854775808.9" << "" << "-9223372036854775808";
+}
+
+void TestDecimal::range()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, expected);
+    const Decimal x = dec(a.toLatin1().constData());
+    const auto compute = [&]() -> QString {
+        if (op == u"int")
+            return QString::number(x.toInt64());
+        if (op == u"round")
+            return x.rounded(b.toInt()).toCanonical();
+        const Decimal y = dec(b.toLatin1().constData());
+        if (op == u"+")
+            return (x + y).toCanonical();
+        if (op == u"-")
+            return (x - y).toCanonical();
+        if (op == u"*")
+            return (x * y).toCanonical();
+        return x.divide(y, 18).toCanonical();
+    };
+    if (expected == u"overflow") {
+        QVERIFY_THROWS_EXCEPTION(qv::AmountOverflow, compute());
+        // the same operation written the other way round fails the same way
+        if (op == u"*" || op == u"+")
+            QVERIFY_THROWS_EXCEPTION(qv::AmountOverflow, op == u"*" ? dec(b.toLatin1().constData()) * x
+                                                                     : dec(b.toLatin1().constData()) + x);
+    } else {
+        QCOMPARE(compute(), expected);
+    }
+}
+
+void TestDecimal::overlongNumbersAreRefused()
+{
+    const QString digits25 = QStringLiteral("1234567890123456789012345");
+    bool tooLarge = false;
+    QVERIFY(!Decimal::parse(digits25, &tooLarge));
+    QVERIFY(tooLarge);
+    QVERIFY(!Decimal::parse(u"1.234.567.890.123.456.789.012,5"));
+    QVERIFY(!Decimal::parse(u"12,5x", &tooLarge));
+    QVERIFY(!tooLarge); // malformed, not too large
+    QVERIFY(!Decimal::parseCanonical(digits25));
+    QVERIFY(!Decimal::parseCanonical(u"1.5e+20"));
+    // decimals beyond 18 that round the largest value up
+    QVERIFY(!Decimal::parse(u"99999999999999999999,9999999999999999995", &tooLarge));
+    QVERIFY(tooLarge);
+    // the lenient readers say it too, instead of reading 0
+    QVERIFY_THROWS_EXCEPTION(qv::AmountOverflow, Decimal::val(digits25));
+    QVERIFY_THROWS_EXCEPTION(qv::AmountOverflow, Decimal::val(u"-1.234.567.890.123.456.789.012,5 EUR"));
+    QVERIFY_THROWS_EXCEPTION(qv::AmountOverflow, Decimal::leadingNumber(digits25));
+    QVERIFY_THROWS_EXCEPTION(qv::AmountOverflow, Decimal::fromParts(1, -20));
+
+    // 20 whole digits are the most a value holds; leading zeros do not count
+    QCOMPARE(Decimal::parse(u"99.999.999.999.999.999.999,999999999999999999"), Decimal::max());
+    QCOMPARE(Decimal::val(u"0000000099999999999999999999").toCanonical(), QStringLiteral("99999999999999999999"));
+    QCOMPARE(Decimal::fromParts(-1, -19).toCanonical(), QStringLiteral("-10000000000000000000"));
+}
+
+void TestDecimal::formatsAtTheEdge()
+{
+    // a display rounding may carry to 21 digits: the text is still the exact rounded figure
+    const Decimal max = Decimal::max();
+    QCOMPARE(qv::formatA(max), QStringLiteral("100.000.000.000.000.000.000,00"));
+    QCOMPARE(qv::formatB(-max), QStringLiteral("-100.000.000.000.000.000.000,00"));
+    QCOMPARE(qv::formatPlainRounded(max, 2), QStringLiteral("100000000000000000000"));
+    QCOMPARE(qv::formatCostAsTaxable(max), QStringLiteral("100000000000000000000,00"));
+    QCOMPARE(max.toCanonical(), QStringLiteral("99999999999999999999.999999999999999999"));
+    const Decimal twenty = dec("99999999999999999999.99");
+    QCOMPARE(qv::formatA(twenty), QStringLiteral("99.999.999.999.999.999.999,99"));
+    QCOMPARE(qv::formatPattern(twenty, u"###,###,###.00"), QStringLiteral("99.999.999.999.999.999.999,99"));
+    // more decimals than a value carries are zeros, never a raised mantissa
+    QCOMPARE(max.toItalian(20), QStringLiteral("99999999999999999999,99999999999999999900"));
+    QCOMPARE(Decimal(1).toItalian(25), QStringLiteral("1,") + QString(25, u'0'));
+}
+
+void TestDecimal::computeAmountsTurnsOverflowIntoTheMessage()
+{
+    // a document total over many rows: the eleventh row goes past the range
+    const auto total = [](int rows) {
+        return qv::computeAmounts([rows] {
+            Decimal sum;
+            for (int i = 0; i < rows; ++i)
+                sum += dec("9999999999999999999.99") * dec("1.00");
+            return sum;
+        });
+    };
+    const auto ten = total(10);
+    QVERIFY(ten.ok());
+    QCOMPARE(ten->toCanonical(), QStringLiteral("99999999999999999999.9"));
+    const auto eleven = total(11);
+    QVERIFY(!eleven);
+    QCOMPARE(eleven.error(), QStringLiteral("Importo troppo alto"));
+
+    bool ran = false;
+    const auto done = qv::computeAmounts([&] { ran = true; });
+    QVERIFY(done.ok() && ran);
+    const auto failed = qv::computeAmounts([] { (void)Decimal::val(u"123456789012345678901234567"); });
+    QCOMPARE(failed.error(), qv::AmountOverflow::userMessage());
 }
 
 QTEST_GUILESS_MAIN(TestDecimal)

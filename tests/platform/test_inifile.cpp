@@ -5,7 +5,9 @@
 #include "platform/datafolder.h"
 #include "platform/inifile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,7 +37,8 @@ private slots:
     void missingFileReadsEmptyAndIsCreated();
     void writingKeepsTheRestOfTheFile();
     void readsAHandWrittenFile();
-    void unreadableFileIsNotOverwritten();
+    void failedWriteChangesNothing_data();
+    void failedWriteChangesNothing();
     void columnWidthsRoundTrip();
     void savedWidths_data();
     void savedWidths();
@@ -48,6 +51,7 @@ private:
 void TestIniFile::init()
 {
     DataFolder::set(m_dir.path());
+    QDir(iniPath()).removeRecursively(); // left by a failed run of failedWriteChangesNothing
     QFile::remove(iniPath());
 }
 
@@ -83,15 +87,43 @@ void TestIniFile::readsAHandWrittenFile()
     QVERIFY(!ini.contains(QStringLiteral("Nessuna"), QStringLiteral("COL0")));
 }
 
-void TestIniFile::unreadableFileIsNotOverwritten()
+// A write that cannot happen says so and leaves every file as it was. Both causes fail for
+// every user, root included.
+void TestIniFile::failedWriteChangesNothing_data()
 {
-    writeFile(iniPath(), "[A]\nCOL0=10\n");
-    QFile::setPermissions(iniPath(), QFileDevice::WriteOwner);
-    if (QFile probe(iniPath()); probe.open(QIODevice::ReadOnly))
-        QSKIP("this user reads every file");
-    QVERIFY(!SCRIVI_INI(QStringLiteral("A"), QStringLiteral("COL1"), QStringLiteral("5")));
-    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QCOMPARE(readFile(iniPath()), QByteArray("[A]\nCOL0=10\n"));
+    QTest::addColumn<bool>("iniIsAFolder");
+    // the file exists but cannot be read as a file: its lines must not be lost
+    QTest::newRow("quarvello.ini is a folder") << true;
+    // the data folder is a regular file: nothing can be created under it
+    QTest::newRow("folder that is a file") << false;
+}
+
+void TestIniFile::failedWriteChangesNothing()
+{
+    QFETCH(bool, iniIsAFolder);
+    QTemporaryDir other;
+    QString path;
+    QString witness; // a file whose bytes must not change
+    if (iniIsAFolder) {
+        path = iniPath();
+        QVERIFY(QDir().mkpath(path));
+        witness = path + QStringLiteral("/dentro.txt");
+    } else {
+        witness = other.filePath(QStringLiteral("non_cartella"));
+        path = witness + QStringLiteral("/quarvello.ini");
+    }
+    writeFile(witness, "[A]\nCOL0=10\n");
+
+    IniFile ini(path);
+    QCOMPARE(ini.value(QStringLiteral("A"), QStringLiteral("COL0")), QString());
+    ini.setValue(QStringLiteral("A"), QStringLiteral("COL1"), QStringLiteral("5"));
+    QVERIFY(!ini.save());
+    if (iniIsAFolder)
+        QVERIFY(!SCRIVI_INI(QStringLiteral("A"), QStringLiteral("COL1"), QStringLiteral("5")));
+    QCOMPARE(readFile(witness), QByteArray("[A]\nCOL0=10\n"));
+    QCOMPARE(QDir(QFileInfo(witness).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QFileInfo(witness).fileName()});
+    QDir(iniPath()).removeRecursively();
 }
 
 void TestIniFile::columnWidthsRoundTrip()

@@ -42,6 +42,7 @@ private slots:
     void formatFollowsTheSuffix();
     void failureWritesNothing_data();
     void failureWritesNothing();
+    void stoppingAScanNeverHangs();
 
 private:
     QTemporaryDir m_config;
@@ -173,6 +174,25 @@ void TestScanner::failureWritesNothing()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("prima"));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("esistente.png")});
+}
+
+// The backend stops its reader thread when a scan stops early; stopped at the wrong moment the
+// thread used to die holding the allocator's lock, and the next stop hung for ever. Stops come
+// here after each of the first chunks, by the user and by a paper jam, one after the other.
+void TestScanner::stoppingAScanNeverHangs()
+{
+    const QString path = m_out.filePath(QStringLiteral("fermata.png"));
+    for (int round = 0; round < 24; ++round) {
+        const bool jam = round % 4 == 3;
+        QVERIFY(configure(m_config.path(), jam ? QStringList{"read-status-code \"SANE_STATUS_JAMMED\""} : QStringList{}));
+        int chunks = 0;
+        QString error;
+        QVERIFY(!SaneScanner().acquire(QStringLiteral("test:0"), path, &error,
+                                       [&](int) { return ++chunks <= round % 3; }));
+        QVERIFY2(error.startsWith(jam ? QStringLiteral("Acquisizione non riuscita") : QStringLiteral("Acquisizione annullata")),
+                 qPrintable(error));
+        QVERIFY(!QFile::exists(path));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestScanner)
