@@ -59,11 +59,16 @@ bool tooManyWholeDigits(QStringView text)
 bool readAmount(sqlite3_value* v, Decimal* out)
 {
     const QString text = argText(v);
-    const Decimal d = Decimal::val(text);
-    if (!inAmountRange(d) || (d.isZero() && tooManyWholeDigits(text)))
+    try {
+        const Decimal d = Decimal::val(text);
+        if (!inAmountRange(d) || (d.isZero() && tooManyWholeDigits(text)))
+            return false;
+        *out = d;
+        return true;
+    } catch (const AmountOverflow&) {
+        // SQLite is C: the exception never crosses it, it becomes the SQL error
         return false;
-    *out = d;
-    return true;
+    }
 }
 
 void amountTooLarge(sqlite3_context* ctx)
@@ -122,7 +127,11 @@ void dsumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
         if (!readAmount(argv[0], &d))
             return amountTooLarge(ctx);
     }
-    *st->sum += d;
+    try {
+        *st->sum += d;
+    } catch (const AmountOverflow&) {
+        return amountTooLarge(ctx);
+    }
     if (!inAmountRange(*st->sum))
         return amountTooLarge(ctx);
 }

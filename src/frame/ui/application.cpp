@@ -8,6 +8,7 @@
 #include "masterdata/towns/towns.h"
 #include "platform/datafolder.h"
 #include "platform/instancelock.h"
+#include "platform/ui/guardedapplication.h"
 #include "platform/ui/qtmessages.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ bool installQtItalian(QCoreApplication& app)
 
 int runApplication(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarvello"));
     QApplication::setOrganizationName(QStringLiteral("Quarvello"));
     QApplication::setApplicationVersion(QStringLiteral(QUARVELLO_VERSION));
