@@ -125,6 +125,9 @@ QString quoteDeleteQuestion(const QuoteSummary& q)
 QuoteStoreUpgrade upgradeQuoteStore(Database& db)
 {
     QuoteStoreUpgrade out;
+    // An archive without the quote tables gains nothing here, as in the archive's own upgrade.
+    if (db.columns(QStringLiteral("PREVENTIVI")).isEmpty() || db.columns(QStringLiteral("ID_PREV")).isEmpty())
+        return out;
     const bool needColumn = !db.columnExists(QStringLiteral("PREVENTIVI"), QStringLiteral("RIGA"));
     const bool needIndexes = !indexExists(db, kNameIndex) || !indexExists(db, kRowsIndex);
     if (!needColumn && !needIndexes)

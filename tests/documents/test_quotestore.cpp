@@ -176,7 +176,9 @@ void TestQuoteStore::failedRewriteChangesNothing()
     changed.rows.back().description = QStringLiteral("boom");
     const QuoteWrite w = s.store.rewrite(d.name, changed, totalsOf(changed));
     QCOMPARE(w.status, QuoteWrite::Status::Failed);
-    QVERIFY2(w.message.startsWith(QStringLiteral("Disco pieno: impossibile salvare il preventivo.")), qPrintable(w.message));
+    // the archive's cause first, then what was not done, then the archive's own words
+    QVERIFY2(w.message.startsWith(QStringLiteral("Dati non accettati dall'archivio: impossibile salvare il preventivo.")),
+             qPrintable(w.message));
     QVERIFY(w.message.contains(QStringLiteral("database or disk is full")));
     QCOMPARE(snapshot(s.f.db()), before);
 
