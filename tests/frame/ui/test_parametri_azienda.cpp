@@ -12,7 +12,7 @@
 #include "platform/datafolder.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
-#include "tabchain.h"
+#include "support/tabchain.h"
 
 #include <QCheckBox>
 #include <QImage>

@@ -8,6 +8,7 @@
 #include "frame/programstate.h"
 #include "frame/ui/windowregistry.h"
 #include "platform/barcode.h"
+#include "support/tabchain.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 #include "warehouse/ui/articoli.h"
@@ -36,19 +37,6 @@ void countBeep()
     ++g_beeps;
 }
 
-// The controls of `names` in the order Tab visits them, from the first one.
-QStringList tabOrder(QWidget* w, const QStringList& names)
-{
-    QStringList seen;
-    QWidget* start = child<QWidget>(w, names.first());
-    QWidget* c = start;
-    do {
-        if (names.contains(c->objectName()) && !seen.contains(c->objectName()))
-            seen << c->objectName();
-        c = c->nextInFocusChain();
-    } while (c && c != start);
-    return seen;
-}
 
 void withParameters(test::Fixture& f, bool flagArticoli)
 {

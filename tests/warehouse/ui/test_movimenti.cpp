@@ -6,6 +6,7 @@
 #include "frame/programstate.h"
 #include "frame/ui/windowregistry.h"
 #include "frame/ui/workwindow.h"
+#include "support/tabchain.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
@@ -25,19 +26,6 @@ using namespace qv::test;
 
 namespace {
 
-// The controls of `names` in the order Tab visits them, from the first one.
-QStringList tabOrder(QWidget* w, const QStringList& names)
-{
-    QStringList seen;
-    QWidget* start = child<QWidget>(w, names.first());
-    QWidget* c = start;
-    do {
-        if (names.contains(c->objectName()) && !seen.contains(c->objectName()))
-            seen << c->objectName();
-        c = c->nextInFocusChain();
-    } while (c && c != start);
-    return seen;
-}
 
 SqlRows storico(test::Fixture& f)
 {

@@ -31,6 +31,21 @@ inline QList<QWidget*> tabChain(QWidget* first)
     return chain;
 }
 
+// The controls of `names` in the order the focus chain visits them, from the first one (a chain
+// walked without key presses, for windows whose boxes react to Tab).
+inline QStringList tabOrder(QWidget* w, const QStringList& names)
+{
+    QStringList seen;
+    QWidget* start = w->findChild<QWidget*>(names.first());
+    QWidget* c = start;
+    do {
+        if (names.contains(c->objectName()) && !seen.contains(c->objectName()))
+            seen << c->objectName();
+        c = c->nextInFocusChain();
+    } while (c && c != start);
+    return seen;
+}
+
 inline bool isTextBox(const QWidget* w)
 {
     if (auto* co = qobject_cast<const QComboBox*>(w))
