@@ -25,8 +25,14 @@ CambioPasw::CambioPasw(QWidget* parent)
     ui->setupUi(this);
     ordinaTabulazione(this);
     sfondoFinestra(this);
-    ui->confermazione->hide();
-    ui->ps->hide();
+    // The confirmation box and the hint keep their room while hidden: the buttons below them
+    // never move under the pointer when they appear.
+    for (QWidget* w : {static_cast<QWidget*>(ui->confermazione), static_cast<QWidget*>(ui->ps)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+        w->hide();
+    }
     for (QPushButton* b : {ui->ok, ui->MODIFICA, ui->SALVA, ui->ANL, ui->SOSPENDI})
         b->setEnabled(false);
     ui->ANNULLA->setEnabled(true);

@@ -306,6 +306,8 @@ private slots:
         type(w, "PASWORD", "old");
         click(w, "ok");
         QVERIFY(enabled(w, "MODIFICA"));
+        // the buttons stay where they are while the hint and the confirmation box appear
+        const QPoint salvaAt = child<QWidget>(w, "SALVA")->mapTo(w, QPoint(0, 0));
         click(w, "MODIFICA");
         QVERIFY(w->editing());
         QVERIFY(child<QLabel>(w, "ps")->isVisibleTo(w));
@@ -315,6 +317,7 @@ private slots:
         enter(w, "PASWORD");
         QCOMPARE(fr.f.messages().lastText(), QStringLiteral("Conferma Password"));
         QVERIFY(child<QLineEdit>(w, "confermazione")->isVisibleTo(w));
+        QCOMPARE(child<QWidget>(w, "SALVA")->mapTo(w, QPoint(0, 0)), salvaAt);
 
         // A typo in the confirmation stores nothing and says so; no question is asked.
         type(w, "confermazione", "new2");
