@@ -116,29 +116,33 @@ std::optional<IntakeCard> IntakeStore::load(qint64 id)
     return c;
 }
 
+IntakeSource intakeListSource(const QString& text)
+{
+    if (text.isEmpty())
+        return {QStringLiteral("SELECT * FROM RICEZIONI ORDER BY rowid"), {}};
+    // Dates are searched in the form the window shows them.
+    const QString like = QStringLiteral(" LIKE ?1 ESCAPE '\\'");
+    QStringList fields{QStringLiteral("CODICE"),
+                       QStringLiteral("strftime('%d/%m/%Y', DATA_RICEZIONE)"),
+                       QStringLiteral("strftime('%d/%m/%Y', DATA_CONSEGNA)"),
+                       QStringLiteral("APPARATO"),
+                       QStringLiteral("MODELLO"),
+                       QStringLiteral("NOME_CLI"),
+                       QStringLiteral("COGN_CLI"),
+                       QStringLiteral("COD_CLI"),
+                       QStringLiteral("INDIRIZZO"),
+                       QStringLiteral("NOTE")};
+    for (QString& f : fields)
+        f += like;
+    return {QStringLiteral("SELECT * FROM RICEZIONI WHERE %1 ORDER BY rowid").arg(fields.join(u" OR ")),
+            {likePrefix(text)}};
+}
+
 std::vector<qint64> IntakeStore::search(const QString& text)
 {
-    SqlRows r;
-    if (text.isEmpty()) {
-        r = m_db.query(QStringLiteral("SELECT rowid FROM RICEZIONI ORDER BY rowid"));
-    } else {
-        // Dates are searched in the form the window shows them.
-        const QString like = QStringLiteral(" LIKE ?1 ESCAPE '\\'");
-        QStringList fields{QStringLiteral("CODICE"),
-                           QStringLiteral("strftime('%d/%m/%Y', DATA_RICEZIONE)"),
-                           QStringLiteral("strftime('%d/%m/%Y', DATA_CONSEGNA)"),
-                           QStringLiteral("APPARATO"),
-                           QStringLiteral("MODELLO"),
-                           QStringLiteral("NOME_CLI"),
-                           QStringLiteral("COGN_CLI"),
-                           QStringLiteral("COD_CLI"),
-                           QStringLiteral("INDIRIZZO"),
-                           QStringLiteral("NOTE")};
-        for (QString& f : fields)
-            f += like;
-        r = m_db.query(QStringLiteral("SELECT rowid FROM RICEZIONI WHERE %1 ORDER BY rowid").arg(fields.join(u" OR ")),
-                       {likePrefix(text)});
-    }
+    IntakeSource src = intakeListSource(text);
+    src.sql.replace(QStringLiteral("SELECT * FROM"), QStringLiteral("SELECT rowid FROM"));
+    const SqlRows r = m_db.query(src.sql, src.params);
     std::vector<qint64> ids;
     ids.reserve(r.rows.size());
     for (const QVariantList& row : r.rows)

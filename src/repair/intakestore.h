@@ -6,12 +6,23 @@
 
 #include "repair/intakecard.h"
 
+#include <QVariantList>
+
 #include <optional>
 #include <vector>
 
 namespace qv {
 
 class Database;
+
+// The record source of the intake windows: the statement and its bound values.
+struct IntakeSource {
+    QString sql;
+    QVariantList params;
+};
+
+// Every card (an empty text) or the cards search() finds, as whole RICEZIONI rows in table order.
+IntakeSource intakeListSource(const QString& text);
 
 struct IntakeWrite {
     bool ok = true;

@@ -1,0 +1,310 @@
+#include "repair/ui/ricezione.h"
+
+#include "ui_ricezione.h"
+
+#include "frame/programstate.h"
+#include "masterdata/customers/customerstore.h"
+#include "masterdata/ui/registrylistprint.h"
+#include "platform/database.h"
+#include "platform/drawing/recordingsurface.h"
+#include "platform/messages.h"
+#include "repair/intakestore.h"
+
+#include <QListWidgetItem>
+#include <QSignalBlocker>
+
+namespace qv {
+
+namespace {
+
+// Where a line of "Elenco Clienti" keeps its customer: the code is what identifies it; the
+// other three are what the card copies.
+constexpr int kRoleCodice = Qt::UserRole;
+constexpr int kRoleCognome = Qt::UserRole + 1;
+constexpr int kRoleNome = Qt::UserRole + 2;
+constexpr int kRoleIndirizzo = Qt::UserRole + 3;
+
+QDate storedDate(const QVariant& v)
+{
+    const QString t = v.isNull() ? QString() : v.toString().trimmed();
+    return t.isEmpty() ? QDate() : QDate::fromString(t.left(10), Qt::ISODate);
+}
+
+} // namespace
+
+Ricezione::Ricezione(AcceptanceVariant variant, QWidget* parent)
+    : EditingWindow(EditingSpec{}, parent)
+    , ui(std::make_unique<Ui::Ricezione>())
+    , m_variant(variant)
+{
+    ui->setupUi(this);
+    const bool interno = variant == AcceptanceVariant::Internal;
+    setObjectName(interno ? QStringLiteral("RIC_interno") : QStringLiteral("RICEZIONE"));
+    setWindowTitle(QStringLiteral("Ricezione"));
+    ui->titolo->setText(interno ? QStringLiteral("Ricezione apparecchiature procedura interna")
+                                : QStringLiteral("Ricezione apparecchiature"));
+    state().FORM_CORRENTE = this;
+    motoreDb().setDatabase(state().DB_PRINCIPALE);
+
+    if (interno) {
+        // The internal window has no search box and no key filter; its hidden customer code
+        // takes up to 40 characters.
+        ui->trova->hide();
+        ui->lblTrova->hide();
+        for (QLineEdit* b : findChildren<QLineEdit*>())
+            b->setProperty("inputKind", QVariant());
+        ui->COD_CLI->setMaxLength(kIntakeTextLength);
+    } else {
+        ui->note_interno->hide();
+        ui->lblNoteInterno->hide();
+    }
+
+    bindFields({{"CODICE", "CODICE"},
+                {"apparecchio", "APPARATO"},
+                {"MODELLO", "MODELLO"},
+                {"COGNOME", "COGN_CLI"},
+                {"NOME", "NOME_CLI"},
+                {"indirizzo", "INDIRIZZO"},
+                {"COD_CLI", "COD_CLI"},
+                {"note", "NOTE"}});
+    if (interno)
+        bindField(ui->note_interno, QStringLiteral("NOTE_INTERNO"));
+    setCodeField(ui->CODICE);
+    // Nothing checks the numbers of intake cards: two cards may share one.
+    setCodeCheck(CodeCheck::Mai);
+    setCloseWording(CloseWording::Un);
+
+    connect(ui->ListA, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { scegliCliente(ui->ListA->row(it)); });
+    connect(ui->DTPicker1, &QDateEdit::dateChanged, this, &Ricezione::consegnaCambiata);
+    connect(ui->trova, &QLineEdit::textChanged, this, &Ricezione::cerca);
+    connect(ui->stampo, &QPushButton::clicked, this, &Ricezione::stampa);
+
+    setupEditing();
+    // The navigation buttons empty the search box before they move.
+    for (auto [name, passo] : {std::pair{"prim", &EditingWindow::primoRecord},
+                              std::pair{"indietro", &EditingWindow::recordPrecedente},
+                              std::pair{"avanti", &EditingWindow::recordSuccessivo},
+                              std::pair{"ult", &EditingWindow::ultimoRecord}}) {
+        QAbstractButton* b = recordButton(QString::fromLatin1(name));
+        disconnect(b, nullptr, this, nullptr);
+        connect(b, &QAbstractButton::clicked, this, [this, passo] { naviga(passo); });
+    }
+    bloccaDate(true);
+    mostraDate(QDate::currentDate(), QDate::currentDate());
+    cerca(QString());
+}
+
+Ricezione::~Ricezione() = default;
+
+// ------------------------------------------------------------------ the cards listed
+
+void Ricezione::cerca(const QString& text)
+{
+    if (operazioneInCorso())
+        return;
+    const IntakeSource src = intakeListSource(text);
+    apriOrigine(src.sql, src.params);
+    statoPulsantiIniziale();
+}
+
+void Ricezione::naviga(void (EditingWindow::*spostamento)())
+{
+    if (operazioneInCorso())
+        return;
+    if (!ui->trova->text().isEmpty())
+        ui->trova->clear();   // lists every card again, from the first
+    (this->*spostamento)();
+}
+
+void Ricezione::onActivated()
+{
+    EditingWindow::onActivated();
+    caricaClienti();
+}
+
+void Ricezione::caricaClienti()
+{
+    ui->ListA->clear();
+    Database* db = state().DB_PRINCIPALE;
+    if (!db)
+        return;
+    const SqlRows rows = customers::pickerRows(*db, customers::PickerOrder::Table);
+    for (const QVariantList& row : rows.rows) {
+        const customers::PickedCustomer c = customers::pickedFromRow(row);
+        auto* it = new QListWidgetItem(intakeCustomerLine(c.codice, c.cognome, c.nome, c.indirizzo), ui->ListA);
+        it->setData(kRoleCodice, c.codice);
+        it->setData(kRoleCognome, c.cognome);
+        it->setData(kRoleNome, c.nome);
+        it->setData(kRoleIndirizzo, c.indirizzo);
+    }
+}
+
+void Ricezione::scegliCliente(int row)
+{
+    const QListWidgetItem* it = ui->ListA->item(row);
+    if (!it)
+        return;
+    const QString codice = it->data(kRoleCodice).toString();
+    ui->COD_CLI->setText(codice);
+    ui->COGNOME->setText(it->data(kRoleCognome).toString());
+    ui->NOME->setText(it->data(kRoleNome).toString());
+    ui->indirizzo->setText(it->data(kRoleIndirizzo).toString());
+    if (m_variant == AcceptanceVariant::Internal && state().DB_PRINCIPALE) {
+        IntakeStore store(*state().DB_PRINCIPALE);
+        ui->note_interno->setPlainText(
+            internalNotesForCustomer(ui->note_interno->toPlainText(), store.customerPhones(codice)));
+    }
+}
+
+// ------------------------------------------------------------------ the dates
+
+void Ricezione::mostraDate(const QDate& ricezione, const QDate& consegna)
+{
+    m_dateDalProgramma = true;
+    ui->DTPicker2->setDate(ricezione);
+    ui->DTPicker1->setDate(consegna);
+    m_dateDalProgramma = false;
+}
+
+void Ricezione::consegnaCambiata()
+{
+    if (m_variant == AcceptanceVariant::Internal)
+        return;
+    const DateChange by = m_dateDalProgramma ? DateChange::ByProgram : DateChange::ByUser;
+    if (const auto w = deliveryDateChanged(ui->DTPicker2->date(), ui->DTPicker1->date(), by))
+        msg().error(w->text);
+}
+
+void Ricezione::bloccaDate(bool locked)
+{
+    ui->DTPicker2->setReadOnly(locked);
+    ui->DTPicker1->setReadOnly(locked);
+}
+
+void Ricezione::recordMostrato()
+{
+    RecordSet& ds = motoreDb();
+    const bool stored = ds.editMode() == RecordSet::EditMode::None && !ds.bof() && !ds.eof();
+    if (stored) {
+        // A stored card shows its own dates; a card without them shows today's until saved.
+        m_ricezioneMostrata = storedDate(ds.value(QStringLiteral("DATA_RICEZIONE")));
+        m_consegnaMostrata = storedDate(ds.value(QStringLiteral("DATA_CONSEGNA")));
+        const QDate today = QDate::currentDate();
+        mostraDate(m_ricezioneMostrata.isValid() ? m_ricezioneMostrata : today,
+                   m_consegnaMostrata.isValid() ? m_consegnaMostrata : today);
+    } else if (ds.editMode() == RecordSet::EditMode::AddNew) {
+        m_ricezioneMostrata = m_consegnaMostrata = QDate();
+        mostraDate(QDate::currentDate(), QDate::currentDate());
+    }
+}
+
+bool Ricezione::scriviCampi(RecordSet& ds)
+{
+    // A new card takes both dates; an edited one only those the user changed, so that a card
+    // stored without a date keeps it empty.
+    const QDate today = QDate::currentDate();
+    const QDate ricezione = ui->DTPicker2->date();
+    const QDate consegna = ui->DTPicker1->date();
+    if (isNewRecord() || ricezione != (m_ricezioneMostrata.isValid() ? m_ricezioneMostrata : today))
+        ds.setValue(QStringLiteral("DATA_RICEZIONE"), storedValue(ricezione));
+    if (isNewRecord() || consegna != (m_consegnaMostrata.isValid() ? m_consegnaMostrata : today))
+        ds.setValue(QStringLiteral("DATA_CONSEGNA"), storedValue(consegna));
+    return true;
+}
+
+// ------------------------------------------------------------------ the record buttons
+
+void Ricezione::bloccaTrova(bool locked)
+{
+    ui->trova->setReadOnly(locked);
+}
+
+void Ricezione::onNuovo()
+{
+    if (operazioneInCorso())
+        return;
+    // The new card is stored into the whole list, not into a search.
+    if (!ui->trova->text().isEmpty())
+        ui->trova->clear();
+    EditingWindow::onNuovo();
+    if (!operazioneInCorso())
+        return;
+    bloccaDate(false);
+    bloccaTrova(true);
+}
+
+void Ricezione::onModifica()
+{
+    if (operazioneInCorso() || motoreDb().isEmpty())
+        return;
+    if (!ui->trova->text().isEmpty())
+        ui->trova->clear();
+    EditingWindow::onModifica();
+    if (!operazioneInCorso())
+        return;
+    bloccaDate(false);
+    bloccaTrova(true);
+}
+
+std::optional<SaveRefusal> Ricezione::controllaCampi()
+{
+    if (const auto why = intakeSaveRefusal(schedaMostrata()))
+        return SaveRefusal{*why, MsgIcon::Warning, ui->CODICE};
+    return std::nullopt;
+}
+
+void Ricezione::onSalva()
+{
+    EditingWindow::onSalva();
+    if (operazioneInCorso())
+        return;   // refused or failed: the card stays as typed
+    bloccaDate(true);
+    bloccaTrova(false);
+}
+
+void Ricezione::onAnnulla()
+{
+    EditingWindow::onAnnulla();
+    bloccaDate(true);
+    bloccaTrova(false);
+}
+
+void Ricezione::annullaPerChiusura()
+{
+    EditingWindow::annullaPerChiusura();
+    bloccaDate(true);
+    bloccaTrova(false);
+}
+
+// ------------------------------------------------------------------ the card shown and its print
+
+IntakeCard Ricezione::schedaMostrata() const
+{
+    IntakeCard c;
+    c.codice = ui->CODICE->text();
+    c.dataRicezione = ui->DTPicker2->date();
+    c.dataConsegna = ui->DTPicker1->date();
+    c.apparato = ui->apparecchio->text();
+    c.modello = ui->MODELLO->text();
+    c.codCli = ui->COD_CLI->text();
+    c.cognCli = ui->COGNOME->text();
+    c.nomeCli = ui->NOME->text();
+    c.indirizzo = ui->indirizzo->text();
+    c.note = ui->note->toPlainText();
+    if (m_variant == AcceptanceVariant::Internal)
+        c.noteInterno = ui->note_interno->toPlainText();
+    return c;
+}
+
+void Ricezione::stampa()
+{
+    const AcceptanceHeading heading =
+        state().DB_PRINCIPALE ? loadAcceptanceHeading(*state().DB_PRINCIPALE) : AcceptanceHeading{};
+    RecordingSurface surface;
+    composeAcceptance(surface, heading, schedaMostrata(), m_variant);
+    // The preview prints on paper ("Nessuna stampante installata!" without a printer) or
+    // saves a PDF.
+    mostraAnteprimaStampa(this, surface.pages());
+}
+
+} // namespace qv
