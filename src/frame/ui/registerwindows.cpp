@@ -7,6 +7,7 @@ void registerMasterDataWindows();
 void registerFiscalCodeWindow();
 void registerSupplierCollaboratorWindows();
 void registerWarehouseWindows();
+void registerOperationsWindows();
 
 void registerAllWindows()
 {
@@ -19,6 +20,7 @@ void registerAllWindows()
     registerFiscalCodeWindow();
     registerSupplierCollaboratorWindows();
     registerWarehouseWindows();
+    registerOperationsWindows();
 }
 
 } // namespace qv
