@@ -18,7 +18,9 @@ Inserimento::Inserimento(QWidget* parent)
     ordinaTabulazione(this);
     setCodeField(ui->CODICE);
     setupEditing();
-    apriOrigine(QStringLiteral("SELECT * FROM LAVORAZIONI_EURO"));
+    // The catalogue in table order: the table name keeps the records in the order they were
+    // stored, where a bare SELECT may come back in the order of the code index.
+    apriOrigine(QStringLiteral("LAVORAZIONI_EURO"));
 }
 
 Inserimento::~Inserimento() = default;
