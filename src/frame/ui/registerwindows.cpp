@@ -8,6 +8,7 @@ void registerFiscalCodeWindow();
 void registerSupplierCollaboratorWindows();
 void registerWarehouseWindows();
 void registerRepairWindows();
+void registerOperationsWindows();
 
 void registerAllWindows()
 {
@@ -21,6 +22,7 @@ void registerAllWindows()
     registerSupplierCollaboratorWindows();
     registerWarehouseWindows();
     registerRepairWindows();
+    registerOperationsWindows();
 }
 
 } // namespace qv
