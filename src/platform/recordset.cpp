@@ -62,6 +62,16 @@ void RecordSet::setRecordSource(const QString& tableOrSql, const QVariantList& p
         rest = QStringLiteral(" ORDER BY rowid");
     } else if (!singleTableSelect(tableOrSql, &table, &m_keyFields, &rest)) {
         return;
+    } else if (!rest.contains(QRegularExpression(QStringLiteral("\\border\\s+by\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption))) {
+        // Without an order of its own a selection is in table order: SQLite alone may answer
+        // through an index, in that index's order.
+        const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = limit.match(rest);
+        if (m.hasMatch())
+            rest.insert(m.capturedStart(), QStringLiteral("ORDER BY rowid "));
+        else
+            rest += QStringLiteral(" ORDER BY rowid");
     }
     const QString real = m_db ? m_db->tableName(table) : QString();
     if (real.isEmpty())

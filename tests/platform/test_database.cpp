@@ -32,6 +32,33 @@ std::unique_ptr<Database> fixture(const QString& path)
 class TestDatabase : public QObject {
     Q_OBJECT
 private slots:
+    // A selection without an order of its own comes in table order, even where SQLite could
+    // answer it through an index in another order.
+    void selectionWithoutOrderIsInTableOrder()
+    {
+        QTemporaryDir dir;
+        auto owner = fixture(dir.filePath(QStringLiteral("b.db")));
+        Database& db = *owner;
+        QVERIFY(db.exec(QStringLiteral("CREATE TABLE ORDINE (CODICE TEXT)")));
+        QVERIFY(db.exec(QStringLiteral("CREATE INDEX IX_ORDINE ON ORDINE (CODICE)")));
+        for (const char* code : {"C", "A", "B"})
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO ORDINE VALUES (?)"), {QString::fromLatin1(code)}));
+        const auto visit = [&](const QString& source) {
+            RecordSet rs(&db);
+            rs.setRecordSource(source);
+            QString seen;
+            if (!rs.refresh())
+                return QStringLiteral("refused");
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                seen += rs.text(QStringLiteral("CODICE"));
+            return seen;
+        };
+        QCOMPARE(visit(QStringLiteral("SELECT * FROM ORDINE")), QStringLiteral("CAB"));
+        QCOMPARE(visit(QStringLiteral("SELECT CODICE FROM ORDINE WHERE CODICE >= 'A'")), QStringLiteral("CAB"));
+        QCOMPARE(visit(QStringLiteral("SELECT * FROM ORDINE WHERE CODICE > '' LIMIT 2")), QStringLiteral("CA"));
+        QCOMPARE(visit(QStringLiteral("SELECT * FROM ORDINE ORDER BY CODICE")), QStringLiteral("ABC"));
+    }
+
     void recordSetNavigationAndEditing()
     {
         QTemporaryDir dir;

@@ -2,7 +2,7 @@
 // "Salva" in their order, a duplicate code refused without regard to case, a modified operation
 // keeping its own code, a delete whose question defaults to No, and the focus and Tab order.
 
-#include "frame/ui/tabchain.h"
+#include "support/tabchain.h"
 #include "frame/ui/windowregistry.h"
 #include "frame/ui/workwindow.h"
 #include "support/testsupport.h"
