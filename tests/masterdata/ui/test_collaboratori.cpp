@@ -6,6 +6,7 @@
 #include "masterdata/commitments/commitments.h"
 #include "masterdata/ui/collaboratori.h"
 #include "support/testsupport.h"
+#include "support/windowdriver.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,17 +16,7 @@
 #include <QtTest>
 
 using namespace qv;
-
-namespace {
-
-void click(QWidget& w, const char* button)
-{
-    auto* b = w.findChild<QPushButton*>(QString::fromLatin1(button));
-    QVERIFY2(b && b->isEnabled(), button);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-} // namespace
+using namespace qv::test;
 
 class TestCollaboratori : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "frame/programstate.h"
 #include "masterdata/ui/fornitori.h"
 #include "support/testsupport.h"
+#include "support/windowdriver.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 using namespace qv;
+using namespace qv::test;
 
 namespace {
 
@@ -32,23 +34,6 @@ QVariantList storedDueDates(Database& db, const QString& code)
 {
     const SqlRows r = db.query(QStringLiteral("SELECT SCADE_1, SCADE_2, SCADE_3, SCADE_4 FROM FORNITORI WHERE CODICE = ?"), {code});
     return r.rows.empty() ? QVariantList() : r.rows.front();
-}
-
-template <typename T>
-T* child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qWarning("missing control %s", name);
-    return c;
-}
-
-void click(QWidget& w, const char* button)
-{
-    auto* b = child<QPushButton>(w, button);
-    QVERIFY(b);
-    QVERIFY2(b->isEnabled(), button);
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 void show(Fornitori& w, const QString& code)
