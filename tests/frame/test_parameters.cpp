@@ -2,6 +2,7 @@
 // what reaches the archive.
 
 #include "frame/parameters/companydata.h"
+#include "frame/parameters/parametersstore.h"
 #include "frame/parameters/procedureparameters.h"
 #include "frame/theme.h"
 #include "platform/recordset.h"
@@ -19,6 +20,7 @@ private slots:
     void requiredFields_data();
     void requiredFields();
     void storeKeepsWhatTheWindowDoesNotOwn();
+    void typedReadOfTheRecord();
     void companyRoundTrip();
 };
 
@@ -80,6 +82,34 @@ void TestParameters::requiredFields()
 
 // The window stores its fields and the chosen colours; a colour not chosen keeps the stored
 // one, and the articles window's switch survives.
+// The one typed read: Italian texts become exact values; a stored number beyond the range of
+// amounts (an imported record) reads as 0 and is flagged instead of stopping the program.
+void TestParameters::typedReadOfTheRecord()
+{
+    test::Fixture f;
+    QVERIFY(!loadParameters(f.db()).exists);
+    QVERIFY(f.db().exec(QStringLiteral(
+        "INSERT INTO PREFERENZE_EURO (TARIFFA_ORARIA, ALIQUOTA_IVA, IVA2, SCONTO1, CODICE_MANODOPERA, FLAG_ARTICOLI) "
+        "VALUES ('30,50', '22', '10', '12,5', ' MAN ', 1)")));
+    Parameters p = loadParameters(f.db());
+    QVERIFY(p.exists);
+    QVERIFY(!p.valueOutOfRange);
+    QCOMPARE(p.tariffaOraria.toCanonical(), QStringLiteral("30.5"));
+    QCOMPARE(p.aliquoteIva[0].toCanonical(), QStringLiteral("22"));
+    QCOMPARE(p.aliquoteIva[1].toCanonical(), QStringLiteral("10"));
+    QCOMPARE(p.aliquoteIva[2].toCanonical(), QStringLiteral("0"));
+    QCOMPARE(p.sconti[0].toCanonical(), QStringLiteral("12.5"));
+    QCOMPARE(p.codiceManodopera, QStringLiteral("MAN"));
+    QVERIFY(p.flagArticoli);
+
+    QVERIFY(f.db().exec(QStringLiteral("UPDATE PREFERENZE_EURO SET TARIFFA_ORARIA = '123456789012345678901234'")));
+    p = loadParameters(f.db());
+    QVERIFY(p.valueOutOfRange);
+    QVERIFY(p.tariffaOraria.isZero());
+    QCOMPARE(p.texts.tariffaOraria, QStringLiteral("123456789012345678901234"));
+    QCOMPARE(p.aliquoteIva[0].toCanonical(), QStringLiteral("22"));
+}
+
 void TestParameters::storeKeepsWhatTheWindowDoesNotOwn()
 {
     test::Fixture f;

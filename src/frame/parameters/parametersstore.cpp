@@ -35,9 +35,20 @@ Parameters loadParameters(Database& db)
     t.sconto2 = textOf(row.at(7));
     t.sconto3 = textOf(row.at(8));
     t.flagScarico = row.at(9).toInt() != 0;
-    p.tariffaOraria = Decimal::val(t.tariffaOraria);
-    p.aliquoteIva = {Decimal::val(t.iva1), Decimal::val(t.iva2), Decimal::val(t.iva3), Decimal::val(t.iva4)};
-    p.sconti = {Decimal::val(t.sconto1), Decimal::val(t.sconto2), Decimal::val(t.sconto3)};
+    // A stored text beyond the range of amounts (an imported or damaged record) must not stop
+    // the program at start: its value stays 0, the record says so, and the parameters window
+    // still shows the stored text for the user to correct.
+    const auto number = [&p](const QString& text) {
+        try {
+            return Decimal::val(text);
+        } catch (const AmountOverflow&) {
+            p.valueOutOfRange = true;
+            return Decimal();
+        }
+    };
+    p.tariffaOraria = number(t.tariffaOraria);
+    p.aliquoteIva = {number(t.iva1), number(t.iva2), number(t.iva3), number(t.iva4)};
+    p.sconti = {number(t.sconto1), number(t.sconto2), number(t.sconto3)};
     p.codiceManodopera = t.codiceManodopera;
     p.flagScarico = t.flagScarico;
     p.flagArticoli = row.at(10).toInt() != 0;

@@ -14,6 +14,7 @@ class Database;
 
 struct Parameters {
     bool exists = false;                // a parameters record is stored
+    bool valueOutOfRange = false;       // a stored number was beyond the range of amounts (read as 0)
     ProcedureParameters texts;          // the stored texts, as the parameters window shows them
     Decimal tariffaOraria;              // TARIFFA_ORARIA
     std::array<Decimal, 4> aliquoteIva; // ALIQUOTA_IVA, IVA2, IVA3, IVA4
