@@ -44,7 +44,7 @@ Direction directionOfReason(const QString& reason, Direction current)
 
 QString quantityText(const Decimal& q)
 {
-    return q.toItalianPlain();
+    return formatQuantity(q);
 }
 
 QString storedValue(const Decimal& value)
