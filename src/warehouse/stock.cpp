@@ -193,7 +193,7 @@ DeleteResult deleteHistoryLine(RecordSet& ds)
 {
     if (msg().ask(confermaCancellazione()) != MsgAnswer::Yes)
         return {};
-    return eliminaRecord(ds, EditingSpec{});
+    return eliminaRecord(ds, EditedTable{});
 }
 
 // ------------------------------------------------------------------ the stock window

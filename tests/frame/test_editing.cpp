@@ -76,7 +76,7 @@ void TestEditing::codeCheck()
     test::Fixture f;
     QVERIFY(f.db().exec("INSERT INTO CLIENTI (CODICE, COGNOME) VALUES ('ROSSI1', 'Rossi'), ('O''NEIL', 'O°Neil')"));
     const qint64 own = f.db().scalar("SELECT rowid FROM CLIENTI WHERE CODICE = ?", {"O'NEIL"}).toLongLong();
-    QCOMPARE(codeInUse(f.db(), EditingSpec{.table = "CLIENTI"}, code, modifyingOwn ? own : -1), inUse);
+    QCOMPARE(codeInUse(f.db(), EditedTable{.table = "CLIENTI"}, code, modifyingOwn ? own : -1), inUse);
 }
 
 void TestEditing::codeCheckFollowsTheDeclaration()
@@ -84,11 +84,11 @@ void TestEditing::codeCheckFollowsTheDeclaration()
     test::Fixture f;
     QVERIFY(f.db().exec("INSERT INTO CAUSALI (CODICE, DESCRIZIONE) VALUES ('V1', 'Vendita')"));
     // Nothing is looked up by a window's name: only the declared table and code field count.
-    QVERIFY(codeInUse(f.db(), EditingSpec{.table = "causali"}, "v1"));
-    QVERIFY(codeInUse(f.db(), EditingSpec{.table = "CAUSALI", .codeField = "DESCRIZIONE"}, "vendita"));
-    QVERIFY(!codeInUse(f.db(), EditingSpec{.table = "CAUSALI", .codeField = "DESCRIZIONE"}, "V1"));
-    QVERIFY(!codeInUse(f.db(), EditingSpec{}, "V1"));
-    QVERIFY(!codeInUse(f.db(), EditingSpec{.table = "NESSUNA_TABELLA"}, "V1"));
+    QVERIFY(codeInUse(f.db(), EditedTable{.table = "causali"}, "v1"));
+    QVERIFY(codeInUse(f.db(), EditedTable{.table = "CAUSALI", .codeField = "DESCRIZIONE"}, "vendita"));
+    QVERIFY(!codeInUse(f.db(), EditedTable{.table = "CAUSALI", .codeField = "DESCRIZIONE"}, "V1"));
+    QVERIFY(!codeInUse(f.db(), EditedTable{}, "V1"));
+    QVERIFY(!codeInUse(f.db(), EditedTable{.table = "NESSUNA_TABELLA"}, "V1"));
     QVERIFY(f.messages().shown.isEmpty());   // the rule answers; the window speaks
 }
 
@@ -101,7 +101,7 @@ void seedArticles(Database& db)
     QVERIFY(db.exec("INSERT INTO STORICO_MAG_EURO (CODICE) VALUES ('A1'), ('B''2'), ('b''2 '), ('B''2'), ('C3')"));
 }
 
-const EditingSpec kArticoli{.table = "ARTICOLI_EURO", .cascade = {"STORICO_MAG_EURO", "MAGAZZINO_EURO"}};
+const EditedTable kArticoli{.table = "ARTICOLI_EURO", .cascade = {"STORICO_MAG_EURO", "MAGAZZINO_EURO"}};
 
 int count(Database& db, const QString& table, const QString& code)
 {
@@ -145,7 +145,7 @@ void TestEditing::articleDeleteCascade()
     RecordSet clienti(&f.db());
     clienti.setRecordSource("CLIENTI");
     QVERIFY(clienti.refresh());
-    QCOMPARE(eliminaRecord(clienti, EditingSpec{.table = "CLIENTI"}).outcome, DeleteOutcome::Deleted);
+    QCOMPARE(eliminaRecord(clienti, EditedTable{.table = "CLIENTI"}).outcome, DeleteOutcome::Deleted);
     QCOMPARE(count(f.db(), "MAGAZZINO_EURO", "A1"), 1);
     QCOMPARE(count(f.db(), "STORICO_MAG_EURO", "A1"), 1);
 }

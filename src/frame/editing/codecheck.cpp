@@ -20,11 +20,11 @@ bool codeInUse(Database& db, const QString& table, const QString& code, qint64 i
     return codeInUseIn(db, table, QStringLiteral("CODICE"), code, ignoreRowId);
 }
 
-bool codeInUse(Database& db, const EditingSpec& spec, const QString& code, qint64 ignoreRowId)
+bool codeInUse(Database& db, const EditedTable& edited, const QString& code, qint64 ignoreRowId)
 {
-    if (spec.table.isEmpty() || spec.codeField.isEmpty() || !db.tableExists(spec.table))
+    if (edited.table.isEmpty() || edited.codeField.isEmpty() || !db.tableExists(edited.table))
         return false;
-    return codeInUseIn(db, spec.table, spec.codeField, code, ignoreRowId);
+    return codeInUseIn(db, edited.table, edited.codeField, code, ignoreRowId);
 }
 
 } // namespace qv

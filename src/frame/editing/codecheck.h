@@ -1,8 +1,8 @@
 #pragma once
 // CONTROLLA_CODICE: whether the code about to be saved is already used in the table the window
-// declared (EditingSpec). A window that declares no table is not subject to the check.
+// declared (EditedTable). A window that declares no table is not subject to the check.
 
-#include "frame/editing/editingspec.h"
+#include "frame/editing/editedtable.h"
 
 #include <QString>
 
@@ -17,8 +17,8 @@ inline constexpr const char* kMsgCodiceEsistente = "Codice esistente: usarne un 
 // clash), -1 for none.
 bool codeInUse(Database& db, const QString& table, const QString& code, qint64 ignoreRowId = -1);
 
-// The same on the table and code field a window declared. A spec without a table, or a table
+// The same on the table and code field a window declared. A declaration without a table, or a table
 // the archive lacks, never clashes.
-bool codeInUse(Database& db, const EditingSpec& spec, const QString& code, qint64 ignoreRowId = -1);
+bool codeInUse(Database& db, const EditedTable& edited, const QString& code, qint64 ignoreRowId = -1);
 
 } // namespace qv

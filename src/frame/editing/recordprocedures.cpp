@@ -144,7 +144,7 @@ Question confermaCancellazione()
     return q;
 }
 
-DeleteResult eliminaRecord(RecordSet& ds, const EditingSpec& spec)
+DeleteResult eliminaRecord(RecordSet& ds, const EditedTable& edited)
 {
     DeleteResult r;
     Database* db = ds.database();
@@ -156,15 +156,15 @@ DeleteResult eliminaRecord(RecordSet& ds, const EditingSpec& spec)
     }
     // The cascade follows the record's own code; without one it cannot know what to take.
     QString code;
-    if (!spec.cascade.isEmpty()) {
-        if (!ds.hasField(spec.codeField)) {
+    if (!edited.cascade.isEmpty()) {
+        if (!ds.hasField(edited.codeField)) {
             r.outcome = DeleteOutcome::Failed;
-            r.error = QStringLiteral("Il record non ha il campo %1").arg(spec.codeField);
+            r.error = QStringLiteral("Il record non ha il campo %1").arg(edited.codeField);
             return r;
         }
-        code = ds.text(spec.codeField);
+        code = ds.text(edited.codeField);
     }
-    const QStringList& cascade = spec.cascade;
+    const QStringList& cascade = edited.cascade;
 
     bool ok = false;
     {
@@ -180,7 +180,7 @@ DeleteResult eliminaRecord(RecordSet& ds, const EditingSpec& spec)
             if (!ok)
                 break;
             ok = db->exec(QStringLiteral("DELETE FROM %1 WHERE TRIM(%2) = TRIM(?) COLLATE NOCASE")
-                              .arg(Database::quoteName(table), Database::quoteName(spec.codeField)),
+                              .arg(Database::quoteName(table), Database::quoteName(edited.codeField)),
                           {code});
             if (!ok)
                 r.error = db->lastError();

@@ -9,7 +9,7 @@
 // answer hands the question to the window (confermaCancellazione()).
 
 #include "frame/editing/buttonstates.h"
-#include "frame/editing/editingspec.h"
+#include "frame/editing/editedtable.h"
 #include "platform/messages.h"
 
 #include <QString>
@@ -62,10 +62,10 @@ struct DeleteResult {
 Question confermaCancellazione();
 
 // CANCELLA_RECORD once the user has said Yes to confermaCancellazione(): deletes the current
-// record and the rows of the spec's cascade tables whose code field holds the record's code
+// record and the rows of the declared cascade tables whose code field holds the record's code
 // (trimmed, without regard to case), in one transaction, then makes the following record
 // current (the last one when the deleted record was the last). A failure rolls back
 // everything, leaves the record current and reports Failed with the error (no message).
-DeleteResult eliminaRecord(RecordSet& ds, const EditingSpec& spec);
+DeleteResult eliminaRecord(RecordSet& ds, const EditedTable& edited);
 
 } // namespace qv

@@ -16,7 +16,7 @@
 namespace qv {
 
 Azienda::Azienda(QWidget* parent)
-    : EditingWindow(EditingSpec{}, parent)
+    : EditingWindow(EditedTable{}, parent)
     , ui(std::make_unique<Ui::Azienda>())
 {
     ui->setupUi(this);

@@ -86,10 +86,10 @@ void blinkStep(QPointer<QLabel> label, size_t i)
 
 } // namespace
 
-EditingWindow::EditingWindow(EditingSpec declaration, QWidget* parent)
+EditingWindow::EditingWindow(EditedTable declaration, QWidget* parent)
     : WorkWindow(parent)
     , m_ds(state().DB_PRINCIPALE)
-    , m_spec(std::move(declaration))
+    , m_edited(std::move(declaration))
 {
     if (!beepFunction())
         setBeepFunction(&systemBeep);
@@ -433,7 +433,7 @@ bool EditingWindow::cancellaRecord()
         return false;
     DeleteResult r;
     if (msg().ask(confermaCancellazione()) == MsgAnswer::Yes)
-        r = eliminaRecord(m_ds, m_spec);
+        r = eliminaRecord(m_ds, m_edited);
     if (r.outcome == DeleteOutcome::Failed)
         msg().error(deleteFailureText(r.error));
     if (r.outcome == DeleteOutcome::Deleted && m_ds.isEmpty())
@@ -456,9 +456,9 @@ bool EditingWindow::controllaCodice(const QString& code)
         return false;
     // The record being modified does not clash with its own code.
     qint64 ignore = -1;
-    if (m_ds.editMode() == RecordSet::EditMode::Edit && m_ds.tableName().compare(m_spec.table, Qt::CaseInsensitive) == 0)
+    if (m_ds.editMode() == RecordSet::EditMode::Edit && m_ds.tableName().compare(m_edited.table, Qt::CaseInsensitive) == 0)
         ignore = m_ds.currentRowId();
-    if (!codeInUse(*db, m_spec, code, ignore))
+    if (!codeInUse(*db, m_edited, code, ignore))
         return false;
     msg().show(QString::fromUtf8(kMsgCodiceEsistente), MsgIcon::Error);
     return true;

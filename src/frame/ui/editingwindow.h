@@ -2,12 +2,12 @@
 // The editing window: a working window that edits one table through its data source
 // motore_db, with the standard record buttons and the shared record procedures.
 //
-// A window derives from EditingWindow, declares what it edits (EditingSpec: the table whose
+// A window derives from EditingWindow, declares what it edits (EditedTable: the table whose
 // codes stay unique, the code field, the delete cascade), builds its controls (setupUi), binds
 // them to fields and calls setupEditing():
 //
 //   ArticoliWindow::ArticoliWindow()
-//       : EditingWindow(EditingSpec{.table = "ARTICOLI_EURO", .cascade = {"STORICO_MAG_EURO"}}) {
+//       : EditingWindow(EditedTable{.table = "ARTICOLI_EURO", .cascade = {"STORICO_MAG_EURO"}}) {
 //       ui.setupUi(this);
 //       setObjectName(QStringLiteral("articoli"));
 //       bindFields({{"codice", "CODICE"}, {"descrizione", "DESCRIZIONE"}});
@@ -25,7 +25,7 @@
 // docs/editing-windows.md tells the whole pattern.
 
 #include "frame/editing/buttonstates.h"
-#include "frame/editing/editingspec.h"
+#include "frame/editing/editedtable.h"
 #include "frame/editing/fieldvalue.h"
 #include "frame/editing/recordprocedures.h"
 #include "frame/ui/workwindow.h"
@@ -62,11 +62,11 @@ public:
     // (the intake and attached-print windows).
     enum class CloseWording { Una, Un };
 
-    // The window declares what it edits at construction; EditingSpec{} for a window whose codes
+    // The window declares what it edits at construction; EditedTable{} for a window whose codes
     // are not checked and whose delete takes nothing else with it.
-    explicit EditingWindow(EditingSpec declaration, QWidget* parent = nullptr);
+    explicit EditingWindow(EditedTable declaration, QWidget* parent = nullptr);
     ~EditingWindow() override;
-    const EditingSpec& spec() const { return m_spec; }
+    const EditedTable& editedTable() const { return m_edited; }
 
     // motore_db, the window's data source.
     RecordSet& motoreDb() { return m_ds; }
@@ -180,7 +180,7 @@ private:
     QHash<QString, QPointer<QAbstractButton>> m_buttons;
     QList<QMetaObject::Connection> m_buttonConnections;
     QHash<QString, FieldKind> m_kinds;
-    EditingSpec m_spec;
+    EditedTable m_edited;
     QPointer<QWidget> m_codeField;
     Flavour m_flavour = Flavour::Procedure;
     CodeCheck m_codeCheck = CodeCheck::NuovoEModifica;

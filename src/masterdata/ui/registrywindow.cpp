@@ -55,7 +55,7 @@ QPushButton* makeRecordButton(QWidget* parent, const char* name, const char* cap
 } // namespace
 
 RegistryWindow::RegistryWindow(RegistryConfig config, QWidget* parent)
-    : EditingWindow(EditingSpec{.table = config.table}, parent)
+    : EditingWindow(EditedTable{.table = config.table}, parent)
     , m_config(std::move(config))
     , m_fields(std::make_unique<Ui::RegistryFields>())
 {

@@ -10,7 +10,7 @@
 namespace qv {
 
 Inserimento::Inserimento(QWidget* parent)
-    : EditingWindow(EditingSpec{.table = QStringLiteral("LAVORAZIONI_EURO")}, parent)
+    : EditingWindow(EditedTable{.table = QStringLiteral("LAVORAZIONI_EURO")}, parent)
     , ui(std::make_unique<Ui::Inserimento>())
 {
     ui->setupUi(this);

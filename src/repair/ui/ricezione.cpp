@@ -33,7 +33,7 @@ QDate storedDate(const QVariant& v)
 } // namespace
 
 Ricezione::Ricezione(AcceptanceVariant variant, QWidget* parent)
-    : EditingWindow(EditingSpec{}, parent)
+    : EditingWindow(EditedTable{}, parent)
     , ui(std::make_unique<Ui::Ricezione>())
     , m_variant(variant)
 {

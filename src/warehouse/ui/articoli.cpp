@@ -16,7 +16,7 @@ namespace qv {
 
 Articoli::Articoli(QWidget* parent)
     // A deleted article takes its stock record and its movement history with it.
-    : EditingWindow(EditingSpec{.table = QStringLiteral("ARTICOLI_EURO"),
+    : EditingWindow(EditedTable{.table = QStringLiteral("ARTICOLI_EURO"),
                                 .cascade = {QStringLiteral("STORICO_MAG_EURO"), QStringLiteral("MAGAZZINO_EURO")}},
                     parent)
     , ui(std::make_unique<Ui::Articoli>())

@@ -70,7 +70,7 @@ const QStringList& Movimenti::causali()
 }
 
 Movimenti::Movimenti(QWidget* parent)
-    : EditingWindow(EditingSpec{.table = QStringLiteral("MAGAZZINO_EURO")}, parent)
+    : EditingWindow(EditedTable{.table = QStringLiteral("MAGAZZINO_EURO")}, parent)
     , ui(std::make_unique<Ui::Movimenti>())
     , m_pannello(movementPanelSettings())
 {

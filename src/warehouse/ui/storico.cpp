@@ -22,7 +22,7 @@ const QString kLinea = QStringLiteral("SELECT * FROM STORICO_MAG_EURO WHERE rowi
 } // namespace
 
 Storico::Storico(QWidget* parent)
-    : EditingWindow(EditingSpec{}, parent)
+    : EditingWindow(EditedTable{}, parent)
     , ui(std::make_unique<Ui::Storico>())
 {
     ui->setupUi(this);

@@ -54,7 +54,7 @@ void seed(Database& db)
 class ProvaWindow : public EditingWindow {
 public:
     explicit ProvaWindow(bool navigation = true, Flavour f = Flavour::Procedure)
-        : EditingWindow(EditingSpec{.table = "PROVA"})
+        : EditingWindow(EditedTable{.table = "PROVA"})
     {
         setObjectName("prova");
         auto* lay = new QVBoxLayout(this);

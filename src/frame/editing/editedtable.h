@@ -4,14 +4,14 @@
 // rows leave with a deleted record. The record procedures and the code check take it as an
 // argument; nothing in the machinery looks a window up by its name.
 //
-//   EditingSpec{.table = "ARTICOLI_EURO", .cascade = {"STORICO_MAG_EURO", "MAGAZZINO_EURO"}}
+//   EditedTable{.table = "ARTICOLI_EURO", .cascade = {"STORICO_MAG_EURO", "MAGAZZINO_EURO"}}
 
 #include <QString>
 #include <QStringList>
 
 namespace qv {
 
-struct EditingSpec {
+struct EditedTable {
     // The table whose codes the code check looks up; empty: the window's codes are not checked.
     QString table = {};
     // The field holding a record's code, in that table, in the window's data source and in
