@@ -80,11 +80,7 @@ int main(int argc, char** argv)
 
     std::printf("archive %s: %.1f MiB, %lld customers; SQLite %s, Qt %s\n", path.toUtf8().constData(),
                 double(QFileInfo(path).size()) / (1024.0 * 1024.0), customers, sqlite3_libversion(), qVersion());
-    {
-        QFile load(QStringLiteral("/proc/loadavg"));
-        if (load.open(QIODevice::ReadOnly))
-            std::printf("load average at start: %s", load.readLine().constData());
-    }
+    printLoadAverage();
     std::printf("%d timed runs per figure after one warm-up run (warm caches; OS caches are not dropped)\n\n", runs);
     printHeader();
     QStringList verdicts;

@@ -141,11 +141,7 @@ int main(int argc, char** argv)
 
     std::printf("archive %s: %d quotes of 5 rows (filled in %.0f ms); quote of %d rows; SQLite %s, Qt %s\n",
                 path.toUtf8().constData(), quotes, fillTime.ms(), rows, sqlite3_libversion(), qVersion());
-    {
-        QFile load(QStringLiteral("/proc/loadavg"));
-        if (load.open(QIODevice::ReadOnly))
-            std::printf("load average at start: %s", load.readLine().constData());
-    }
+    printLoadAverage();
     std::printf("%d timed runs per figure after one warm-up run\n", runs);
     printHeader();
 
@@ -206,16 +202,7 @@ int main(int argc, char** argv)
                 exec(h, "ROLLBACK");
             return ms;
         };
-        auto raw = [&]() {
-            if (write)
-                exec(h, "BEGIN");
-            Stopwatch w;
-            replay(h, statements);
-            const double ms = w.ms();
-            if (write)
-                exec(h, "ROLLBACK");
-            return ms;
-        };
+        auto raw = [&]() { return timedReplay(h, statements, write); };
         program();
         const auto r = interleaved(runs, {program, raw});
         printFigure(label, r[0], r[1]);

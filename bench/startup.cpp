@@ -217,11 +217,7 @@ int main(int argc, char** argv)
 
     std::printf("archive %s: %.1f MiB, %lld stock movements; SQLite %s, Qt %s\n", g_path.toUtf8().constData(),
                 double(QFileInfo(g_path).size()) / (1024.0 * 1024.0), movements, sqlite3_libversion(), qVersion());
-    {
-        QFile load(QStringLiteral("/proc/loadavg"));
-        if (load.open(QIODevice::ReadOnly))
-            std::printf("load average at start: %s", load.readLine().constData());
-    }
+    printLoadAverage();
     std::printf("%d timed runs per figure after one warm-up run (warm caches; OS caches are not dropped)\n\n", runs);
     printHeader();
     QStringList verdicts;

@@ -93,16 +93,7 @@ struct Bench {
                 exec(h, "ROLLBACK");
             return ms;
         };
-        auto raw = [&]() {
-            if (write)
-                exec(h, "BEGIN");
-            Stopwatch w;
-            replay(h, statements);
-            const double ms = w.ms();
-            if (write)
-                exec(h, "ROLLBACK");
-            return ms;
-        };
+        auto raw = [&]() { return timedReplay(h, statements, write); };
         program(); // records the statements before the baseline's first run
         const auto r = interleaved(runs, {program, raw});
         printFigure(label, r[0], r[1]);
@@ -196,11 +187,7 @@ int main(int argc, char** argv)
     std::printf("busy article %s: %lld lines; saved article %s: %lld lines (its own lines copied to reach 1 000); sale of %lld articles\n",
                 busyCode.toUtf8().constData(), busy.rows[0].value(1).toLongLong(), saveCode.toUtf8().constData(),
                 saveLines, qint64(soldCodes.size()));
-    {
-        QFile load(QStringLiteral("/proc/loadavg"));
-        if (load.open(QIODevice::ReadOnly))
-            std::printf("load average at start: %s", load.readLine().constData());
-    }
+    printLoadAverage();
     std::printf("archive opened and upgraded in %.0f ms (the history search's indexes are made here when missing)\n",
                 openingMs);
     std::printf("%d timed runs per figure after one warm-up run (warm caches; OS caches are not dropped)\n", runs);

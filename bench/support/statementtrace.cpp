@@ -72,6 +72,18 @@ void replay(sqlite3* db, const std::vector<std::string>& statements)
     }
 }
 
+double timedReplay(sqlite3* db, const std::vector<std::string>& statements, bool write)
+{
+    if (write)
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    Stopwatch w;
+    replay(db, statements);
+    const double ms = w.ms();
+    if (write)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ms;
+}
+
 // The distinct statements (without values) with SQLite's plan, so a scan shows up.
 void printPlans(sqlite3* db, const std::vector<std::string>& statements, const QString& what)
 {

@@ -33,6 +33,9 @@ private:
 
 // Prepares each statement and steps it to its end, reading every column as text.
 void replay(sqlite3* db, const std::vector<std::string>& statements);
+// The milliseconds of one replay; a write is replayed inside a transaction that is rolled back,
+// so every run starts from the same archive.
+double timedReplay(sqlite3* db, const std::vector<std::string>& statements, bool write);
 // The distinct statements (without values) with SQLite's plan, so a scan shows up.
 void printPlans(sqlite3* db, const std::vector<std::string>& statements, const QString& what);
 

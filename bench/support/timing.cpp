@@ -1,5 +1,7 @@
 #include "support/timing.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -110,6 +112,13 @@ QStringList Options::unknown(const QStringList& known) const
         if (a.startsWith(QLatin1String("--")) && !known.contains(a))
             out << a;
     return out;
+}
+
+void printLoadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        std::printf("load average at start: %s", load.readLine().constData());
 }
 
 } // namespace qv::bench

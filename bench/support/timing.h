@@ -35,6 +35,8 @@ std::vector<Stats> interleaved(int runs, const std::vector<std::function<double(
 
 // Prints the heading of the results table, then one line per figure: min/median/max in ms and,
 // when a baseline is given, the ratio of the medians (and of the minima).
+// "load average at start: ..." from /proc/loadavg, so a figure can be read against the load.
+void printLoadAverage();
 void printHeader();
 void printFigure(const QString& label, const Stats& s);
 void printFigure(const QString& label, const Stats& s, const Stats& baseline);

@@ -232,6 +232,16 @@ bool QuoteStore::writeRows(const QString& name, const Totals& totals, QString* e
     return true;
 }
 
+QuoteWrite QuoteStore::finishWrite(Transaction& tx, QuoteWrite w, const Totals& totals)
+{
+    QString error;
+    if (!writeRows(w.name, totals, &error))
+        return failed(error.isEmpty() ? writeFailureMessage(m_db, QStringLiteral("salvare il preventivo")) : error);
+    if (!tx.commit())
+        return failed(writeFailureMessage(m_db, QStringLiteral("salvare il preventivo")));
+    return w;
+}
+
 QuoteWrite QuoteStore::storeNew(const Document& doc, const Totals& totals)
 {
     QuoteWrite w;
@@ -258,12 +268,7 @@ QuoteWrite QuoteStore::storeNew(const Document& doc, const Totals& totals)
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    values))
         return failed(writeFailureMessage(m_db, what));
-    QString error;
-    if (!writeRows(w.name, totals, &error))
-        return failed(error.isEmpty() ? writeFailureMessage(m_db, what) : error);
-    if (!tx.commit())
-        return failed(writeFailureMessage(m_db, what));
-    return w;
+    return finishWrite(tx, w, totals);
 }
 
 QuoteWrite QuoteStore::rewrite(const QString& storedName, const Document& doc, const Totals& totals)
@@ -293,12 +298,7 @@ QuoteWrite QuoteStore::rewrite(const QString& storedName, const Document& doc, c
                    values)
         || !m_db.exec(QStringLiteral("DELETE FROM PREVENTIVI WHERE TRIM(ID) = ? COLLATE NOCASE"), {key}))
         return failed(writeFailureMessage(m_db, what));
-    QString error;
-    if (!writeRows(w.name, totals, &error))
-        return failed(error.isEmpty() ? writeFailureMessage(m_db, what) : error);
-    if (!tx.commit())
-        return failed(writeFailureMessage(m_db, what));
-    return w;
+    return finishWrite(tx, w, totals);
 }
 
 QuoteWrite QuoteStore::remove(const QString& name)

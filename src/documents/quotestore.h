@@ -16,6 +16,7 @@
 namespace qv {
 
 class Database;
+class Transaction;
 
 // Brings an archive's quote tables to what the store needs; run at every start, after the
 // archive upgrade, in one transaction (it changes nothing on an archive already brought up):
@@ -91,6 +92,8 @@ public:
 
 private:
     bool writeRows(const QString& name, const Totals& totals, QString* error);
+    // The rows of a stored or rewritten head, then the commit of the whole write.
+    QuoteWrite finishWrite(Transaction& tx, QuoteWrite w, const Totals& totals);
     Database& m_db;
 };
 
