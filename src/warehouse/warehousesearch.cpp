@@ -73,4 +73,9 @@ RecordSource stockOfArticle(const QString& code)
             {code}};
 }
 
+RecordSource historyLine(qint64 rowId)
+{
+    return {QStringLiteral("SELECT * FROM STORICO_MAG_EURO WHERE rowid = ?"), {rowId}};
+}
+
 } // namespace qv

@@ -29,5 +29,7 @@ RecordSource stockSearch(const QString& text);
 RecordSource historySearch(const QString& text);
 // The stock record of an article, its code compared trimmed and without regard to case.
 RecordSource stockOfArticle(const QString& code);
+// One history line by its row id: the record the history window's buttons act on.
+RecordSource historyLine(qint64 rowId);
 
 } // namespace qv

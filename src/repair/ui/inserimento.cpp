@@ -18,8 +18,7 @@ Inserimento::Inserimento(QWidget* parent)
     ordinaTabulazione(this);
     setCodeField(ui->CODICE);
     setupEditing();
-    // The catalogue in table order: the table name keeps the records in the order they were
-    // stored, where a bare SELECT may come back in the order of the code index.
+    // The catalogue in table order, the order the operations were stored.
     apriOrigine(QStringLiteral("LAVORAZIONI_EURO"));
 }
 

@@ -4,6 +4,7 @@
 
 #include "frame/editing/navigation.h"
 #include "frame/programstate.h"
+#include "warehouse/warehousesearch.h"
 #include "warehouse/ui/storicomodel.h"
 
 #include <QAbstractButton>
@@ -13,13 +14,6 @@
 #include <QTimer>
 
 namespace qv {
-
-namespace {
-
-// The window's data source: the current line only.
-const QString kLinea = QStringLiteral("SELECT * FROM STORICO_MAG_EURO WHERE rowid = ?");
-
-} // namespace
 
 Storico::Storico(QWidget* parent)
     : EditingWindow(EditedTable{}, parent)
@@ -132,7 +126,14 @@ void Storico::vaiARiga(int row)
         grid->scrollTo(idx);
     }
     m_selecting = false;
-    apriOrigine(kLinea, {m_model->rowId(row)});
+    apriLinea(row);
+}
+
+// The window's data source holds the line of that grid row only.
+void Storico::apriLinea(int row)
+{
+    const RecordSource line = historyLine(m_model->rowId(row));
+    apriOrigine(line.sql, line.params);
 }
 
 void Storico::rigaScelta(int row)
@@ -141,7 +142,7 @@ void Storico::rigaScelta(int row)
         return;
     if (motoreDb().editMode() != RecordSet::EditMode::None)
         return;
-    apriOrigine(kLinea, {m_model->rowId(row)});
+    apriLinea(row);
 }
 
 void Storico::primo()

@@ -42,6 +42,7 @@ protected:
 
 private:
     void rigaScelta(int row);
+    void apriLinea(int row);
     void vaiARiga(int row);
     int rigaCorrente() const;
     void primo();
