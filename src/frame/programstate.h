@@ -6,10 +6,34 @@
 #include <QPointer>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace qv {
 
 class Database;
+
+// The print window is asked to print a stored document.
+struct RichiestaStampa {
+    enum class Documento { Preventivo, Fattura, Ddt, Differita };
+    Documento documento = Documento::Preventivo;
+    QString id;                        // the document's name or number, trimmed
+};
+
+// The jobs window hands a closed job over to the invoice window ("Comp.Fatt").
+struct FatturaDaLavorazione {
+    QString PREVENTIVO_DA_FATTURARE;   // the quote's ID trimmed; empty for a maintenance visit
+    QString CLIENTE_IMPEGNO;           // the customer's code, trimmed
+    QString IMPORTO_IMPEGNO;           // the commitment's amount as stored
+    QString NOTE_IMPEGNO;              // the commitment's note
+};
+
+// Takes a request: returns it and leaves none behind.
+template <class T> std::optional<T> take(std::optional<T>& request)
+{
+    std::optional<T> taken = std::move(request);
+    request.reset();
+    return taken;
+}
 
 struct ProgramState {
     // The shared database handle (one SQLite connection for the whole program).
@@ -48,17 +72,11 @@ struct ProgramState {
     QString NUMERO_DOCUMENTO;
     QString TIPO_PAGAMENTO;
 
-    // Requests between windows
-    bool RICHIESTA_FATTURA = false;
-    bool RICHIESTA_DDT = false;
-    bool RICHIESTA_DIFFERITA = false;
-    bool RICHIESTA_PREVENTIVO = false;
-    bool FATTURA_DA_LAVORAZIONE = false;
-    QString PREVENTIVO_DA_FATTURARE;
+    // Requests between windows: the asking window sets one, the window that serves it takes it
+    // with take() (which clears it), so a request is served once.
+    std::optional<RichiestaStampa> RICHIESTA_STAMPA;
+    std::optional<FatturaDaLavorazione> FATTURA_DA_LAVORAZIONE;
     bool FATTURA_PERIODICA = false;
-    QString CLIENTE_IMPEGNO;
-    QString IMPORTO_IMPEGNO;
-    QString NOTE_IMPEGNO;
     bool APRI_DA_SCADENZE = false;
     QString ID_DA_APRIRE;
 
