@@ -114,6 +114,12 @@ QString quoteListLine(const QuoteSummary& q)
     return padded(q.name, 22) + padded(q.customerSurname, 25) + padded(q.customerName, 25) + q.customerAddress.trimmed();
 }
 
+QString quoteCustomerLine(const QString& code, const QString& surname, const QString& name, const QString& address)
+{
+    return padded(code, 11) + padded(surname, 25) + QStringLiteral("  ") + padded(name, 25) + QLatin1Char(' ')
+        + padded(address, 50);
+}
+
 QString quoteDeleteQuestion(const QuoteSummary& q)
 {
     return QStringLiteral("Elimino > ") + q.name + QStringLiteral("  ") + q.customerSurname + QLatin1Char(' ')

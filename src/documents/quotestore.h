@@ -51,6 +51,9 @@ struct QuoteSummary {
 // A line of the quote list: the name left-justified in 22 characters, the surname in 25, the
 // first name in 25, then the address, each trimmed.
 QString quoteListLine(const QuoteSummary& q);
+// A line of the customer list of a new quote: the code left-justified in 11 characters, the
+// surname in 25, two blanks, the first name in 25, a blank and the address in 50, each trimmed.
+QString quoteCustomerLine(const QString& code, const QString& surname, const QString& name, const QString& address);
 // "Elimino > " + name + "  " + surname + " " + first name + " ?"
 QString quoteDeleteQuestion(const QuoteSummary& q);
 

@@ -2,6 +2,7 @@
 
 #include "frame/parameters/parametersstore.h"
 #include "platform/database.h"
+#include "warehouse/warehousesearch.h"
 
 namespace qv {
 
@@ -81,6 +82,37 @@ DocumentRow freeRow(const std::optional<Decimal>& slotRate)
     r.description = QStringLiteral("Inserire la descrizione !");
     r.rate = slotRate;
     return r;
+}
+
+DocumentRow operationRow(const QString& code, const QString& description, const QString& cost,
+                         const std::optional<Decimal>& slotRate)
+{
+    DocumentRow r;
+    r.quantity = Decimal(1);
+    r.code = code.trimmed();
+    r.description = description.trimmed();
+    r.unitPrice = readStoredNumber(cost);
+    r.rate = slotRate;
+    return r;
+}
+
+SqlRows documentArticles(Database& db, const QString& text)
+{
+    QString sql = QStringLiteral("SELECT CODICE, DESCR_ESTESA, IMPONIBILE, ALIQUOTA_IVA FROM ARTICOLI_EURO");
+    QVariantList params;
+    if (!text.isEmpty()) {
+        const QString pattern = beginsWithPattern(text);
+        sql += QStringLiteral(" WHERE CODICE LIKE ? ESCAPE '\\' OR DESCR_ESTESA LIKE ? ESCAPE '\\'");
+        params << pattern << pattern;
+    }
+    sql += QStringLiteral(" ORDER BY rowid");
+    return db.query(sql, params);
+}
+
+QStringList documentArticleTitles()
+{
+    return {QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("Imponibile"),
+            QStringLiteral("Iva %")};
 }
 
 } // namespace qv

@@ -3,6 +3,7 @@
 // rows (ARTICOLI_EURO). Each returns a row value; the window appends it and recomputes.
 
 #include "documents/document.h"
+#include "platform/database.h"
 
 #include <array>
 #include <optional>
@@ -48,6 +49,18 @@ DocumentRow articleRow(const ArticlePrices& article, int list = 0,
 // A price-list button on the current row: the row's unit price becomes the list's price when
 // the article has one; false (row unchanged) otherwise.
 bool applyPriceList(DocumentRow& row, const ArticlePrices& article, int list);
+
+// A row of the operations catalogue (LAVORAZIONI_EURO): quantity 1, the operation's code and
+// description, its cost as the unit price (an unreadable cost is 0) and the chosen slot's rate.
+DocumentRow operationRow(const QString& code, const QString& description, const QString& cost,
+                         const std::optional<Decimal>& slotRate);
+
+// The article grid of the document windows: the articles whose code or extended description
+// begins with the text (all of them when it is empty), in table order, with the columns
+// CODICE, DESCR_ESTESA, IMPONIBILE, ALIQUOTA_IVA. The text is bound and taken literally.
+SqlRows documentArticles(Database& db, const QString& text);
+// Titles of those columns.
+QStringList documentArticleTitles();
 
 // The free row of "Aggiungi riga": quantity 1, price 0, the chosen slot's rate and the
 // description "Inserire la descrizione !".

@@ -91,6 +91,5 @@ Totals computeTotals(const TotalsInput& in);
 // computed and stored; beyond that the computation reports kMsgImportoTroppoAlto.
 bool amountInRange(const Decimal& amount);
 
-inline constexpr const char* kMsgImportoTroppoAlto = "Importo troppo alto";
 
 } // namespace qv

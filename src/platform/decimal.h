@@ -43,6 +43,9 @@
 
 namespace qv {
 
+// What the user is told of an amount beyond what the program computes and stores.
+inline constexpr const char* kMsgImportoTroppoAlto = "Importo troppo alto";
+
 // An amount outside the range of Decimal: what the user is told is userMessage().
 class AmountOverflow : public std::overflow_error {
 public:

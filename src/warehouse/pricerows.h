@@ -105,7 +105,6 @@ void zeroEmptyMarkups(PriceSheet& sheet);
 void fillEmptyRoundedTotals(PriceSheet& sheet);
 
 inline constexpr const char* kMsgDigitareCosto = "Digitare il Costo articolo ";
-inline constexpr const char* kMsgImportoTroppoAlto = "Importo troppo alto";
 inline constexpr const char* kMsgAggiornamentoIva =
     "Per il corretto aggiornamento dell'Iva è necessario digitare il Costo articolo ";
 
