@@ -169,13 +169,10 @@ void DocumentWindow::abilitaComposizione(bool on)
     }
 }
 
-int DocumentWindow::appendAndShow(const DocumentRow& row, bool compute)
+int DocumentWindow::appendAndShow(const DocumentRow& row)
 {
     m_parts.grid->hideEditor();
-    const int index = compute ? m_draft.appendRow(row) : m_draft.appendRowQuietly(row);
-    if (!compute && m_draft.hasTotals()) {
-        // The totals stand as they were; the new row shows its typed cells until it is computed.
-    }
+    const int index = m_draft.appendRow(row);
     mostraDocumento();
     m_parts.grid->makeCurrent(index);
     rowsChanged();
@@ -192,7 +189,7 @@ void DocumentWindow::aggiungiArticolo(int line)
     if (!article)
         return;
     nascondiOre();
-    appendAndShow(articleRow(*article, 0, aliquotaArticoloSenzaIva()), true);
+    appendAndShow(articleRow(*article, 0, aliquotaArticoloSenzaIva()));
     // The search is dropped: the grid lists every article again.
     if (!m_parts.articleSearch->text().isEmpty()) {
         m_parts.articleSearch->clear();
@@ -207,8 +204,7 @@ void DocumentWindow::aggiungiOperazione(int line)
     const QVariantList& r = m_operationModel->rows().rows[size_t(line)];
     nascondiOre();
     appendAndShow(operationRow(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
-                               m_draft.chosenRate()),
-                  true);
+                               m_draft.chosenRate()));
 }
 
 void DocumentWindow::aggiungiManodopera()
@@ -219,7 +215,7 @@ void DocumentWindow::aggiungiManodopera()
     m_parts.hours->show();
     m_parts.hours->clear();
     DocumentRow row = labourRow(QString(), m_parts.hourlyRate->text(), m_params.codiceManodopera, m_draft.chosenRate());
-    appendAndShow(row, false);
+    appendAndShow(row);
     m_parts.hours->setFocus();
 }
 
@@ -245,7 +241,7 @@ void DocumentWindow::nascondiOre()
 void DocumentWindow::aggiungiRiga()
 {
     nascondiOre();
-    appendAndShow(freeRow(m_draft.chosenRate()), false);
+    appendAndShow(freeRow(m_draft.chosenRate()));
     m_parts.grid->setFocus();
 }
 

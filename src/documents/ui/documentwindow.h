@@ -109,7 +109,7 @@ private:
     void scontoConfermato();
     void aggiornaSuggerimentiListini();
     void nascondiOre();
-    int appendAndShow(const DocumentRow& row, bool compute);
+    int appendAndShow(const DocumentRow& row);
 
     DocumentDraft m_draft;
     DocumentParts m_parts;
