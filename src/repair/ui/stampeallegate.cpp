@@ -34,6 +34,14 @@ AdviceSheet StampeAllegate::schedaMostrata() const
     return AdviceSheet{ui->apparecchio->text(), ui->MODELLO->text(), ui->note->toPlainText()};
 }
 
+void StampeAllegate::onModifica()
+{
+    EditingWindow::onModifica();
+    // The focus goes where the user types, not to the next button ("Annulla") of the chain.
+    if (operazioneInCorso())
+        ui->apparecchio->setFocus();
+}
+
 std::optional<SaveRefusal> StampeAllegate::controllaCampi()
 {
     if (const auto refusal = checkAdviceSheet(schedaMostrata()))

@@ -27,6 +27,7 @@ public:
     AdviceSheet schedaMostrata() const;
 
 protected:
+    void onModifica() override;
     std::optional<SaveRefusal> controllaCampi() override;
 
 private:

@@ -101,6 +101,7 @@ void TestStampeAllegate::storeBrowseAndPrint()
 
     // Modify, then delete the first sheet: the other stays.
     QVERIFY(click(w, "agg"));
+    QCOMPARE(focus(), child<QWidget>(w, "apparecchio"));
     setNote(w, QStringLiteral("Pulire il filtro\nOgni mese"));
     QVERIFY(click(w, "sav"));
     QCOMPARE(stored(f).first(), QStringLiteral("Lavatrice|WX 200|Pulire il filtro\nOgni mese"));
