@@ -1,6 +1,7 @@
 // Commitments: their numbers, the two kinds the planning window writes, state changes and
 // deletes, and a store the archive refuses.
 
+#include "frame/schema/archive.h"
 #include "masterdata/commitments/commitments.h"
 #include "support/testsupport.h"
 
@@ -28,6 +29,42 @@ int count(Database& db)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM IMPEGNI_EURO")).toInt();
 }
 
+// NRO of every commitment in table order.
+QStringList numbers(Database& db)
+{
+    QStringList out;
+    for (const QVariantList& r : db.query(QStringLiteral("SELECT NRO FROM IMPEGNI_EURO ORDER BY rowid")).rows)
+        out << (r.at(0).isNull() ? QStringLiteral("NULL") : r.at(0).toString());
+    return out;
+}
+
+bool hasNumberIndex(Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'UX_IMPEGNI_EURO_NRO'")).isValid();
+}
+
+// An archive written before the numbers were kept unique: no index, and numbers shared as
+// an imported archive writes them.
+void olderArchiveWithSharedNumbers(Database& db)
+{
+    QVERIFY(db.exec(QStringLiteral("DROP INDEX UX_IMPEGNI_EURO_NRO")));
+    const QList<QStringList> rows{{"1", "Rossi  Mario", "Anna Bianchi"},  {"2", "Rossi  Mario", "Luca Verdi"},
+                                  {" 2", "Neri  Ugo", "Anna Bianchi"},    {"5", "Neri  Ugo", "Eva Gialli"},
+                                  {"x", "Neri  Ugo", "Eva Gialli"},       {"", "Neri  Ugo", "Eva Gialli"},
+                                  {"002", "Rossi  Mario", "Eva Gialli"},  {"", "Neri  Ugo", "Eva Gialli"},
+                                  {"5 ", "Rossi  Mario", "Luca Verdi"}};
+    for (const QStringList& r : rows)
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO IMPEGNI_EURO (NRO, COLLABORATORE, CLIENTE, STATO_LAVORI)"
+                                       " VALUES (?, ?, ?, 'S')"),
+                        {r[0], r[1], r[2]}));
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
 } // namespace
 
 class TestCommitments : public QObject {
@@ -42,6 +79,11 @@ private slots:
     void unknownCollaboratorWritesNothing();
     void stateMovesFreely();
     void refusedStoreWritesNothing();
+    void sharedNumbersRenumberedOnce();
+    void olderArchiveToldOnceAtOpening();
+    void failedUpgradeLeavesTheArchiveAsItWas();
+    void oneNumberTouchesOneCommitment_data();
+    void oneNumberTouchesOneCommitment();
 };
 
 void TestCommitments::nextNumber_data()
@@ -241,6 +283,116 @@ void TestCommitments::refusedStoreWritesNothing()
     QVERIFY(!cambiaStatoImpegno(f.db(), 1, StatoLavori::Chiusa, &error));
     QCOMPARE(leggiImpegno(f.db(), 1)->stato, StatoLavori::DaIniziare);
     QCOMPARE(count(f.db()), 1);
+}
+
+// The first commitment with a number keeps it; later ones take the numbers after the largest,
+// in table order; texts that are no number stay as they are. The archive then refuses a number
+// stored twice, blanks or not, and a second run finds nothing to do.
+void TestCommitments::sharedNumbersRenumberedOnce()
+{
+    test::Fixture f;
+    olderArchiveWithSharedNumbers(f.db());
+
+    const CommitmentStoreUpgrade up = upgradeCommitmentStore(f.db());
+    QVERIFY2(up.ok, qPrintable(up.error));
+    QCOMPARE(up.renumbered, (QStringList{QStringLiteral("2 → 6 (Neri Ugo, Anna Bianchi)"),
+                                         QStringLiteral("2 → 7 (Rossi Mario, Eva Gialli)"),
+                                         QStringLiteral("5 → 8 (Rossi Mario, Luca Verdi)")}));
+    QCOMPARE(up.report, QStringLiteral("Alcuni impegni avevano lo stesso numero di un impegno precedente e hanno "
+                                       "ricevuto un numero nuovo (nessun impegno è stato unito o cancellato):\n")
+                            + up.renumbered.join(u'\n'));
+    QCOMPARE(numbers(f.db()), (QStringList{"1", "2", "6", "5", "x", "", "7", "", "8"}));
+    QVERIFY(hasNumberIndex(f.db()));
+
+    const CommitmentStoreUpgrade again = upgradeCommitmentStore(f.db());
+    QVERIFY(again.ok && again.renumbered.isEmpty() && again.report.isEmpty());
+    QCOMPARE(prossimoNumeroImpegno(f.db()), 9);
+    for (const char* taken : {"6", " 6", "006", "8 "})
+        QVERIFY2(!f.db().exec(QStringLiteral("INSERT INTO IMPEGNI_EURO (NRO) VALUES (?)"), {QString::fromLatin1(taken)}),
+                 taken);
+    QVERIFY(f.db().exec(QStringLiteral("INSERT INTO IMPEGNI_EURO (NRO) VALUES ('y'), ('y'), (NULL)")));
+    QCOMPARE(count(f.db()), 12);
+}
+
+// Through the opening of the archive: the user is told once, and an archive that is up to date
+// is not written at all (a connection that may not write opens it unchanged).
+void TestCommitments::olderArchiveToldOnceAtOpening()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bancadati.db"));
+    {
+        ArchiveOpen a = openArchive(path);
+        QVERIFY2(a.db, qPrintable(a.error));
+        QVERIFY(a.notice.isEmpty());
+        olderArchiveWithSharedNumbers(*a.db);
+    }
+    {
+        ArchiveOpen a = openArchive(path);
+        QVERIFY2(a.db, qPrintable(a.error));
+        QVERIFY2(a.notice.startsWith(QStringLiteral("Alcuni impegni avevano lo stesso numero")), qPrintable(a.notice));
+        QVERIFY(a.notice.contains(QStringLiteral("5 → 8 (Rossi Mario, Luca Verdi)")));
+    }
+    ArchiveOpen a = openArchive(path);
+    QVERIFY2(a.db, qPrintable(a.error));
+    QCOMPARE(a.notice, QString());
+    QVERIFY(a.db->exec(QStringLiteral("PRAGMA query_only = ON")));
+    const CommitmentStoreUpgrade up = upgradeCommitmentStore(*a.db);
+    QVERIFY2(up.ok && up.report.isEmpty(), qPrintable(up.error));
+    QCOMPARE(numbers(*a.db), (QStringList{"1", "2", "6", "5", "x", "", "7", "", "8"}));
+}
+
+// The disk fills while the index is made: everything rolls back, the file keeps every byte,
+// and the message gives the cause first.
+void TestCommitments::failedUpgradeLeavesTheArchiveAsItWas()
+{
+    test::Fixture f;
+    olderArchiveWithSharedNumbers(f.db());
+    QVERIFY(f.db().exec(QStringLiteral("VACUUM")));   // no free page left for the index
+    QVERIFY(f.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+    const QString path = f.db().path();
+    const QByteArray before = bytesOf(path);
+    const QStringList numbersBefore = numbers(f.db());
+    QVERIFY(f.db().exec(QStringLiteral("PRAGMA max_page_count=%1")
+                            .arg(f.db().scalar(QStringLiteral("PRAGMA page_count")).toInt())));
+
+    const CommitmentStoreUpgrade up = upgradeCommitmentStore(f.db());
+    QVERIFY(!up.ok);
+    QVERIFY2(up.error.startsWith(QStringLiteral("Disco pieno: impossibile aggiornare l'archivio degli impegni "
+                                                "(indice dei numeri)")),
+             qPrintable(up.error));
+    QVERIFY(up.error.contains(QStringLiteral("Dettaglio tecnico: ")));
+    QVERIFY(up.renumbered.isEmpty() && up.report.isEmpty());
+    QVERIFY(!f.db().inTransaction());
+    QCOMPARE(numbers(f.db()), numbersBefore);
+    QVERIFY(!hasNumberIndex(f.db()));
+    QVERIFY(f.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+    QCOMPARE(bytesOf(path), before);
+}
+
+void TestCommitments::oneNumberTouchesOneCommitment_data()
+{
+    QTest::addColumn<QString>("hundred");   // how commitment 100 is stored
+    QTest::newRow("plain") << QStringLiteral("100");
+    QTest::newRow("blanks around") << QStringLiteral(" 100 ");
+    QTest::newRow("leading zero") << QStringLiteral("0100");
+}
+
+// Deleting or changing commitment 1000 leaves 100, 10 and 10000 alone, however 100 is written.
+void TestCommitments::oneNumberTouchesOneCommitment()
+{
+    QFETCH(QString, hundred);
+    test::Fixture f;
+    insertNumbers(f.db(), {QStringLiteral("10"), hundred, QStringLiteral("1000"), QStringLiteral("10000"),
+                           QStringLiteral("1001")});
+    QVERIFY(cambiaStatoImpegno(f.db(), 1000, StatoLavori::Chiusa));
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT COUNT(*) FROM IMPEGNI_EURO WHERE STATO_LAVORI = 'C'")).toInt(), 1);
+    QVERIFY(eliminaImpegno(f.db(), 1000));
+    QCOMPARE(numbers(f.db()), (QStringList{"10", hundred, "10000", "1001"}));
+    QVERIFY(eliminaImpegno(f.db(), 100));
+    QCOMPARE(numbers(f.db()), (QStringList{"10", "10000", "1001"}));
+    QString error;
+    QVERIFY(!eliminaImpegno(f.db(), 1000, &error));
+    QCOMPARE(error, QStringLiteral("L'impegno 1000 non esiste più."));
 }
 
 QTEST_GUILESS_MAIN(TestCommitments)

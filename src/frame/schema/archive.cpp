@@ -1,6 +1,7 @@
 #include "frame/schema/archive.h"
 
 #include "documents/quotestore.h"
+#include "masterdata/commitments/commitments.h"
 #include "warehouse/historysearch.h"
 
 #include <QFile>
@@ -412,6 +413,13 @@ ArchiveOpen openArchive(const QString& path)
     if (!quotes.ok)
         return refuse(quotes.error);
     out.notice = quotes.report;
+    // The commitments' numbers become unique; numbers shared in an older archive are renumbered
+    // once, and the user is told which.
+    const CommitmentStoreUpgrade commitments = upgradeCommitmentStore(*out.db);
+    if (!commitments.ok)
+        return refuse(commitments.error);
+    if (!commitments.report.isEmpty())
+        out.notice += (out.notice.isEmpty() ? QString() : QStringLiteral("\n\n")) + commitments.report;
     if (out.readOnly)
         out.notice = QStringLiteral("Archivio in sola lettura: i dati di %1 si possono consultare, "
                                     "ma nessuna modifica potrà essere salvata.")

@@ -10,6 +10,7 @@ void registerWarehouseWindows();
 void registerRepairWindows();
 void registerOperationsWindows();
 void registerDocumentWindows();
+void registerAdviceWindows();
 
 void registerAllWindows()
 {
@@ -25,6 +26,7 @@ void registerAllWindows()
     registerRepairWindows();
     registerOperationsWindows();
     registerDocumentWindows();
+    registerAdviceWindows();
 }
 
 } // namespace qv

@@ -3,6 +3,9 @@
 #include "frame/editing/fieldvalue.h"
 #include "platform/database.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -55,11 +58,20 @@ QList<Impegno> readList(Database& db, const QString& where, const QVariantList& 
     return list;
 }
 
-// The rows of commitment nro. Imported archives hold numbers as " 7 " or "007": a stored
-// number is compared as a number, its blanks and leading zeros aside, like numeroImpegno()
-// reads it. The plain text "7" is the common case and the index serves it.
-const QString kWhereNro = QStringLiteral(
-    "WHERE NRO = ?1 OR (NRO <> ?1 AND LTRIM(TRIM(NRO, ' '), '0') = ?1 AND TRIM(NRO, ' ') NOT GLOB '*[^0-9]*')");
+// The number a stored NRO stands for, as numeroImpegno() reads it: up to nine digits between
+// blanks ("7", " 7 ", "007" all stand for 7). Imported archives write numbers that way.
+// The unique index of the numbers is on this value, over the rows whose NRO is such a number,
+// so " 5" and "5" cannot both be stored; a commitment is selected through the same index.
+const QString kIsNumber = QStringLiteral(
+    "length(TRIM(NRO, ' ')) BETWEEN 1 AND 9 AND TRIM(NRO, ' ') NOT GLOB '*[^0-9]*'");
+const QString kNumberValue = QStringLiteral("CAST(TRIM(NRO, ' ') AS INTEGER)");
+const QString kNumberIndex = QStringLiteral("UX_IMPEGNI_EURO_NRO");
+
+// The rows of commitment ?1 (bound as a whole number).
+const QString kWhereNro = QStringLiteral("WHERE ") + kIsNumber + QStringLiteral(" AND ") + kNumberValue
+                          + QStringLiteral(" = ?1");
+
+bool isBlank(QChar c) { return c == QLatin1Char(' '); }
 
 } // namespace
 
@@ -156,7 +168,14 @@ Impegno impegnoPerVisita(const CollaboratoreImpegno& c, const VisitaImpegno& v)
 
 std::optional<int> numeroImpegno(const QString& nro)
 {
-    const QString t = nro.trimmed();
+    // Blanks only, as the archive's index reads the number.
+    qsizetype from = 0;
+    qsizetype to = nro.size();
+    while (from < to && isBlank(nro.at(from)))
+        ++from;
+    while (to > from && isBlank(nro.at(to - 1)))
+        --to;
+    const QString t = nro.mid(from, to - from);
     if (t.isEmpty() || t.size() > 9)
         return std::nullopt;
     for (const QChar ch : t)
@@ -167,16 +186,69 @@ std::optional<int> numeroImpegno(const QString& nro)
 
 int prossimoNumeroImpegno(Database& db)
 {
-    // Every stored number is read, so the answer does not depend on the order of the rows,
-    // and texts compare as numbers ("999" < "1000").
-    const SqlRows rows = db.query(QStringLiteral("SELECT NRO FROM IMPEGNI_EURO"));
+    // Texts compare as numbers ("999" < "1000"), whatever the order of the rows.
+    const SqlRows rows = db.query(QStringLiteral("SELECT MAX(") + kNumberValue + QStringLiteral(") FROM IMPEGNI_EURO WHERE ")
+                                  + kIsNumber);
     if (!rows.ok)
         return 0;
+    return (rows.isEmpty() ? 0 : rows.rows.front().value(0).toInt()) + 1;
+}
+
+CommitmentStoreUpgrade upgradeCommitmentStore(Database& db)
+{
+    CommitmentStoreUpgrade out;
+    // An archive without the table, or with the index already, is not written at all.
+    if (!db.columnExists(QStringLiteral("IMPEGNI_EURO"), QStringLiteral("NRO"))
+        || db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {kNumberIndex})
+               .isValid())
+        return out;
+
+    auto fail = [&](const QString& step) {
+        out.ok = false;
+        out.renumbered.clear();
+        out.error = db.failureMessage(QStringLiteral("impossibile aggiornare l'archivio degli impegni (%1)").arg(step));
+        return out;
+    };
+
+    Transaction tx(db);
+    if (!tx.ok())
+        return fail(QStringLiteral("inizio"));
+    const SqlRows rows = db.query(QStringLiteral("SELECT rowid, NRO, COLLABORATORE, CLIENTE FROM IMPEGNI_EURO ORDER BY rowid"));
+    if (!rows.ok)
+        return fail(QStringLiteral("lettura dei numeri"));
     int largest = 0;
-    for (const QVariantList& row : rows.rows)
-        if (const auto n = numeroImpegno(row.value(0).toString()))
-            largest = std::max(largest, *n);
-    return largest + 1;
+    for (const QVariantList& r : rows.rows)
+        largest = std::max(largest, numeroImpegno(r.at(1).toString()).value_or(0));
+    // The first commitment with a number keeps it; each later one with the same number takes
+    // the next free number after the largest, in table order.
+    QSet<int> seen;
+    for (const QVariantList& r : rows.rows) {
+        const auto n = numeroImpegno(r.at(1).toString());
+        if (!n)
+            continue;
+        if (!seen.contains(*n)) {
+            seen.insert(*n);
+            continue;
+        }
+        const int fresh = ++largest;
+        if (!db.exec(QStringLiteral("UPDATE IMPEGNI_EURO SET NRO = ? WHERE rowid = ?"), {QString::number(fresh), r.at(0)}))
+            return fail(QStringLiteral("numeri doppi"));
+        out.renumbered << QStringLiteral("%1 → %2 (%3, %4)")
+                              .arg(*n)
+                              .arg(fresh)
+                              .arg(r.at(2).toString().simplified(), r.at(3).toString().simplified());
+    }
+    if (!db.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON IMPEGNI_EURO (%2) WHERE %3")
+                     .arg(kNumberIndex, kNumberValue, kIsNumber)))
+        return fail(QStringLiteral("indice dei numeri"));
+    if (!tx.commit())
+        return fail(QStringLiteral("conferma"));
+
+    if (!out.renumbered.isEmpty())
+        out.report = QStringLiteral("Alcuni impegni avevano lo stesso numero di un impegno precedente e hanno "
+                                    "ricevuto un numero nuovo (nessun impegno è stato unito o cancellato):\n")
+                     + out.renumbered.join(QLatin1Char('\n'));
+    return out;
 }
 
 std::optional<int> creaImpegno(Database& db, Impegno& imp, QString* error)
@@ -220,7 +292,7 @@ bool cambiaStatoImpegno(Database& db, int nro, StatoLavori stato, QString* error
     Transaction tx(db);
     const bool ok = tx.ok()
                     && db.exec(QStringLiteral("UPDATE IMPEGNI_EURO SET STATO_LAVORI = ?2 ") + kWhereNro,
-                               {QString::number(nro), letteraStato(stato)});
+                               {nro, letteraStato(stato)});
     if (!ok) {
         setError(error, QStringLiteral("Impossibile salvare lo stato dell'impegno: i dati non sono stati memorizzati."));
         return false;
@@ -240,7 +312,7 @@ bool eliminaImpegno(Database& db, int nro, QString* error)
 {
     Transaction tx(db);
     const bool ok = tx.ok()
-                    && db.exec(QStringLiteral("DELETE FROM IMPEGNI_EURO ") + kWhereNro, {QString::number(nro)});
+                    && db.exec(QStringLiteral("DELETE FROM IMPEGNI_EURO ") + kWhereNro, {nro});
     if (!ok) {
         setError(error, QStringLiteral("Impossibile eliminare l'impegno: nessun dato è stato cancellato."));
         return false;
@@ -258,7 +330,7 @@ bool eliminaImpegno(Database& db, int nro, QString* error)
 
 std::optional<Impegno> leggiImpegno(Database& db, int nro)
 {
-    const QList<Impegno> list = readList(db, kWhereNro, {QString::number(nro)});
+    const QList<Impegno> list = readList(db, kWhereNro, {nro});
     if (list.isEmpty())
         return std::nullopt;
     return list.first();

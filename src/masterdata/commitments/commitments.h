@@ -9,15 +9,17 @@
 //
 // Numbers: a new commitment takes one more than the largest number stored, read as a whole
 // number; texts that are blank or not a whole number are ignored. The number is taken and the
-// record written in one transaction, so two commitments never share a number. Deleting the
-// most recent commitment frees its number for the next one. Numbers are written as plain
-// decimal digits ("1", "1000"); reading and selecting a commitment by number works for any
-// number of digits.
+// record written in one transaction, and the archive keeps the numbers unique with an index on
+// their value (" 5" and "5" are the same number), so two commitments never share a number.
+// Deleting the most recent commitment frees its number for the next one. Numbers are written as
+// plain decimal digits ("1", "1000"); reading and selecting a commitment by number works for
+// any number of digits, and touches that commitment alone.
 
 #include <QColor>
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace qv {
@@ -102,6 +104,19 @@ Impegno impegnoPerPreventivo(const CollaboratoreImpegno& c, const PreventivoImpe
 // ID_PREVENTIVO "§", CLIENTE first name + " " + surname trimmed, state "S".
 Impegno impegnoPerVisita(const CollaboratoreImpegno& c, const VisitaImpegno& v);
 
+// The archive's index that keeps the numbers unique, made once at start. An older archive may
+// hold the same number twice: the first commitment (in table order) keeps it, each later one
+// takes the next number after the largest, and report says so once. One transaction: a failure
+// leaves the archive as it was, with error (Italian, cause first). An archive that has the
+// index already is not written at all.
+struct CommitmentStoreUpgrade {
+    bool ok = true;
+    QString error;
+    QStringList renumbered;   // "old → new (collaborator, customer)", one per commitment renumbered
+    QString report;           // the message to show once; empty when nothing was renumbered
+};
+CommitmentStoreUpgrade upgradeCommitmentStore(Database& db);
+
 // The number the next commitment takes: one more than the largest whole number in NRO, 1 for
 // an empty table. 0 when the table cannot be read.
 int prossimoNumeroImpegno(Database& db);
@@ -123,8 +138,8 @@ QList<Impegno> impegniDelCollaboratore(Database& db, const QString& idColl);
 // Every commitment in table order.
 QList<Impegno> tuttiGliImpegni(Database& db);
 
-// The number stored in NRO read as a whole number (blanks around it allowed); nullopt when it
-// is blank or anything else.
+// The number stored in NRO read as a whole number: up to nine digits, blanks around them
+// allowed; nullopt when it is blank or anything else.
 std::optional<int> numeroImpegno(const QString& nro);
 
 } // namespace qv
