@@ -10,6 +10,7 @@
 #include "frame/editing/operation.h"
 #include "frame/ui/clicklabel.h"
 #include "frame/ui/mainwindow.h"
+#include "support/tabchain.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
@@ -141,6 +142,8 @@ void TestPreventivi::composeStoreReopenRewriteDelete()
     QCOMPARE(label(w, "DataPREV"), QStringLiteral("14/12/2026"));
     QVERIFY(!enabled(w, "sav"));
     QVERIFY(!enabled(w, "stp"));
+    const QString tab = tabOrderProblem(w, child<QWidget>(w, "FISCALE"));
+    QVERIFY2(tab.isEmpty(), qPrintable(tab));
 
     // Two articles, one operation, one labour row of 2 hours, one free row.
     doubleClickGrid(w, "Grid_articoli_prev", 0);
