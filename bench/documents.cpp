@@ -15,14 +15,18 @@
 
 #include "documents/quotestore.h"
 #include "documents/totals.h"
+#include "documents/ui/preventivi.h"
+#include "frame/programstate.h"
 #include "frame/schema/archive.h"
 #include "platform/database.h"
 #include "platform/datafolder.h"
 #include "support/statementtrace.h"
 #include "support/timing.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -113,7 +117,10 @@ void fill(Database& db, int quotes)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The quote window is timed too: without a display it draws offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const Options opt(QCoreApplication::arguments());
     if (!opt.unknown({"--quotes", "--rows", "--runs", "--work"}).isEmpty()) {
         std::fprintf(stderr, "uso: bench_documents [--quotes 20000] [--rows 200] [--runs 20] [--work FILE]\n");
@@ -249,6 +256,44 @@ int main(int argc, char** argv)
                                        }});
     printFigure(QStringLiteral("storeNew with its commit (synchronous=FULL), %1 rows").arg(rows), committed[0]);
     verdict(QStringLiteral("store with commit"), committed[0], 50, nullptr);
+
+    // ---- the quote window: what the user waits for after "Apri preventivo" and the double-click
+    {
+        state().DB_PRINCIPALE = &db;
+        Preventivi window;
+        window.resize(1250, 850);
+        window.show();
+        QCoreApplication::processEvents();
+        auto* list = window.findChild<QListWidget*>(QStringLiteral("Listaprev"));
+        int line = -1;
+        const auto listed = interleaved(runs, {[&] {
+                                            Stopwatch w;
+                                            window.apriPreventivo();
+                                            QCoreApplication::processEvents();
+                                            const double ms = w.ms();
+                                            return ms;
+                                        }});
+        for (int i = 0; i < list->count() && line < 0; ++i)
+            if (list->item(i)->text().startsWith(doc.name))
+                line = i;
+        if (line < 0)
+            die(QStringLiteral("quote not listed"));
+        printFigure(QStringLiteral("quote window: \"Apri preventivo\" lists %1 quotes").arg(list->count()), listed[0]);
+        verdict(QStringLiteral("list of the quotes in the window"), listed[0], 300, nullptr);
+        const auto shown = interleaved(runs, {[&] {
+                                           window.apriPreventivo();
+                                           Stopwatch w;
+                                           window.preventivoAperto(line);
+                                           QCoreApplication::processEvents();
+                                           const double ms = w.ms();
+                                           sink += window.draft().rowCount();
+                                           window.indietro();
+                                           return ms;
+                                       }});
+        printFigure(QStringLiteral("quote window: a double-click opens the %1-row quote").arg(rows), shown[0]);
+        verdict(QStringLiteral("open a %1-row quote in the window").arg(rows), shown[0], 100, nullptr);
+        state().DB_PRINCIPALE = nullptr;
+    }
 
     std::printf("\n");
     for (const QString& v : verdicts)

@@ -67,8 +67,12 @@ Preventivi::Preventivi(QWidget* parent)
     setupComposition(p);
 
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    ui->ListA->setFont(fixed);
-    ui->Listaprev->setFont(fixed);
+    // Lists of thousands of lines: every line is as high as the others, so the view lays out
+    // none of them to know where each one goes.
+    for (QListWidget* l : {ui->ListA, ui->Listaprev}) {
+        l->setFont(fixed);
+        l->setUniformItemSizes(true);
+    }
     for (int k = 0; k < 5; ++k)
         p.priceLists[size_t(k)]->setText(QStringLiteral("L%1").arg(k + 1));
     ui->TR_ARTICOLI->setPlaceholderText(
