@@ -162,11 +162,8 @@ void Preventivi::mostraPasso(Passo p)
 void Preventivi::nuovoPreventivo()
 {
     state().INTESTAZIONE_PREVENTIVO = QStringLiteral("S");
-    m_salvataggio = Salvataggio::Nuovo;
-    m_preventivoAperto = false;
+    dimenticaPreventivo();
     m_daElenco = false;
-    m_nomeSalvato.clear();
-    state().ID_DOCUMENTO.clear();
     m_chiediAbbandono = true;
     m_indietro = 0;
     svuotaDocumento();
@@ -254,11 +251,8 @@ void Preventivi::applicaCliente(const QString& code, const QString& surname, con
 void Preventivi::nuovoSenzaIntestatario()
 {
     state().INTESTAZIONE_PREVENTIVO.clear();
-    m_salvataggio = Salvataggio::Nuovo;
-    m_preventivoAperto = false;
+    dimenticaPreventivo();
     m_daElenco = false;
-    m_nomeSalvato.clear();
-    state().ID_DOCUMENTO.clear();
     m_chiediAbbandono = true;
     m_indietro = 0;
     svuotaDocumento();
@@ -374,9 +368,7 @@ void Preventivi::indietro()
         }
         svuotaDocumento();
         impostaModifica(false);
-        m_preventivoAperto = false;
-        m_nomeSalvato.clear();
-        state().ID_DOCUMENTO.clear();
+        dimenticaPreventivo();
         ui->bnote->hide();
         ui->cnote->setText(QStringLiteral("Note"));
         if (m_daElenco) {
@@ -509,6 +501,14 @@ void Preventivi::statoAnnullato()
     ui->nw->setFocus();
 }
 
+void Preventivi::dimenticaPreventivo()
+{
+    m_salvataggio = Salvataggio::Nuovo;
+    m_preventivoAperto = false;
+    m_nomeSalvato.clear();
+    state().ID_DOCUMENTO.clear();
+}
+
 void Preventivi::svuotaDocumento()
 {
     svuotaRighe();
@@ -535,10 +535,7 @@ void Preventivi::nuovo()
     if (draft().rowCount() > 0 && operazioneInCorso(this)
         && !msg().askDestructive(QStringLiteral("L'attuale lavoro andrà perso, continuo?")))
         return;
-    m_salvataggio = Salvataggio::Nuovo;
-    m_nomeSalvato.clear();
-    state().ID_DOCUMENTO.clear();
-    m_preventivoAperto = false;
+    dimenticaPreventivo();
     svuotaDocumento();
     composizione();
     ui->nw->setEnabled(false);
@@ -548,10 +545,7 @@ void Preventivi::annulla()
 {
     if (draft().rowCount() > 0 && !msg().askDestructive(QStringLiteral("Annullo il documento?")))
         return;
-    m_salvataggio = Salvataggio::Nuovo;
-    m_nomeSalvato.clear();
-    state().ID_DOCUMENTO.clear();
-    m_preventivoAperto = false;
+    dimenticaPreventivo();
     svuotaDocumento();
     statoAnnullato();
 }

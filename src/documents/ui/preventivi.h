@@ -72,6 +72,9 @@ private:
     void statoSalvato();            // after a store
     void statoAnnullato();          // after "Annulla"
     void svuotaDocumento();         // rows and totals emptied
+    // A new quote starts: nothing refers to the stored quote any more (ID_DOCUMENTO), so nothing
+    // can print or rewrite it.
+    void dimenticaPreventivo();
     void applicaCliente(const QString& code, const QString& surname, const QString& name, const QString& address);
     void riempiElencoClienti();
     void riempiElencoPreventivi();
