@@ -1,6 +1,7 @@
 #include "frame/schema/archive.h"
 
 #include "documents/quotestore.h"
+#include "documents/salesstore.h"
 #include "masterdata/commitments/commitments.h"
 #include "warehouse/historysearch.h"
 
@@ -413,6 +414,10 @@ ArchiveOpen openArchive(const QString& path)
     if (!quotes.ok)
         return refuse(quotes.error);
     out.notice = quotes.report;
+    // The sales documents' delivery-note number, sequence of rows and look-ups by code.
+    const SalesStoreUpgrade sales = upgradeSalesStore(*out.db);
+    if (!sales.ok)
+        return refuse(sales.error);
     // The commitments' numbers become unique; numbers shared in an older archive are renumbered
     // once, and the user is told which.
     const CommitmentStoreUpgrade commitments = upgradeCommitmentStore(*out.db);

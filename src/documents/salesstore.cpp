@@ -1,0 +1,746 @@
+#include "documents/salesstore.h"
+
+#include "documents/writefailure.h"
+#include "platform/database.h"
+#include "platform/numberformats.h"
+
+namespace qv {
+
+namespace {
+
+// Heads and rows are found by their trimmed code without regard to case; these expression
+// indexes serve every such look-up.
+const QString kInvoiceCodeIndex = QStringLiteral("IX_ID_FATTURA_CODICE");
+const QString kNoteCodeIndex = QStringLiteral("IX_ID_DDT_CODICE");
+const QString kRowsIndex = QStringLiteral("IX_FATTURE_CODICE");
+const QString kSourceNoteIndex = QStringLiteral("IX_ID_FATTURA_RIF_DDT");
+
+QString tableOf(SalesFamily f)
+{
+    return f == SalesFamily::Invoices ? QStringLiteral("ID_FATTURA") : QStringLiteral("ID_DDT");
+}
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QDate dateOf(const QVariant& v)
+{
+    const QString t = textOf(v).trimmed();
+    return t.isEmpty() ? QDate() : QDate::fromString(t.left(10), Qt::ISODate);
+}
+
+QVariant dateValue(const QDate& d)
+{
+    return d.isValid() ? storedValue(d) : QVariant();
+}
+
+qint64 numberOf(const QVariant& v)
+{
+    bool ok = false;
+    const qint64 n = textOf(v).trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+QString padded(const QString& s, int width)
+{
+    return s.trimmed().leftJustified(width, QLatin1Char(' '), true);
+}
+
+SalesWrite result(SalesWrite::Status status, const QString& message = {})
+{
+    SalesWrite w;
+    w.status = status;
+    w.message = message;
+    return w;
+}
+
+// What a failed write did not do, in the words of writeFailureMessage().
+QString saveAction(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::Fattura: return QStringLiteral("salvare la fattura");
+    case DocumentKind::Ricevuta: return QStringLiteral("salvare la ricevuta fiscale");
+    case DocumentKind::Ddt: return QStringLiteral("salvare il DdT");
+    case DocumentKind::FatturaDifferita: return QStringLiteral("salvare la fattura differita");
+    case DocumentKind::Preventivo: break;
+    }
+    return QStringLiteral("salvare il documento");
+}
+
+bool priced(DocumentKind kind)
+{
+    return kind == DocumentKind::Fattura || kind == DocumentKind::Ricevuta || kind == DocumentKind::FatturaDifferita;
+}
+
+bool indexExists(Database& db, const QString& name)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {name}).isValid();
+}
+
+// The checks before a priced document is written: its totals, its customer, the rate of each row.
+std::optional<SalesWrite> refusal(const SalesDocument& d, const Totals& totals)
+{
+    if (d.doc.kind == DocumentKind::Preventivo)
+        return result(SalesWrite::Status::Refused, QStringLiteral("Un preventivo non si salva fra i documenti di vendita."));
+    if (d.doc.kind == DocumentKind::Fattura && d.doc.customerCode.trimmed().isEmpty())
+        return result(SalesWrite::Status::Refused, QString::fromUtf8(kMsgFatturaSenzaCliente));
+    if (!priced(d.doc.kind))
+        return std::nullopt;
+    if (!totals.ok())
+        return result(SalesWrite::Status::Refused, totals.error);
+    if (totals.rows.size() != d.doc.rows.size())
+        return result(SalesWrite::Status::Refused,
+                      QStringLiteral("I totali del documento non sono aggiornati: ricalcolarli prima di salvare."));
+    // A row outside the four slots would be missing from the VAT summary on paper, which then
+    // would not add up to the total.
+    for (size_t i = 0; i < totals.rows.size(); ++i) {
+        const RowTotals& r = totals.rows[i];
+        if (r.slot)
+            continue;
+        const QString which = QStringLiteral("La riga %1 (\"%2\")").arg(i + 1).arg(r.row.description.trimmed());
+        SalesWrite w = result(
+            SalesWrite::Status::Refused,
+            r.row.rate ? which + QStringLiteral(" ha l'aliquota Iva %1%, che non è fra le quattro aliquote: sceglierne "
+                                                "una per la riga prima di salvare.")
+                                     .arg(r.row.rateText())
+                       : which + QStringLiteral(" non ha un'aliquota Iva: sceglierne una fra le quattro prima di salvare."));
+        w.row = int(i);
+        return w;
+    }
+    return std::nullopt;
+}
+
+const char* const kInvoiceColumns =
+    "rowid, ID, TIPO_DOC, ID_CLIENTE, nome_cli, cogn_cli, indirizzo, DATA_EMISSIONE, stato_doc, num_fat, num_rf, "
+    "TOTALE_LIRE, RIF_DDT, TOTALE_EURO";
+const char* const kNoteColumns =
+    "rowid, ID, TIPO_DOC, ID_CLIENTE, nome_cli, cogn_cli, indirizzo, DATA_EMISSIONE, stato_doc, NUM_DDT";
+
+SalesSummary summaryOf(SalesFamily f, const QVariantList& r)
+{
+    SalesSummary s;
+    s.code = textOf(r.at(1)).trimmed();
+    s.customerCode = textOf(r.at(3)).trimmed();
+    s.customerName = textOf(r.at(4));
+    s.customerSurname = textOf(r.at(5));
+    s.customerAddress = textOf(r.at(6));
+    s.date = dateOf(r.at(7));
+    s.state = textOf(r.at(8)).trimmed();
+    if (f == SalesFamily::DeliveryNotes) {
+        s.kind = DocumentKind::Ddt;
+        s.number = numberOf(r.at(9));
+        return s;
+    }
+    s.kind = documentKindOf(textOf(r.at(2))).value_or(DocumentKind::Fattura);
+    s.number = numberOf(r.at(s.kind == DocumentKind::Ricevuta ? 10 : 9));
+    s.totalText = textOf(r.at(11));
+    if (s.totalText.isEmpty())
+        s.totalText = textOf(r.at(13));   // deferred invoices of older archives kept it there
+    s.deliveryNoteCode = textOf(r.at(12)).trimmed();
+    return s;
+}
+
+} // namespace
+
+// ---- vocabulary -----------------------------------------------------------------------------
+
+SalesFamily familyOf(DocumentKind kind)
+{
+    return kind == DocumentKind::Ddt ? SalesFamily::DeliveryNotes : SalesFamily::Invoices;
+}
+
+QString documentTypeText(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::Fattura: return QStringLiteral("Fattura");
+    case DocumentKind::Ricevuta: return QStringLiteral("RF");
+    case DocumentKind::FatturaDifferita: return QStringLiteral("Fat.Diff.");
+    case DocumentKind::Ddt: return QStringLiteral("Ddt");
+    case DocumentKind::Preventivo: break;
+    }
+    return {};
+}
+
+std::optional<DocumentKind> documentKindOf(const QString& tipoDoc)
+{
+    const QString t = tipoDoc.trimmed();
+    for (DocumentKind k : {DocumentKind::Fattura, DocumentKind::Ricevuta, DocumentKind::FatturaDifferita, DocumentKind::Ddt})
+        if (t.compare(documentTypeText(k), Qt::CaseInsensitive) == 0)
+            return k;
+    return std::nullopt;
+}
+
+bool isIssuedState(const QString& state)
+{
+    return state.trimmed().compare(QString::fromUtf8(kStatoEmesso), Qt::CaseInsensitive) == 0;
+}
+
+QString salesCode(const QString& typed)
+{
+    return typed.trimmed().left(20).trimmed();
+}
+
+QString deliveryQuantityText(const Decimal& quantity)
+{
+    if (quantity >= Decimal(1) && quantity < Decimal(9) && quantity.rounded(0) == quantity)
+        return QStringLiteral("0") + quantity.toItalianPlain();
+    return quantity.toItalianPlain();
+}
+
+QString salesListLine(const SalesSummary& s)
+{
+    return padded(s.code, 22) + padded(s.customerSurname, 25) + padded(s.customerName, 25) + s.customerAddress.trimmed();
+}
+
+Question salesDeleteQuestion(const SalesSummary& s)
+{
+    Question q;
+    q.text = QStringLiteral("Elimino > ") + s.code + QStringLiteral("  ") + s.customerSurname.trimmed() + QLatin1Char(' ')
+        + s.customerName.trimmed() + QStringLiteral(" ?");
+    q.defaultAnswer = MsgAnswer::No;
+    return q;
+}
+
+Question issuedDeleteQuestion(const SalesSummary& s)
+{
+    Question q;
+    q.text = s.number > 0
+        ? QStringLiteral("Il documento è stato emesso con il numero %1: eliminarlo comunque?").arg(s.number)
+        : QStringLiteral("Il documento è stato emesso: eliminarlo comunque?");
+    q.icon = MsgIcon::Warning;
+    q.defaultAnswer = MsgAnswer::No;
+    return q;
+}
+
+SalesDocument salesFromQuote(const Document& quote, DocumentKind kind, const QDate& today)
+{
+    SalesDocument d;
+    d.doc.kind = kind;
+    d.doc.date = today;
+    d.doc.customerCode = quote.customerCode.trimmed();
+    d.doc.customerName = quote.customerName.trimmed();
+    d.doc.customerSurname = quote.customerSurname.trimmed();
+    d.doc.customerAddress = quote.customerAddress;
+    if (kind != DocumentKind::Ddt)
+        d.doc.hourlyRate = quote.hourlyRate;
+    d.doc.rows.reserve(quote.rows.size());
+    for (const DocumentRow& r : quote.rows) {
+        if (kind != DocumentKind::Ddt) {
+            d.doc.rows.push_back(r);
+            continue;
+        }
+        DocumentRow note;
+        note.quantity = r.quantity;
+        note.code = r.code;
+        note.description = r.description;
+        d.doc.rows.push_back(note);
+    }
+    return d;
+}
+
+QString deferredInvoiceCode(qint64 number, const QDate& date)
+{
+    const QString code = QStringLiteral("FD%1/%2").arg(number).arg(date.year());
+    return code.size() <= 20 ? code : QString();
+}
+
+// ---- upgrade --------------------------------------------------------------------------------
+
+SalesStoreUpgrade upgradeSalesStore(Database& db)
+{
+    SalesStoreUpgrade out;
+    const QString fatture = QStringLiteral("FATTURE");
+    const QString invoices = QStringLiteral("ID_FATTURA");
+    const QString notes = QStringLiteral("ID_DDT");
+    if (db.columns(fatture).isEmpty() || db.columns(invoices).isEmpty() || db.columns(notes).isEmpty())
+        return out;
+
+    struct Column {
+        QString table, name, type;
+    };
+    const std::vector<Column> columns{{notes, QStringLiteral("NUM_DDT"), QStringLiteral("INTEGER DEFAULT 0")},
+                                      {invoices, QStringLiteral("RIF_DDT"), QStringLiteral("TEXT(20) COLLATE NOCASE")},
+                                      {fatture, QStringLiteral("RIGA"), QStringLiteral("INTEGER")}};
+    struct Index {
+        QString name, definition;
+    };
+    const std::vector<Index> indexes{
+        {kInvoiceCodeIndex, QStringLiteral("ON ID_FATTURA (TRIM(ID) COLLATE NOCASE)")},
+        {kNoteCodeIndex, QStringLiteral("ON ID_DDT (TRIM(ID) COLLATE NOCASE)")},
+        {kRowsIndex, QStringLiteral("ON FATTURE (TRIM(id) COLLATE NOCASE, RIGA)")},
+        {kSourceNoteIndex, QStringLiteral("ON ID_FATTURA (TRIM(RIF_DDT) COLLATE NOCASE)")}};
+
+    std::vector<const Column*> missingColumns;
+    for (const Column& c : columns)
+        if (!db.columnExists(c.table, c.name))
+            missingColumns.push_back(&c);
+    std::vector<const Index*> missingIndexes;
+    for (const Index& i : indexes)
+        if (!indexExists(db, i.name))
+            missingIndexes.push_back(&i);
+    if (missingColumns.empty() && missingIndexes.empty())
+        return out;
+
+    auto fail = [&](const QString& step) {
+        out.ok = false;
+        out.error = writeFailureMessage(db, QStringLiteral("aggiornare l'archivio dei documenti di vendita (%1)").arg(step));
+        return out;
+    };
+    Transaction tx(db);
+    if (!tx.ok())
+        return fail(QStringLiteral("inizio"));
+    for (const Column* c : missingColumns)
+        if (!db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(c->table, c->name, c->type)))
+            return fail(c->table + QLatin1Char('.') + c->name);
+    for (const Index* i : missingIndexes)
+        if (!db.exec(QStringLiteral("CREATE INDEX %1 %2").arg(i->name, i->definition)))
+            return fail(i->name);
+    if (!tx.commit())
+        return fail(QStringLiteral("conferma"));
+    return out;
+}
+
+// ---- the store ------------------------------------------------------------------------------
+
+bool SalesStore::codeTaken(const QString& code)
+{
+    return m_db
+        .scalar(QStringLiteral("SELECT 1 FROM ID_FATTURA WHERE TRIM(ID) = ?1 COLLATE NOCASE "
+                               "UNION ALL SELECT 1 FROM ID_DDT WHERE TRIM(ID) = ?1 COLLATE NOCASE LIMIT 1"),
+                {salesCode(code)})
+        .isValid();
+}
+
+std::optional<SalesStore::Head> SalesStore::findHead(SalesFamily family, const QString& code)
+{
+    const SqlRows r = m_db.query(
+        QStringLiteral("SELECT rowid, ID FROM %1 WHERE TRIM(ID) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1").arg(tableOf(family)),
+        {salesCode(code)});
+    if (!r.ok || r.rows.empty())
+        return std::nullopt;
+    return Head{r.rows.front().at(0).toLongLong(), textOf(r.rows.front().at(1)).trimmed()};
+}
+
+SalesStore::RowOwnership SalesStore::rowOwnership(SalesFamily family, const Head& head)
+{
+    // Only an older archive can hold another head with the same code (this store refuses one).
+    const SqlRows others = m_db.query(
+        QStringLiteral("SELECT TRIM(ID) FROM ID_FATTURA WHERE TRIM(ID) = ?1 COLLATE NOCASE AND (?2 <> 0 OR rowid <> ?3) "
+                       "UNION ALL SELECT TRIM(ID) FROM ID_DDT WHERE TRIM(ID) = ?1 COLLATE NOCASE AND (?2 <> 1 OR rowid <> ?3)"),
+        {head.code, family == SalesFamily::Invoices ? 0 : 1, head.rowid});
+    if (others.rows.empty())
+        return RowOwnership::Mine;
+    for (const QVariantList& o : others.rows)
+        if (textOf(o.at(0)) == head.code)
+            return RowOwnership::Shared;
+    return RowOwnership::Spelling;
+}
+
+bool SalesStore::deleteRows(const Head& head, RowOwnership o)
+{
+    switch (o) {
+    case RowOwnership::Mine:
+        return m_db.exec(QStringLiteral("DELETE FROM FATTURE WHERE TRIM(id) = ? COLLATE NOCASE"), {head.code});
+    case RowOwnership::Spelling:
+        return m_db.exec(QStringLiteral("DELETE FROM FATTURE WHERE TRIM(id) = ? COLLATE NOCASE AND TRIM(id) = ? COLLATE BINARY"),
+                         {head.code, head.code});
+    case RowOwnership::Shared:
+        return true;
+    }
+    return true;
+}
+
+bool SalesStore::writeRows(const QString& code, const SalesDocument& d, const Totals& totals, QString* error)
+{
+    const QString what = saveAction(d.doc.kind);
+    Statement* st = m_db.cached(QStringLiteral(
+        "INSERT INTO FATTURE (id, qt, COD_ART, articolo, unitario, TOT_UNITARIO, IMPOSTA, TOTALE, PERCENT_IVA, "
+        "SCONTO_RIGA, RIGA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    if (!st || !st->ok()) {
+        *error = st ? writeFailureMessage(*st, what) : writeFailureMessage(m_db, what);
+        return false;
+    }
+    const bool withAmounts = priced(d.doc.kind);
+    const size_t count = withAmounts ? totals.rows.size() : d.doc.rows.size();
+    QVariantList values;
+    for (size_t i = 0; i < count; ++i) {
+        values.clear();
+        values << code;
+        if (withAmounts) {
+            for (const QString& c : totals.rows[i].cells())
+                values << c.trimmed();
+        } else {
+            // a delivery note keeps quantity, code and description; the amounts stay empty
+            const DocumentRow& r = d.doc.rows[i];
+            values << deliveryQuantityText(r.quantity) << r.code.trimmed() << r.description.trimmed();
+            for (int k = 3; k < kRowColumns; ++k)
+                values << QString();
+        }
+        values << qint64(i + 1);
+        st->reset();
+        if (!st->bind(values)) {
+            *error = writeFailureMessage(*st, what);
+            return false;
+        }
+        st->step();
+        if (st->failed()) {
+            *error = writeFailureMessage(*st, what);
+            st->reset();
+            return false;
+        }
+    }
+    st->reset();
+    return true;
+}
+
+namespace {
+
+// The head values common to every kind, in the order of the statements below.
+QVariantList commonHead(const SalesDocument& d)
+{
+    return {d.doc.customerCode.trimmed(),
+            dateValue(d.doc.date),
+            d.doc.customerName.trimmed(),
+            d.doc.customerSurname.trimmed(),
+            d.companyName.trimmed(),
+            d.doc.customerAddress.trimmed().left(50),
+            d.vatNumber.trimmed(),
+            d.fiscalCode.trimmed(),
+            d.doc.notes};
+}
+
+const char* const kCommonColumns = "ID_CLIENTE, DATA_EMISSIONE, nome_cli, cogn_cli, RAG_SOC, indirizzo, piva, cf, note";
+
+QVariantList transportValues(const TransportData& t)
+{
+    return {t.means.trimmed(),   t.reason.trimmed(),   t.port.trimmed(),     t.goodsLook.trimmed(),
+            t.carrier.trimmed(), t.carrierAddress.trimmed(), t.carrierTown.trimmed(), dateValue(t.startDate),
+            t.startTime.trimmed(), t.packages.trimmed(), t.weight.trimmed(),  t.destination.trimmed()};
+}
+
+const char* const kTransportColumns =
+    "TRASPORTO_MEZZO, CAUSALE_TR, PORTO, ASPETTO_BENI, VETTORE, INDIR_VETTORE, CITTA_VETTORE, DATA_INI_TR, "
+    "ORA_INI_TR, COLLI, PESO, Luogo";
+
+QString placeholders(int n)
+{
+    QStringList q;
+    for (int i = 0; i < n; ++i)
+        q << QStringLiteral("?");
+    return q.join(QStringLiteral(", "));
+}
+
+QString assignments(const char* columns)
+{
+    QStringList out;
+    for (const QString& c : QString::fromLatin1(columns).split(QStringLiteral(", ")))
+        out << c + QStringLiteral(" = ?");
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+SalesWrite SalesStore::insertNew(const SalesDocument& d, const Totals& totals, const QString& code, const QString& what)
+{
+    auto failed = [&] { return result(SalesWrite::Status::Failed, writeFailureMessage(m_db, what)); };
+
+    QVariantList values = commonHead(d);
+    QString sql;
+    if (familyOf(d.doc.kind) == SalesFamily::DeliveryNotes) {
+        values << transportValues(d.transport) << documentTypeText(d.doc.kind) << d.state.trimmed() << d.number << code;
+        sql = QStringLiteral("INSERT INTO ID_DDT (%1, %2, TIPO_DOC, stato_doc, NUM_DDT, ID) VALUES (%3)")
+                  .arg(QLatin1String(kCommonColumns), QLatin1String(kTransportColumns), placeholders(int(values.size())));
+    } else {
+        const QString total = totals.totalText();
+        const bool receipt = d.doc.kind == DocumentKind::Ricevuta;
+        const bool deferred = d.doc.kind == DocumentKind::FatturaDifferita;
+        values << d.doc.hourlyRate.trimmed() << documentTypeText(d.doc.kind) << d.state.trimmed() << total << total
+               << (deferred ? QVariant(total) : QVariant()) << (receipt ? 0 : d.number) << (receipt ? d.number : 0)
+               << d.payment.trimmed() << d.deliveryNoteCode.trimmed() << code;
+        sql = QStringLiteral("INSERT INTO ID_FATTURA (%1, TARIFFA, TIPO_DOC, stato_doc, TOTALE_LIRE, TOTALE_NUMERICO, "
+                             "TOTALE_EURO, num_fat, num_rf, PAGAMENTO, RIF_DDT, ID) VALUES (%2)")
+                  .arg(QLatin1String(kCommonColumns), placeholders(int(values.size())));
+    }
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return failed();
+    if (codeTaken(code))
+        return result(SalesWrite::Status::CodeTaken, QString::fromUtf8(kMsgCodiceGiaInArchivio));
+    if (!m_db.exec(sql, values))
+        return failed();
+    // Rows left under this code by a head deleted in an older archive belong to no document.
+    if (!m_db.exec(QStringLiteral("DELETE FROM FATTURE WHERE TRIM(id) = ? COLLATE NOCASE"), {code}))
+        return failed();
+    QString error;
+    if (!writeRows(code, d, totals, &error))
+        return result(SalesWrite::Status::Failed, error);
+    if (!tx.commit())
+        return failed();
+    SalesWrite w;
+    w.code = code;
+    return w;
+}
+
+SalesWrite SalesStore::storeNew(const SalesDocument& d, const Totals& totals)
+{
+    const QString code = salesCode(d.doc.name);
+    if (code.isEmpty())
+        return result(SalesWrite::Status::EmptyCode);
+    if (d.doc.kind == DocumentKind::FatturaDifferita)
+        return result(SalesWrite::Status::Refused,
+                      QStringLiteral("Una fattura differita si registra quando viene emessa."));
+    if (auto refused = refusal(d, totals))
+        return *refused;
+    SalesDocument fresh = d;
+    fresh.state = QString::fromUtf8(kStatoNonEmesso);
+    fresh.number = 0;
+    fresh.payment.clear();
+    return insertNew(fresh, totals, code, saveAction(d.doc.kind));
+}
+
+SalesWrite SalesStore::storeDeferred(const SalesDocument& d, const Totals& totals)
+{
+    SalesDocument deferred = d;
+    deferred.doc.kind = DocumentKind::FatturaDifferita;
+    deferred.state = QString::fromUtf8(kStatoEmesso);
+    if (auto refused = refusal(deferred, totals))
+        return *refused;
+    const QString base = deferredInvoiceCode(d.number, d.doc.date);
+    if (base.isEmpty())
+        return result(SalesWrite::Status::Refused,
+                      QStringLiteral("Il numero %1 è troppo lungo per il codice della fattura differita.").arg(d.number));
+    QString code = base;
+    for (int n = 2; codeTaken(code); ++n) {
+        const QString suffix = QStringLiteral("-%1").arg(n);
+        if (base.size() + suffix.size() > 20)
+            return result(SalesWrite::Status::CodeTaken, QString::fromUtf8(kMsgCodiceGiaInArchivio));
+        code = base + suffix;
+    }
+    return insertNew(deferred, totals, code, saveAction(DocumentKind::FatturaDifferita));
+}
+
+SalesWrite SalesStore::rewrite(const QString& storedCode, const SalesDocument& d, const Totals& totals)
+{
+    const QString what = saveAction(d.doc.kind);
+    if (auto refused = refusal(d, totals))
+        return *refused;
+    const SalesFamily family = familyOf(d.doc.kind);
+    auto failed = [&] { return result(SalesWrite::Status::Failed, writeFailureMessage(m_db, what)); };
+
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return failed();
+    const auto head = findHead(family, storedCode);
+    if (!head)
+        return result(SalesWrite::Status::NotFound, QString::fromUtf8(kMsgDocumentoNonTrovato));
+    const auto stored = summary(family, head->code);
+    if (stored && stored->issued())
+        return result(SalesWrite::Status::Refused, QString::fromUtf8(kMsgDocumentoEmesso));
+    if (family == SalesFamily::Invoices && stored && stored->kind == DocumentKind::FatturaDifferita)
+        return result(SalesWrite::Status::Refused, QString::fromUtf8(kMsgDocumentoEmesso));
+    const RowOwnership ownership = rowOwnership(family, *head);
+    if (ownership == RowOwnership::Shared)
+        return result(SalesWrite::Status::Refused,
+                      QStringLiteral("Il codice %1 è usato anche da un altro documento e le righe dei due documenti non "
+                                     "si possono separare: salvare il documento con un nuovo codice.")
+                          .arg(head->code));
+
+    QVariantList values = commonHead(d);
+    QString sql;
+    if (family == SalesFamily::DeliveryNotes) {
+        values << transportValues(d.transport) << head->rowid;
+        sql = QStringLiteral("UPDATE ID_DDT SET %1, %2 WHERE rowid = ?")
+                  .arg(assignments(kCommonColumns), assignments(kTransportColumns));
+    } else {
+        const QString total = totals.totalText();
+        values << d.doc.hourlyRate.trimmed() << documentTypeText(d.doc.kind) << total << total << head->rowid;
+        sql = QStringLiteral("UPDATE ID_FATTURA SET %1, TARIFFA = ?, TIPO_DOC = ?, TOTALE_LIRE = ?, TOTALE_NUMERICO = ? "
+                             "WHERE rowid = ?")
+                  .arg(assignments(kCommonColumns));
+    }
+    if (!m_db.exec(sql, values) || !deleteRows(*head, ownership))
+        return failed();
+    QString error;
+    if (!writeRows(head->code, d, totals, &error))
+        return result(SalesWrite::Status::Failed, error);
+    if (!tx.commit())
+        return failed();
+    SalesWrite w;
+    w.code = head->code;
+    return w;
+}
+
+SalesWrite SalesStore::remove(SalesFamily family, const QString& code, bool issuedConfirmed)
+{
+    const QString what = QStringLiteral("eliminare il documento");
+    auto failed = [&] { return result(SalesWrite::Status::Failed, writeFailureMessage(m_db, what)); };
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return failed();
+    const auto head = findHead(family, code);
+    if (!head)
+        return result(SalesWrite::Status::NotFound, QString::fromUtf8(kMsgDocumentoNonTrovato));
+    const auto stored = summary(family, head->code);
+    if (stored && stored->issued() && !issuedConfirmed) {
+        SalesWrite w = result(SalesWrite::Status::NeedsAnswer);
+        w.code = head->code;
+        w.question = issuedDeleteQuestion(*stored);
+        return w;
+    }
+    const RowOwnership ownership = rowOwnership(family, *head);
+    if (!m_db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tableOf(family)), {head->rowid})
+        || !deleteRows(*head, ownership))
+        return failed();
+    if (!tx.commit())
+        return failed();
+    SalesWrite w;
+    w.code = head->code;
+    return w;
+}
+
+std::optional<SalesSummary> SalesStore::summary(SalesFamily family, const QString& code)
+{
+    const SqlRows r = m_db.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE TRIM(ID) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
+            .arg(QLatin1String(family == SalesFamily::Invoices ? kInvoiceColumns : kNoteColumns), tableOf(family)),
+        {salesCode(code)});
+    if (!r.ok || r.rows.empty())
+        return std::nullopt;
+    return summaryOf(family, r.rows.front());
+}
+
+std::vector<SalesSummary> SalesStore::invoiceList()
+{
+    std::vector<SalesSummary> out;
+    const SqlRows r = m_db.query(QStringLiteral("SELECT %1 FROM ID_FATTURA WHERE TRIM(COALESCE(TIPO_DOC, '')) <> ? "
+                                                "COLLATE NOCASE ORDER BY rowid")
+                                     .arg(QLatin1String(kInvoiceColumns)),
+                                 {documentTypeText(DocumentKind::FatturaDifferita)});
+    out.reserve(r.rows.size());
+    for (const QVariantList& row : r.rows)
+        out.push_back(summaryOf(SalesFamily::Invoices, row));
+    return out;
+}
+
+std::vector<SalesSummary> SalesStore::deliveryNoteList()
+{
+    std::vector<SalesSummary> out;
+    const SqlRows r = m_db.query(QStringLiteral("SELECT %1 FROM ID_DDT ORDER BY rowid").arg(QLatin1String(kNoteColumns)));
+    out.reserve(r.rows.size());
+    for (const QVariantList& row : r.rows)
+        out.push_back(summaryOf(SalesFamily::DeliveryNotes, row));
+    return out;
+}
+
+std::optional<SalesDocument> SalesStore::load(SalesFamily family, const QString& code)
+{
+    const bool notes = family == SalesFamily::DeliveryNotes;
+    const SqlRows r = m_db.query(
+        notes ? QStringLiteral("SELECT rowid, ID, TIPO_DOC, ID_CLIENTE, nome_cli, cogn_cli, indirizzo, DATA_EMISSIONE, "
+                               "stato_doc, NUM_DDT, RAG_SOC, piva, cf, note, %1 FROM ID_DDT "
+                               "WHERE TRIM(ID) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
+                    .arg(QLatin1String(kTransportColumns))
+              : QStringLiteral("SELECT rowid, ID, TIPO_DOC, ID_CLIENTE, nome_cli, cogn_cli, indirizzo, DATA_EMISSIONE, "
+                               "stato_doc, num_fat, num_rf, TOTALE_LIRE, RIF_DDT, TOTALE_EURO, RAG_SOC, piva, cf, note, "
+                               "TARIFFA, PAGAMENTO FROM ID_FATTURA WHERE TRIM(ID) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+        {salesCode(code)});
+    if (!r.ok || r.rows.empty())
+        return std::nullopt;
+    const QVariantList& h = r.rows.front();
+    const SalesSummary s = summaryOf(family, h);
+
+    SalesDocument d;
+    d.doc.kind = s.kind;
+    d.doc.name = s.code;
+    d.doc.date = s.date;
+    d.doc.customerCode = s.customerCode;
+    d.doc.customerName = s.customerName;
+    d.doc.customerSurname = s.customerSurname;
+    d.doc.customerAddress = s.customerAddress;
+    d.doc.totalText = s.totalText;
+    d.state = s.state;
+    d.number = s.number;
+    d.deliveryNoteCode = s.deliveryNoteCode;
+    const int extra = notes ? 10 : 14;
+    d.companyName = textOf(h.at(extra));
+    d.vatNumber = textOf(h.at(extra + 1));
+    d.fiscalCode = textOf(h.at(extra + 2));
+    d.doc.notes = textOf(h.at(extra + 3));
+    if (notes) {
+        TransportData& t = d.transport;
+        int i = extra + 4;
+        t.means = textOf(h.at(i++));
+        t.reason = textOf(h.at(i++));
+        t.port = textOf(h.at(i++));
+        t.goodsLook = textOf(h.at(i++));
+        t.carrier = textOf(h.at(i++));
+        t.carrierAddress = textOf(h.at(i++));
+        t.carrierTown = textOf(h.at(i++));
+        t.startDate = dateOf(h.at(i++));
+        t.startTime = textOf(h.at(i++));
+        t.packages = textOf(h.at(i++));
+        t.weight = textOf(h.at(i++));
+        t.destination = textOf(h.at(i++));
+    } else {
+        d.doc.hourlyRate = textOf(h.at(extra + 4));
+        d.payment = textOf(h.at(extra + 5));
+    }
+
+    // The rows of an older archive have no sequence: they come in table order.
+    Statement* st = m_db.cached(QStringLiteral(
+        "SELECT qt, COD_ART, articolo, unitario, PERCENT_IVA, SCONTO_RIGA FROM FATTURE "
+        "WHERE TRIM(id) = ? COLLATE NOCASE ORDER BY RIGA, rowid"));
+    if (!st || !st->ok() || !st->bind(QVariantList{s.code}))
+        return std::nullopt;
+    while (st->step()) {
+        DocumentRow row;
+        row.quantity = readStoredNumber(st->text(0));
+        row.code = st->text(1);
+        row.description = st->text(2);
+        row.unitPrice = readStoredNumber(st->text(3));
+        row.rate = readStoredRate(st->text(4));
+        row.discount = readStoredNumber(st->text(5));
+        d.doc.rows.push_back(std::move(row));
+    }
+    const bool bad = st->failed();
+    st->reset();
+    if (bad)
+        return std::nullopt;
+    return d;
+}
+
+std::vector<SalesSummary> SalesStore::invoicesOfDeliveryNote(const QString& deliveryNoteCode)
+{
+    std::vector<SalesSummary> out;
+    const QString code = salesCode(deliveryNoteCode);
+    if (code.isEmpty())
+        return out;
+    const SqlRows r = m_db.query(QStringLiteral("SELECT %1 FROM ID_FATTURA WHERE TRIM(RIF_DDT) = ? COLLATE NOCASE "
+                                                "ORDER BY rowid")
+                                     .arg(QLatin1String(kInvoiceColumns)),
+                                 {code});
+    for (const QVariantList& row : r.rows)
+        out.push_back(summaryOf(SalesFamily::Invoices, row));
+    return out;
+}
+
+std::optional<Question> SalesStore::alreadyInvoicedQuestion(const QString& deliveryNoteCode)
+{
+    const std::vector<SalesSummary> done = invoicesOfDeliveryNote(deliveryNoteCode);
+    if (done.empty())
+        return std::nullopt;
+    QStringList which;
+    for (const SalesSummary& s : done)
+        which << (s.date.isValid() ? QStringLiteral("%1 del %2").arg(s.code, s.date.toString(QStringLiteral("dd/MM/yyyy")))
+                                   : s.code);
+    Question q;
+    q.text = QStringLiteral("Il DdT %1 è già stato fatturato con la fattura differita %2: fatturarlo di nuovo?")
+                 .arg(salesCode(deliveryNoteCode), which.join(QStringLiteral(", ")));
+    q.icon = MsgIcon::Warning;
+    q.defaultAnswer = MsgAnswer::No;
+    return q;
+}
+
+} // namespace qv

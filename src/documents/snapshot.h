@@ -1,0 +1,71 @@
+#pragma once
+// What a document window hands to the print of a document: one value with everything the page
+// shows, already in the texts it is printed with (rows, the four VAT slots, the totals in their
+// formats), taken when "Stampa" or "Duplicato" is pressed. The print reads this, never the
+// window's widgets.
+
+#include "documents/salesstore.h"
+
+#include <array>
+#include <vector>
+
+namespace qv {
+
+// The customer block as the window shows it: the head's snapshot of the customer and what the
+// window read from the customer record (postal code, town, province).
+struct CustomerBlock {
+    QString code;
+    QString name;
+    QString surname;
+    QString companyName;
+    QString address;
+    QString postalCode;
+    QString town;
+    QString province;
+    QString fiscalCode;
+    QString vatNumber;
+
+    bool operator==(const CustomerBlock&) const = default;
+};
+
+// One VAT slot of the totals area: the slot's rate ("iv1" … "iv4", empty when the parameter is),
+// and, once a row used it, the rate used ("Ix"), its taxable sum and its VAT, in format A.
+struct SnapshotSlot {
+    QString slotRate;
+    bool used = false;
+    QString rate;
+    QString taxable;
+    QString vat;
+
+    bool operator==(const SnapshotSlot&) const = default;
+};
+
+struct DocumentSnapshot {
+    DocumentKind kind = DocumentKind::Fattura;
+    QString code;                   // the stored code (empty for a deferred invoice not yet issued)
+    qint64 number = 0;              // the stored number; 0 until issued (the print adds the pending one)
+    QDate date;                     // "Data emissione"
+    QString state;
+    CustomerBlock customer;
+    QString notes;
+    QString payment;                // PAGAMENTO, once chosen
+    QString hourlyRate;
+    TransportData transport;        // delivery notes and deferred invoices
+    QString deliveryNoteCode;       // deferred invoices: the note they bill
+    // The rows, each with the nine texts of the grid (quantity, code, description, unit price,
+    // taxable, VAT, total, rate, discount); a delivery note fills the first three only.
+    std::vector<std::array<QString, kRowColumns>> rows;
+    std::array<SnapshotSlot, kVatSlots> vatSlots;
+    QString taxable;                // totalimpo
+    QString vat;                    // impostatotale
+    QString total;                  // t_documento
+
+    bool operator==(const DocumentSnapshot&) const = default;
+};
+
+// The snapshot of a document as the window shows it. `totals` are the totals computed from the
+// document's rows (ignored for a delivery note); `slotRates` the four rates of the totals area.
+DocumentSnapshot makeSnapshot(const SalesDocument& d, const CustomerBlock& customer, const Totals& totals,
+                              const SlotRates& slotRates);
+
+} // namespace qv
