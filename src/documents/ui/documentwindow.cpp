@@ -75,7 +75,8 @@ void DocumentWindow::setupComposition(const DocumentParts& parts)
         m_parts.hourlyRateShown->setText(t);
         m_draft.head().hourlyRate = t;
     });
-    connect(parts.discount, &QLineEdit::returnPressed, this, &DocumentWindow::scontoConfermato);
+    if (parts.discount)
+        connect(parts.discount, &QLineEdit::returnPressed, this, &DocumentWindow::scontoConfermato);
     nascondiOre();
 }
 
@@ -189,7 +190,10 @@ void DocumentWindow::aggiungiArticolo(int line)
     if (!article)
         return;
     nascondiOre();
-    appendAndShow(articleRow(*article, 0, aliquotaArticoloSenzaIva()));
+    DocumentRow row = articleRow(*article, 0);
+    row.rate = aliquotaNuovaRiga(row);
+    const int index = appendAndShow(row);
+    articoloAggiunto(index);
     // The search is dropped: the grid lists every article again.
     if (!m_parts.articleSearch->text().isEmpty()) {
         m_parts.articleSearch->clear();
@@ -240,6 +244,8 @@ void DocumentWindow::nascondiOre()
 
 void DocumentWindow::aggiungiRiga()
 {
+    if (!righeModificabili())
+        return;
     nascondiOre();
     appendAndShow(freeRow(m_draft.chosenRate()));
     m_parts.grid->setFocus();
@@ -251,6 +257,8 @@ void DocumentWindow::cancellaRiga()
     if (m_draft.rowCount() == 0 || row < 0 || row >= m_draft.rowCount())
         return;
     m_parts.grid->hideEditor();
+    if (!righeModificabili())
+        return;
     const QString question = QStringLiteral("Elimino > ") + m_draft.rows()[size_t(row)].description + QStringLiteral(" ?");
     if (!msg().askDestructive(question))
         return;
@@ -301,9 +309,12 @@ void DocumentWindow::scegliAliquota(int slot)
         rowsChanged();
 }
 
-void DocumentWindow::cellaModificata(int row, int column, const QString& text)
+void DocumentWindow::cellaModificata(int row, int column, const QString& typed)
 {
-    const QString refusal = m_draft.setCell(row, RowColumn(column), text);
+    const QString text = testoCella(row, RowColumn(column), typed);
+    QString refusal = m_draft.setCell(row, RowColumn(column), text);
+    if (refusal.isEmpty() && cellaPrendeAliquotaScelta() && m_draft.chosenRate())
+        m_draft.chooseSlot(m_draft.chosenSlot(), row);
     mostraDocumento();
     m_parts.grid->setCurrentCell(row, column);
     if (!refusal.isEmpty())

@@ -94,8 +94,17 @@ protected:
     void mostraDocumento();
     // Enables or disables the row grids, the row commands and the price lists together.
     void abilitaComposizione(bool on);
-    // The rate a new article row gets when the article has none (the quote: none).
-    virtual std::optional<Decimal> aliquotaArticoloSenzaIva() const { return std::nullopt; }
+    // The rate a new row gets: in a quote an article keeps its own (or none), the other rows the
+    // chosen slot's; an invoice gives every new row the chosen slot's rate.
+    virtual std::optional<Decimal> aliquotaNuovaRiga(const DocumentRow& row) const { return row.rate; }
+    // Whether a typed cell also gives its row the chosen slot's rate (the invoice's rows do).
+    virtual bool cellaPrendeAliquotaScelta() const { return false; }
+    // A row was just added from the article grid (the invoice checks the stock).
+    virtual void articoloAggiunto(int /*row*/) {}
+    // The text a typed cell takes: the invoice caps a quantity at the stock present.
+    virtual QString testoCella(int /*row*/, RowColumn /*column*/, const QString& text) { return text; }
+    // Rows may be added and deleted (the invoice forbids it for a document only shown).
+    virtual bool righeModificabili() const { return true; }
     // After every change of the rows ("Salva" becomes possible).
     virtual void rowsChanged() {}
     // After every computation shown.

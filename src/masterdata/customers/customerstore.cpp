@@ -25,6 +25,18 @@ SqlRows pickerRows(Database& db, PickerOrder order)
     return db.query(QStringLiteral("SELECT ") + pickerColumns().join(QLatin1Char(',')) + QStringLiteral(" FROM CLIENTI ORDER BY ") + by);
 }
 
+std::optional<PickedCustomer> pickedByCode(Database& db, const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return std::nullopt;
+    const SqlRows r = db.query(QStringLiteral("SELECT ") + pickerColumns().join(QLatin1Char(','))
+                                   + QStringLiteral(" FROM CLIENTI WHERE TRIM(CODICE) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+                               {code.trimmed()});
+    if (!r.ok || r.rows.empty())
+        return std::nullopt;
+    return pickedFromRow(r.rows.front());
+}
+
 PickedCustomer pickedFromRow(const QVariantList& r)
 {
     PickedCustomer c;

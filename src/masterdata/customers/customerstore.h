@@ -7,6 +7,7 @@
 #include "platform/database.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace qv::customers {
 
@@ -16,6 +17,9 @@ enum class PickerOrder { Table, Cognome, Nome, RagioneSociale, Citta };
 const QStringList& pickerColumns();
 // Every customer, in the order asked (ties in table order).
 SqlRows pickerRows(Database& db, PickerOrder order);
+// One customer by its code (trimmed, without regard to case), with the picker's columns;
+// nullopt when there is none.
+std::optional<PickedCustomer> pickedByCode(Database& db, const QString& code);
 // A row of pickerRows() as a customer.
 PickedCustomer pickedFromRow(const QVariantList& row);
 

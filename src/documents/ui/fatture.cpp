@@ -1,0 +1,818 @@
+#include "documents/ui/fatture.h"
+
+#include "ui_fatture.h"
+
+#include "documents/stockcheck.h"
+#include "documents/ui/documentprint.h"
+#include "documents/ui/rowgrid.h"
+#include "documents/ui/totalspanel.h"
+#include "frame/editing/operation.h"
+#include "frame/programstate.h"
+#include "frame/ui/columnlayout_ui.h"
+#include "frame/ui/mainwindow.h"
+#include "masterdata/customers/customerstore.h"
+#include "masterdata/customers/newcustomerrequest.h"
+#include "masterdata/ui/cli_lista.h"
+#include "platform/database.h"
+#include "platform/messages.h"
+#include "platform/numberformats.h"
+
+#include <QFontDatabase>
+#include <QListWidgetItem>
+
+namespace qv {
+
+namespace {
+
+constexpr int kRoleIndex = Qt::UserRole;   // where a list line keeps its record's index
+
+Database* archive()
+{
+    return state().DB_PRINCIPALE;
+}
+
+QString dateText(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+const char* const kCloseQuestion =
+    "Si tenta di chiudere una finestra nella quale risulta attiva un'operazione sui dati: Continuo?";
+
+bool noPrinter()
+{
+    if (MainWindow::printerCount() > 0)
+        return false;
+    msg().error(QStringLiteral("Nessuna stampante installata!"));
+    return true;
+}
+
+// Fills a list with lines, each keeping the index of its record.
+template <class T, class F>
+void fillList(QListWidget* list, const std::vector<T>& records, F line)
+{
+    list->clear();
+    for (size_t i = 0; i < records.size(); ++i) {
+        auto* it = new QListWidgetItem(line(records[i]));
+        it->setData(kRoleIndex, int(i));
+        list->addItem(it);
+    }
+}
+
+// The record of a list line, or null.
+template <class T>
+const T* recordOf(QListWidget* list, int line, const std::vector<T>& records)
+{
+    QListWidgetItem* it = list->item(line);
+    if (!it)
+        return nullptr;
+    const int index = it->data(kRoleIndex).toInt();
+    return index >= 0 && index < int(records.size()) ? &records[size_t(index)] : nullptr;
+}
+
+} // namespace
+
+Fatture::Fatture(QWidget* parent)
+    : DocumentWindow(TotalsOptions::invoice(), parent)
+    , ui(std::make_unique<Ui::Fatture>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("fatture"));
+    setWindowTitle(QStringLiteral("Fatture"));
+    state().FORM_CORRENTE = this;
+
+    DocumentParts p;
+    p.grid = ui->FISCALE;
+    p.totals = ui->totaliIva;
+    p.articles = ui->Grid_articoli;
+    p.articleSearch = ui->TR_ARTICOLI;
+    p.priceLists = {ui->l1, ui->l2, ui->l3, ui->l4, ui->l5};
+    p.operations = ui->DBGridlav;
+    p.addRow = ui->aggiungi;
+    p.removeRow = ui->menoriga;
+    p.labour = ui->manopera;
+    p.hours = ui->ore;
+    p.hoursCaption = ui->lblOre;
+    p.hourlyRateShown = ui->t_oraria;
+    p.hourlyRate = ui->tarif_ora;
+    p.discount = nullptr;
+    setupComposition(p);
+    ui->FISCALE->setTitles(invoiceColumnTitles());
+
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (QListWidget* l : {ui->ListACLI, ui->Listaprev, ui->ListAFATT}) {
+        l->setFont(fixed);
+        l->setUniformItemSizes(true);
+    }
+    ui->TR_ARTICOLI->setPlaceholderText(
+        QStringLiteral("  Digitare parte del codice o della descrizione per trovare l'Articolo"));
+    ui->DATA_EMISSIONE->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    ui->DATA_EMISSIONE->setDate(QDate::currentDate());
+    ui->stato_doc->setReadOnly(true);
+    ui->note->setTabChangesFocus(true);
+
+    connect(ui->NF, &QPushButton::clicked, this, &Fatture::nuovaComposizione);
+    connect(ui->af, &QPushButton::clicked, this, &Fatture::apriDocumento);
+    connect(ui->fp, &QPushButton::clicked, this, &Fatture::componiDaPreventivo);
+    connect(ui->cancell, &QPushButton::clicked, this, &Fatture::elimina);
+    connect(ui->DDIETRO, &QPushButton::clicked, this, &Fatture::indietro);
+    connect(ui->ListACLI, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* it) { clienteScelto(ui->ListACLI->row(it)); });
+    connect(ui->Listaprev, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* it) { preventivoScelto(ui->Listaprev->row(it)); });
+    connect(ui->Listaprev, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* it) { preventivoAperto(ui->Listaprev->row(it)); });
+    connect(ui->ListAFATT, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* it) { documentoScelto(ui->ListAFATT->row(it)); });
+    connect(ui->ListAFATT, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* it) { documentoAperto(ui->ListAFATT->row(it)); });
+    connect(ui->nw, &QPushButton::clicked, this, &Fatture::nuovo);
+    connect(ui->sav, &QPushButton::clicked, this, &Fatture::salva);
+    connect(ui->agg, &QPushButton::clicked, this, &Fatture::modifica);
+    connect(ui->anl, &QPushButton::clicked, this, &Fatture::annulla);
+    connect(ui->STP, &QPushButton::clicked, this, &Fatture::stampa);
+    connect(ui->duplo, &QPushButton::clicked, this, &Fatture::duplicato);
+    connect(ui->cnote, &QPushButton::clicked, this, &Fatture::note);
+    connect(ui->Option1, &QRadioButton::clicked, this, [this] { scegliTipo(DocumentKind::Fattura); });
+    connect(ui->Option2, &QRadioButton::clicked, this, [this] { scegliTipo(DocumentKind::Ricevuta); });
+    connect(ui->numdoc, &QPushButton::clicked, this, [] {
+        if (MainWindow* mw = MainWindow::instance())
+            mw->openWindow(QStringLiteral("cambionum"));
+    });
+    connect(ui->ncli, &QPushButton::clicked, this, [this] {
+        customers::chiediNuovoCliente(customers::RequestOrigin::Fatture);
+        if (MainWindow* mw = MainWindow::instance())
+            mw->openWindow(QStringLiteral("Clienti"));
+    });
+    connect(ui->clientx, &QPushButton::clicked, this, [this] {
+        CliLista picker(this);
+        connect(&picker, &CliLista::clienteScelto, this, [this](const customers::PickedCustomer& c) {
+            mostraCliente(c);
+            rowsChanged();
+        });
+        picker.exec();
+    });
+    for (QLineEdit* b : {ui->cf, ui->piva})
+        connect(b, &QLineEdit::textEdited, this, [this] { rowsChanged(); });
+    connect(ui->DATA_EMISSIONE, &QDateEdit::dateChanged, this, [this] {
+        if (ui->DATA_EMISSIONE->hasFocus())
+            rowsChanged();
+    });
+    connect(ui->note, &QPlainTextEdit::textChanged, this, [this] {
+        if (ui->note->hasFocus())
+            rowsChanged();
+    });
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+
+    mostraDocumento(false);
+    mostraElenco(Elenco::Nessuno);
+    statoModifica(false);
+    ui->bnote->hide();
+}
+
+Fatture::~Fatture() = default;
+
+bool Fatture::inModifica() const
+{
+    return operazioneInCorso(this);
+}
+
+// ------------------------------------------------------------------ what is shown
+
+void Fatture::mostraElenco(Elenco e)
+{
+    m_elenco = e;
+    ui->ListACLI->setVisible(e == Elenco::Clienti);
+    ui->Listaprev->setVisible(e == Elenco::Preventivi);
+    ui->ListAFATT->setVisible(e == Elenco::Documenti);
+    ui->BASE_TOTALI->setVisible(e == Elenco::Preventivi && !m_nomePreventivo.isEmpty());
+    ui->cancell->setVisible(e == Elenco::Documenti && !m_sceltoDaElenco.isEmpty());
+    ui->ELENCO->setVisible(e != Elenco::Nessuno);
+    ui->elenchi->setVisible(e != Elenco::Nessuno);
+    if (e == Elenco::Clienti)
+        ui->ELENCO->setText(QStringLiteral("Elenco Clienti"));
+    else if (e == Elenco::Preventivi)
+        ui->ELENCO->setText(QStringLiteral("Elenco Preventivi"));
+    else if (e == Elenco::Documenti)
+        ui->ELENCO->setText(QStringLiteral("Elenco Documenti fatt/ddt"));
+}
+
+void Fatture::mostraDocumento(bool visible)
+{
+    m_documentoAperto = visible;
+    ui->composizione->setVisible(visible);
+    ui->tv->setVisible(visible);
+    for (QPushButton* b : {ui->nw, ui->sav, ui->agg, ui->anl, ui->STP, ui->duplo, ui->numdoc})
+        b->setVisible(visible);
+    for (QPushButton* b : {ui->NF, ui->af, ui->fp})
+        b->setEnabled(!visible);
+    if (visible)
+        mostraElenco(Elenco::Nessuno);
+}
+
+void Fatture::mostraCliente(const customers::PickedCustomer& c)
+{
+    m_cliente = c;
+    ui->cli_cognome->setText(c.cognome.trimmed());
+    ui->cli_nome->setText(c.nome.trimmed());
+    ui->ragsoc->setText(c.ragioneSociale.trimmed());
+    ui->indir_cli->setText(c.indirizzo.trimmed());
+    ui->cap->setText(c.cap.trimmed());
+    ui->citta->setText(c.citta.trimmed());
+    ui->prov->setText(c.prov.trimmed());
+    ui->cf->setText(c.cf.trimmed());
+    ui->piva->setText(c.piva.trimmed());
+    state().CLIENTE_DOCUMENTO = c.codice.trimmed();
+    state().cliente_corrente = c.codice.trimmed();
+}
+
+void Fatture::svuotaCliente()
+{
+    mostraCliente(customers::PickedCustomer{});
+}
+
+void Fatture::statoModifica(bool on)
+{
+    if (on)
+        iniziaOperazione(this);
+    else
+        terminaOperazione(this);
+    m_righeModificabili = on;
+    abilitaComposizione(on);
+    for (QLineEdit* b : {ui->cf, ui->piva, ui->tarif_ora, ui->ore})
+        b->setReadOnly(!on);
+    ui->note->setReadOnly(!on);
+    ui->DATA_EMISSIONE->setReadOnly(!on);
+    // The type is chosen while editing only.
+    ui->Option1->setEnabled(on);
+    ui->Option2->setEnabled(on);
+    ui->clientx->setEnabled(on);
+    ui->ncli->setEnabled(on);
+    ui->cnote->setEnabled(on);
+    ui->anl->setEnabled(on);
+    ui->sav->setEnabled(false);
+    if (on) {
+        ui->nw->setEnabled(false);
+        ui->agg->setEnabled(false);
+        ui->STP->setEnabled(false);
+        ui->duplo->hide();
+    }
+}
+
+void Fatture::statoMostrato()
+{
+    statoModifica(false);
+    const bool issued = isIssuedState(m_stato);
+    ui->stato_doc->setText(m_stato);
+    ui->duplo->setVisible(issued);
+    ui->duplo->setEnabled(issued);
+    ui->agg->setEnabled(!issued);
+    ui->STP->setEnabled(!issued && !m_codice.isEmpty());
+    m_modoAggiorna = !issued && !m_codice.isEmpty();
+    ui->nw->setEnabled(true);
+    ui->cnote->setEnabled(true);
+    ui->bnote->hide();
+    ui->cnote->setText(QStringLiteral("Note"));
+}
+
+void Fatture::dimenticaDocumento()
+{
+    m_codice.clear();
+    m_stato = QString::fromUtf8(kStatoNonEmesso);
+    m_modoAggiorna = false;
+    state().ID_DOCUMENTO.clear();
+    state().NUMERO_DOCUMENTO.clear();
+    ui->stato_doc->setText(m_stato);
+}
+
+// ------------------------------------------------------------------ the lists
+
+void Fatture::nuovaComposizione()
+{
+    Database* db = archive();
+    if (!db)
+        return;
+    svuotaRighe();
+    m_clienti.clear();
+    const SqlRows rows = customers::pickerRows(*db, customers::PickerOrder::Table);
+    if (!rows.ok) {
+        msg().error(rows.error);
+        return;
+    }
+    for (const QVariantList& r : rows.rows)
+        m_clienti.push_back(customers::pickedFromRow(r));
+    fillList(ui->ListACLI, m_clienti, [](const customers::PickedCustomer& c) {
+        return quoteCustomerLine(c.codice, c.cognome, c.nome, c.indirizzo);
+    });
+    mostraElenco(Elenco::Clienti);
+    ui->ListACLI->setFocus();
+}
+
+void Fatture::clienteScelto(int line)
+{
+    const customers::PickedCustomer* c = recordOf(ui->ListACLI, line, m_clienti);
+    if (!c)
+        return;
+    const customers::PickedCustomer chosen = *c;
+    dimenticaDocumento();
+    m_daPreventivo = false;
+    mostraCliente(chosen);
+    svuotaRighe();
+    mostraDocumento(true);
+    statoModifica(false);
+    ui->nw->setEnabled(true);
+    ui->agg->setEnabled(false);
+    ui->STP->setEnabled(false);
+    ui->duplo->hide();
+    ui->nw->setFocus();
+}
+
+void Fatture::componiDaPreventivo()
+{
+    Database* db = archive();
+    if (!db)
+        return;
+    svuotaRighe();
+    m_nomePreventivo.clear();
+    m_preventivi = QuoteStore(*db).list();
+    fillList(ui->Listaprev, m_preventivi, [](const QuoteSummary& q) { return quoteListLine(q); });
+    mostraElenco(Elenco::Preventivi);
+    ui->Listaprev->setFocus();
+}
+
+void Fatture::preventivoScelto(int line)
+{
+    const QuoteSummary* q = recordOf(ui->Listaprev, line, m_preventivi);
+    if (!q)
+        return;
+    m_nomePreventivo = q->name;
+    ui->nominativo->setText(q->customerSurname + QLatin1Char(' ') + q->customerName);
+    ui->indx->setText(q->customerAddress);
+    ui->tott->setText(q->totalText);
+    ui->d_cons->setText(dateText(q->deliveryDate));
+    ui->d_doc->setText(dateText(q->date));
+    ui->BASE_TOTALI->show();
+}
+
+void Fatture::preventivoAperto(int line)
+{
+    preventivoScelto(line);
+    Database* db = archive();
+    if (!db || m_nomePreventivo.isEmpty())
+        return;
+    const std::optional<Document> quote = QuoteStore(*db).load(m_nomePreventivo);
+    if (!quote) {
+        msg().error(QString::fromUtf8(kMsgPreventivoNonTrovato));
+        componiDaPreventivo();
+        return;
+    }
+    const SalesDocument s = salesFromQuote(*quote, m_tipo, QDate::currentDate());
+    customers::PickedCustomer c = customers::pickedByCode(*db, quote->customerCode).value_or(customers::PickedCustomer{});
+    c.codice = quote->customerCode;
+    c.nome = quote->customerName;
+    c.cognome = quote->customerSurname;
+    c.indirizzo = quote->customerAddress;
+    dimenticaDocumento();
+    mostraCliente(c);
+    draft().load(s.doc);
+    mostraDocumento(true);
+    DocumentWindow::mostraDocumento();
+    statoModifica(false);
+    // Rows copied from a quote make a new document: "Mod./Completa" starts it.
+    m_daPreventivo = true;
+    ui->agg->setEnabled(true);
+    ui->nw->setEnabled(true);
+    ui->STP->setEnabled(false);
+    ui->duplo->hide();
+    ui->agg->setFocus();
+}
+
+void Fatture::apriDocumento()
+{
+    Database* db = archive();
+    if (!db)
+        return;
+    svuotaRighe();
+    m_sceltoDaElenco.clear();
+    m_documenti = SalesStore(*db).invoiceList();
+    fillList(ui->ListAFATT, m_documenti, [](const SalesSummary& s) { return salesListLine(s); });
+    mostraElenco(Elenco::Documenti);
+    ui->ListAFATT->setFocus();
+}
+
+void Fatture::documentoScelto(int line)
+{
+    const SalesSummary* s = recordOf(ui->ListAFATT, line, m_documenti);
+    if (!s)
+        return;
+    m_sceltoDaElenco = s->code;
+    ui->ELENCO->hide();
+    ui->cancell->show();
+    ui->cancell->setEnabled(true);
+}
+
+void Fatture::documentoAperto(int line)
+{
+    documentoScelto(line);
+    Database* db = archive();
+    if (!db || m_sceltoDaElenco.isEmpty())
+        return;
+    const std::optional<SalesDocument> d = SalesStore(*db).load(SalesFamily::Invoices, m_sceltoDaElenco);
+    if (!d) {
+        msg().error(QString::fromUtf8(kMsgDocumentoNonTrovato));
+        apriDocumento();
+        return;
+    }
+    m_codice = d->doc.name;
+    m_stato = d->state;
+    m_daPreventivo = false;
+    state().ID_DOCUMENTO = m_codice;
+    state().NUMERO_DOCUMENTO = d->number ? QString::number(d->number) : QString();
+    m_tipo = d->doc.kind == DocumentKind::Ricevuta ? DocumentKind::Ricevuta : DocumentKind::Fattura;
+    m_tipoScelto = true;
+    ui->Option1->setChecked(m_tipo == DocumentKind::Fattura);
+    ui->Option2->setChecked(m_tipo == DocumentKind::Ricevuta);
+    ui->TIPO_DOC->setText(documentTypeText(m_tipo));
+    customers::PickedCustomer c = customers::pickedByCode(*db, d->doc.customerCode).value_or(customers::PickedCustomer{});
+    c.codice = d->doc.customerCode;
+    c.nome = d->doc.customerName;
+    c.cognome = d->doc.customerSurname;
+    c.indirizzo = d->doc.customerAddress;
+    c.ragioneSociale = d->companyName;
+    c.cf = d->fiscalCode;
+    c.piva = d->vatNumber;
+    mostraCliente(c);
+    if (d->doc.date.isValid())
+        ui->DATA_EMISSIONE->setDate(d->doc.date);
+    ui->note->setPlainText(d->doc.notes);
+    ui->tarif_ora->setText(d->doc.hourlyRate);
+    draft().load(d->doc);
+    mostraDocumento(true);
+    DocumentWindow::mostraDocumento();
+    statoMostrato();
+}
+
+void Fatture::elimina()
+{
+    Database* db = archive();
+    if (!db || m_sceltoDaElenco.isEmpty())
+        return;
+    SalesStore store(*db);
+    const auto s = store.summary(SalesFamily::Invoices, m_sceltoDaElenco);
+    if (!s) {
+        msg().error(QString::fromUtf8(kMsgDocumentoNonTrovato));
+        apriDocumento();
+        return;
+    }
+    if (msg().ask(salesDeleteQuestion(*s)) != MsgAnswer::Yes)
+        return;
+    SalesWrite w = store.remove(SalesFamily::Invoices, s->code);
+    if (w.status == SalesWrite::Status::NeedsAnswer && w.question) {
+        if (msg().ask(*w.question) != MsgAnswer::Yes)
+            return;
+        w = store.remove(SalesFamily::Invoices, s->code, true);
+    }
+    if (!w.ok()) {
+        msg().error(w.message);
+        return;
+    }
+    ui->stato_doc->setText(QString::fromUtf8(kStatoNonEmesso));
+    apriDocumento();
+}
+
+void Fatture::componiDaLavorazione(const FatturaDaLavorazione& job)
+{
+    Database* db = archive();
+    if (!db)
+        return;
+    dimenticaDocumento();
+    m_daPreventivo = false;
+    svuotaRighe();
+    if (!job.PREVENTIVO_DA_FATTURARE.isEmpty()) {
+        const std::optional<Document> quote = QuoteStore(*db).load(job.PREVENTIVO_DA_FATTURARE);
+        if (!quote) {
+            msg().error(QString::fromUtf8(kMsgPreventivoNonTrovato));
+            return;
+        }
+        customers::PickedCustomer c =
+            customers::pickedByCode(*db, quote->customerCode).value_or(customers::PickedCustomer{});
+        c.codice = quote->customerCode;
+        c.nome = quote->customerName;
+        c.cognome = quote->customerSurname;
+        c.indirizzo = quote->customerAddress;
+        mostraCliente(c);
+        draft().load(salesFromQuote(*quote, m_tipo, QDate::currentDate()).doc);
+    } else {
+        // A maintenance visit: one row with the visit's note and amount at the first rate.
+        customers::PickedCustomer c =
+            customers::pickedByCode(*db, job.CLIENTE_IMPEGNO).value_or(customers::PickedCustomer{});
+        c.codice = job.CLIENTE_IMPEGNO;
+        mostraCliente(c);
+        Document d;
+        d.kind = m_tipo;
+        DocumentRow r;
+        r.quantity = Decimal(1);
+        r.description = job.NOTE_IMPEGNO.trimmed();
+        r.unitPrice = readStoredNumber(job.IMPORTO_IMPEGNO);
+        r.rate = draft().slotRates()[0];
+        d.rows.push_back(r);
+        draft().load(d);
+    }
+    mostraDocumento(true);
+    statoModifica(true);
+    DocumentWindow::mostraDocumento();
+    ui->sav->setEnabled(true);
+}
+
+// ------------------------------------------------------------------ record commands
+
+void Fatture::scegliTipo(DocumentKind kind)
+{
+    m_tipo = kind;
+    m_tipoScelto = true;
+    ui->TIPO_DOC->setText(documentTypeText(kind));
+    state().TIPO_DOCUMENTO = kind == DocumentKind::Ricevuta ? QStringLiteral("R") : QStringLiteral("F");
+    rowsChanged();
+}
+
+void Fatture::nuovo()
+{
+    m_modoAggiorna = false;
+    if (!m_tipoScelto)
+        msg().info(QStringLiteral("Selezionare il tipo Documento: Fatt. R.F."));
+    if (draft().rowCount() > 0
+        && !msg().askDestructive(QStringLiteral("Il contenuto del documento andrà perso, continuo?")))
+        return;
+    dimenticaDocumento();
+    m_daPreventivo = false;
+    svuotaRighe();
+    statoModifica(true);
+}
+
+void Fatture::modifica()
+{
+    // A document copied from a quote is stored as a new one.
+    m_modoAggiorna = !m_daPreventivo && !m_codice.isEmpty();
+    m_daPreventivo = false;
+    statoModifica(true);
+    ui->sav->setEnabled(draft().totals().ok());
+    ui->anl->setEnabled(false);
+}
+
+void Fatture::annulla()
+{
+    if (draft().rowCount() > 0 && !msg().askDestructive(QStringLiteral("Annullo il documento?")))
+        return;
+    dimenticaDocumento();
+    svuotaRighe();
+    statoModifica(false);
+    ui->nw->setEnabled(true);
+    ui->agg->setEnabled(false);
+    ui->STP->setEnabled(false);
+    ui->nw->setFocus();
+}
+
+SalesDocument Fatture::documentoMostrato() const
+{
+    SalesDocument d;
+    d.doc = draft().document();
+    d.doc.kind = m_tipo;
+    d.doc.name = m_codice;
+    d.doc.date = ui->DATA_EMISSIONE->date();
+    d.doc.notes = ui->note->toPlainText();
+    d.doc.hourlyRate = ui->tarif_ora->text();
+    d.doc.customerCode = m_cliente.codice.trimmed();
+    d.doc.customerName = m_cliente.nome.trimmed();
+    d.doc.customerSurname = m_cliente.cognome.trimmed();
+    d.doc.customerAddress = m_cliente.indirizzo.trimmed();
+    d.doc.totalText = draft().hasTotals() && draft().totals().ok() ? draft().totals().totalText() : QString();
+    d.companyName = m_cliente.ragioneSociale.trimmed();
+    d.fiscalCode = ui->cf->text().trimmed();
+    d.vatNumber = ui->piva->text().trimmed();
+    d.state = m_stato.isEmpty() ? QString::fromUtf8(kStatoNonEmesso) : m_stato;
+    return d;
+}
+
+DocumentSnapshot Fatture::istantanea() const
+{
+    CustomerBlock c;
+    c.code = m_cliente.codice.trimmed();
+    c.name = m_cliente.nome.trimmed();
+    c.surname = m_cliente.cognome.trimmed();
+    c.companyName = m_cliente.ragioneSociale.trimmed();
+    c.address = m_cliente.indirizzo.trimmed();
+    c.postalCode = m_cliente.cap.trimmed();
+    c.town = m_cliente.citta.trimmed();
+    c.province = m_cliente.prov.trimmed();
+    c.fiscalCode = ui->cf->text().trimmed();
+    c.vatNumber = ui->piva->text().trimmed();
+    return makeSnapshot(documentoMostrato(), c, draft().totals(), draft().slotRates());
+}
+
+bool Fatture::registra()
+{
+    Database* db = archive();
+    if (!db)
+        return false;
+    elabora();
+    const Totals& totals = draft().totals();
+    if (!totals.ok()) {
+        msg().error(totals.error);
+        return false;
+    }
+    SalesDocument d = documentoMostrato();
+    SalesStore store(*db);
+    SalesWrite w;
+    if (m_modoAggiorna && !m_codice.isEmpty()) {
+        w = store.rewrite(m_codice, d, totals);
+    } else {
+        for (;;) {
+            const std::optional<QString> answer =
+                msg().input(QStringLiteral("Codice Fattura"), QStringLiteral("Codice Fattura"));
+            if (!answer)
+                return false;
+            d.doc.name = *answer;
+            w = store.storeNew(d, totals);
+            if (w.status != SalesWrite::Status::CodeTaken)
+                break;
+            msg().show(w.message);
+        }
+        if (w.status == SalesWrite::Status::EmptyCode)
+            return false;
+    }
+    if (!w.ok()) {
+        if (w.row)
+            parts().grid->makeCurrent(*w.row);
+        msg().error(w.message);
+        return false;
+    }
+    m_codice = w.code;
+    m_stato = QString::fromUtf8(kStatoNonEmesso);
+    state().ID_DOCUMENTO = m_codice;
+    return true;
+}
+
+void Fatture::salva()
+{
+    parts().grid->hideEditor();
+    if (!m_tipoScelto) {
+        msg().error(QStringLiteral("Attenzione: selezionare il tipo documento!"));
+        return;
+    }
+    state().STAMPA_ESEGUITA = false;
+    if (!registra())
+        return;   // nothing stored: the window stays in editing with everything typed
+    statoMostrato();
+    ui->agg->setFocus();
+}
+
+void Fatture::stampa()
+{
+    if (noPrinter())
+        return;
+    if (!m_tipoScelto) {
+        msg().info(QStringLiteral("Prima della stampa selezionare il tipo Documento: Fatt. R.F."));
+        return;
+    }
+    if (m_codice.isEmpty())
+        return;
+    state().RICHIESTA_STAMPA = RichiestaStampa{RichiestaStampa::Documento::Fattura, m_codice};
+    stampaDocumento(this);
+}
+
+void Fatture::duplicato()
+{
+    if (noPrinter() || m_codice.isEmpty())
+        return;
+    state().RICHIESTA_STAMPA = RichiestaStampa{RichiestaStampa::Documento::Fattura, m_codice};
+    stampaDocumento(this);
+}
+
+void Fatture::indietro()
+{
+    if (draft().hasTotals() && draft().totals().ok() && draft().totals().total > Decimal(0) && inModifica()
+        && !msg().askDestructive(QStringLiteral("Il documento andrà perso, continuo?")))
+        return;
+    // The window starts afresh.
+    dimenticaDocumento();
+    m_daPreventivo = false;
+    m_nomePreventivo.clear();
+    m_sceltoDaElenco.clear();
+    svuotaRighe();
+    svuotaCliente();
+    statoModifica(false);
+    mostraDocumento(false);
+    mostraElenco(Elenco::Nessuno);
+}
+
+void Fatture::note()
+{
+    if (ui->bnote->isVisible()) {
+        ui->bnote->hide();
+        ui->cnote->setText(QStringLiteral("Note"));
+        return;
+    }
+    ui->bnote->show();
+    ui->cnote->setText(QStringLiteral("Chiudi"));
+    ui->note->setFocus();
+}
+
+// ------------------------------------------------------------------ rows
+
+std::optional<Decimal> Fatture::aliquotaNuovaRiga(const DocumentRow& row) const
+{
+    const auto chosen = draft().chosenRate();
+    return chosen ? chosen : row.rate;
+}
+
+void Fatture::articoloAggiunto(int row)
+{
+    Database* db = archive();
+    if (!db || row < 0 || row >= draft().rowCount())
+        return;
+    const DocumentRow& r = draft().rows()[size_t(row)];
+    if (const auto warning = zeroStockWarning(r.description, presentQuantity(*db, r.code))) {
+        msg().warning(*warning);
+        parts().grid->makeCurrent(row);
+        cancellaRiga();
+    }
+}
+
+QString Fatture::testoCella(int row, RowColumn column, const QString& text)
+{
+    Database* db = archive();
+    if (column != RowColumn::Qt || !db || row < 0 || row >= draft().rowCount())
+        return text;
+    const DocumentRow& r = draft().rows()[size_t(row)];
+    const SoldQuantity q = checkSoldQuantity(text, r.description, presentQuantity(*db, r.code));
+    if (q.warning)
+        msg().warning(*q.warning);
+    return q.text;
+}
+
+void Fatture::rowsChanged()
+{
+    if (!inModifica())
+        return;
+    ui->sav->setEnabled(draft().totals().ok());
+    // What is on screen is no longer what is stored.
+    ui->STP->setEnabled(false);
+}
+
+void Fatture::totalsShown()
+{
+    state().RIGHE_DOCUMENTO = draft().rowCount();
+}
+
+// ------------------------------------------------------------------ activation and closing
+
+void Fatture::riprendiNuovoCliente()
+{
+    const auto c = customers::ritiraNuovoCliente(customers::RequestOrigin::Fatture);
+    if (!c)
+        return;
+    Database* db = archive();
+    customers::PickedCustomer p =
+        db ? customers::pickedByCode(*db, c->codice).value_or(customers::PickedCustomer{}) : customers::PickedCustomer{};
+    p.codice = c->codice;
+    p.cognome = c->cognome;
+    p.nome = c->nome;
+    p.indirizzo = c->indirizzo;
+    mostraCliente(p);
+    rowsChanged();
+}
+
+void Fatture::onActivated()
+{
+    caricaCataloghi();
+    CARICA_COLONNE(this);
+    if (auto job = take(state().FATTURA_DA_LAVORAZIONE)) {
+        componiDaLavorazione(*job);
+        return;
+    }
+    riprendiNuovoCliente();
+    if (m_documentoAperto)
+        return;   // an open document keeps its date, slot and hourly rate
+    ui->DATA_EMISSIONE->setDate(QDate::currentDate());
+    draft().chooseSlot(0);
+    ui->totaliIva->setChosenSlot(0);
+    ui->stato_doc->setText(QString::fromUtf8(kStatoNonEmesso));
+    if (!parameters().texts.tariffaOraria.trimmed().isEmpty())
+        ui->tarif_ora->setText(parameters().texts.tariffaOraria);
+}
+
+bool Fatture::queryClose()
+{
+    SALVA_COLONNE(this);
+    if (!inModifica())
+        return true;
+    if (!msg().askDestructive(QString::fromUtf8(kCloseQuestion))) {
+        state().SALTA_CLIC = true;
+        return false;
+    }
+    terminaOperazione(this);
+    return true;
+}
+
+} // namespace qv
