@@ -1,5 +1,6 @@
 #include "repair/planning.h"
 
+#include "documents/quotestore.h"
 #include "frame/editing/fieldvalue.h"
 #include "platform/database.h"
 

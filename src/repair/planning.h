@@ -7,7 +7,6 @@
 // ID, the collaborator's code, the visit's customer, description, date and cost), and the
 // window acts on those values, never on characters cut out of the text.
 
-#include "documents/quotestore.h"
 #include "masterdata/collaborators/collaborators.h"
 #include "masterdata/commitments/commitments.h"
 #include "platform/database.h"
@@ -21,6 +20,7 @@
 namespace qv {
 
 class Database;
+struct QuoteSummary;
 
 // A date as the archive stores it: ISO text ("2026-12-05", with or without a time), or a date
 // written by hand in an older archive (5/12/2026); an invalid date for anything else.

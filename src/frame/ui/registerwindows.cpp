@@ -9,6 +9,7 @@ void registerSupplierCollaboratorWindows();
 void registerWarehouseWindows();
 void registerRepairWindows();
 void registerOperationsWindows();
+void registerJobsWindows();
 
 void registerAllWindows()
 {
@@ -23,6 +24,7 @@ void registerAllWindows()
     registerWarehouseWindows();
     registerRepairWindows();
     registerOperationsWindows();
+    registerJobsWindows();
 }
 
 } // namespace qv
