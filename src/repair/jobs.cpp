@@ -27,8 +27,10 @@ QString testoRigaLavorazione(const Impegno& imp, int numberWidth)
 
 QString intestazioneLavorazioni(int numberWidth)
 {
-    return QStringLiteral("N.ro") + QString(std::max(0, numberWidth - 3), QLatin1Char(' '))
-           + QStringLiteral("     Data consegna           Cliente");
+    // Each word over its column in the fixed-pitch rows: the number (with the blank before
+    // it), the day and the date, the customer.
+    return QStringLiteral("N.ro").leftJustified(numberWidth + 2) + QStringLiteral("Data consegna").leftJustified(17)
+           + QStringLiteral("Cliente");
 }
 
 RigaLavorazione rigaLavorazione(const Impegno& imp, int numberWidth)

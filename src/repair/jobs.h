@@ -51,7 +51,7 @@ struct RigaLavorazione {
 // customer in 20, one blank, the note's first 50 characters trimmed (50 "*" when empty), " °",
 // the quote's ID (or "§") in 20, one blank, ID_CLIENTE as stored, one blank, IMPORTO as stored.
 QString testoRigaLavorazione(const Impegno& imp, int numberWidth = 3);
-// The heading over the rows, its columns over those of the rows.
+// The heading over the rows, "N.ro", "Data consegna" and "Cliente" each over its column.
 QString intestazioneLavorazioni(int numberWidth = 3);
 RigaLavorazione rigaLavorazione(const Impegno& imp, int numberWidth = 3);
 

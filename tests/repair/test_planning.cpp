@@ -263,7 +263,8 @@ void TestPlanning::jobRows()
     // The numbers are all as wide as the widest, never cut.
     QCOMPARE(e.righe[0].testo.left(21), QStringLiteral(" 1000 Mart 08/12/2026"));
     QCOMPARE(e.righe[1].testo.left(21), QStringLiteral(" 100  ") + QString(15, QLatin1Char(' ')));
-    QCOMPARE(e.intestazione, QStringLiteral("N.ro      Data consegna           Cliente"));
+    QCOMPARE(e.intestazione, QStringLiteral("N.ro  Data consegna    Cliente"));
+    QCOMPARE(e.intestazione.indexOf(QStringLiteral("Cliente")), e.righe[0].testo.indexOf(QStringLiteral("Anna")));
     QCOMPARE(e.righe[1].testo.mid(44, 50), QString(50, QLatin1Char('*')));
     QVERIFY(e.righe[0].testo.contains(QStringLiteral(" °P-7") + QString(17, QLatin1Char(' ')) + QStringLiteral(" CL01")));
     // The row keeps its record: number, kind and quote ID are values, not text.

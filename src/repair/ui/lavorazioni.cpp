@@ -25,9 +25,10 @@ namespace qv {
 
 namespace {
 
+// The lamp, then "Comp.Fatt", then the text, which may run wider than the view.
 constexpr int kColLampada = 0;
-constexpr int kColTesto = 1;
-constexpr int kColFattura = 2;
+constexpr int kColFattura = 1;
+constexpr int kColTesto = 2;
 
 QString css(const QColor& c)
 {
@@ -67,21 +68,28 @@ Lavorazioni::Lavorazioni(QWidget* parent)
     // The rows: the lamp, the text, "Comp.Fatt".
     QTableWidget* tv = ui->TV;
     tv->setColumnCount(3);
-    tv->horizontalHeader()->hide();
+    tv->horizontalHeader()->hide();   // until a collaborator is chosen
     tv->verticalHeader()->hide();
     tv->horizontalHeader()->setSectionResizeMode(kColLampada, QHeaderView::Fixed);
-    tv->horizontalHeader()->setSectionResizeMode(kColTesto, QHeaderView::Stretch);
+    tv->horizontalHeader()->setSectionResizeMode(kColTesto, QHeaderView::ResizeToContents);
+    tv->setTextElideMode(Qt::ElideNone);
+    tv->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     tv->horizontalHeader()->setSectionResizeMode(kColFattura, QHeaderView::Fixed);
     tv->setColumnWidth(kColLampada, 28);
     tv->setColumnWidth(kColFattura, 96);
     tv->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tv->verticalHeader()->setDefaultSectionSize(26);
     tv->setStyleSheet(QStringLiteral("QTableWidget#TV { background-color: %1; }"
-                                     " QTableWidget#TV::item:selected { background-color: %2; color: black; }")
+                                     " QTableWidget#TV::item:selected { background-color: %2; color: black; }"
+                                     // The heading in the rows' fixed-pitch font, over their columns.
+                                     " QTableWidget#TV QHeaderView::section { font-family: 'Courier New'; font-size: 9pt;"
+                                     " padding-left: 4px; }")
                           .arg(css(coloreRigaNormale()), css(coloreRigaScelta())));
-    ui->RIGO0->setText(intestazioneLavorazioni());
-    // The heading's text starts over the rows' text.
-    ui->RIGO0->setContentsMargins(28 + 4, 0, 0, 0);
+    // The heading row is the header of the text column: it scrolls with the rows.
+    tv->setHorizontalHeaderLabels({QString(), QString(), intestazioneLavorazioni()});
+    tv->horizontalHeader()->setFont(tv->font());
+    tv->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    tv->horizontalHeader()->setHighlightSections(false);
 
     ui->ledInCorso->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 8px;").arg(css(coloreStato(StatoLavori::InCorso))));
     ui->ledDaIniziare->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 8px;").arg(css(coloreStato(StatoLavori::DaIniziare))));
@@ -90,14 +98,14 @@ Lavorazioni::Lavorazioni(QWidget* parent)
     m_tutto = new SqlRowsModel(this);
     ui->DBtutto->setModel(m_tutto);
     ui->DBtutto->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ui->DBtutto->verticalHeader()->setDefaultSectionSize(ui->DBtutto->fontMetrics().height() + 6);
     ui->DBtutto->verticalHeader()->hide();
     ui->DBtutto->horizontalHeader()->setStretchLastSection(true);
 
     // What comes and goes keeps its room, so nothing moves under the pointer.
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->legenda, ui->baseled, ui->canc, ui->stp, ui->nas, ui->RIGO0, ui->label})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->legenda, ui->baseled, ui->canc, ui->stp, ui->nas, ui->label})
         keepRoom(w);
     ui->legenda->hide();
-    ui->RIGO0->hide();
     ui->stp->hide();
     ui->nas->hide();
     nascondiComandiRiga();
@@ -165,14 +173,16 @@ void Lavorazioni::riempiRighe(bool avvisa)
     nascondiComandiRiga();
     const ElencoLavorazioni e = lavorazioniDelCollaboratore(*db, *m_collaboratore);
     ui->legenda->show();
-    ui->RIGO0->setText(e.intestazione);
-    ui->RIGO0->show();
-    ui->label->setText(e.titolo);
+    m_titolo = e.titolo;
+    if (ui->pagine->currentWidget() == ui->paginaRighe)
+        ui->label->setText(m_titolo);
     QTableWidget* tv = ui->TV;
     {
         const QSignalBlocker block(tv);
         tv->clearContents();
         tv->setRowCount(int(e.righe.size()));
+        tv->horizontalHeaderItem(kColTesto)->setText(e.intestazione);
+        tv->horizontalHeader()->show();
         for (int r = 0; r < e.righe.size(); ++r)
             mostraRiga(r, e.righe[r]);
         tv->clearSelection();
@@ -344,6 +354,10 @@ void Lavorazioni::mostraTutto()
     ui->DBtutto->setColumnWidth(2, 100);
     ui->DBtutto->setColumnWidth(3, 100);
     ui->pagine->setCurrentWidget(ui->paginaTutto);
+    // The state panel and the delete button belong to a row of the collaborator's list.
+    nascondiComandiRiga();
+    ui->TV->clearSelection();
+    ui->label->setText(QStringLiteral("Tutti gli impegni"));
     ui->stp->show();
     ui->nas->show();
     QApplication::restoreOverrideCursor();
@@ -352,6 +366,7 @@ void Lavorazioni::mostraTutto()
 void Lavorazioni::nascondi()
 {
     ui->pagine->setCurrentWidget(ui->paginaRighe);
+    ui->label->setText(m_titolo);
     ui->stp->hide();
     ui->nas->hide();
 }

@@ -26,7 +26,7 @@ class SqlRowsModel;
 class Lavorazioni : public WorkWindow {
     Q_OBJECT
 public:
-    // The data roles of a row's text cell (column 1 of TV).
+    // The data roles of a row's text cell (column 2 of TV).
     static constexpr int kRoleNumero = Qt::UserRole;          // int: NRO
     static constexpr int kRoleImpegno = Qt::UserRole + 1;     // Impegno: the whole record
     static constexpr int kRoleIdPreventivo = Qt::UserRole + 2; // QString: the quote's ID, trimmed
@@ -70,6 +70,7 @@ private:
     SqlRowsModel* m_tutto = nullptr;
     std::optional<Collaboratore> m_collaboratore;
     int m_rigaScelta = -1;
+    QString m_titolo;   // "Impegni di ..." of the collaborator chosen
 };
 
 } // namespace qv

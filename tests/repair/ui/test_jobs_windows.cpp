@@ -71,7 +71,7 @@ void clickLine(QAbstractItemView* view, int row, int column = 0)
 int rowOf(QTableWidget* tv, int nro)
 {
     for (int r = 0; r < tv->rowCount(); ++r)
-        if (tv->item(r, 1)->data(Lavorazioni::kRoleNumero).toInt() == nro)
+        if (tv->item(r, 2)->data(Lavorazioni::kRoleNumero).toInt() == nro)
             return r;
     return -1;
 }
@@ -214,10 +214,10 @@ void TestJobsWindows::jobsRowsAndCommands()
     QCOMPARE(tv->item(r1000, 0)->data(Lavorazioni::kRoleLampada).value<QColor>(), QColor(0, 192, 0));
     QVERIFY(!fta(w, r100)->isVisible());
     QVERIFY(fta(w, r1000)->isVisible());
-    QVERIFY(tv->item(r1000, 1)->text().startsWith(QStringLiteral(" 1000 Mart 08/12/2026")));
+    QVERIFY(tv->item(r1000, 2)->text().startsWith(QStringLiteral(" 1000 Mart 08/12/2026")));
 
     // The state panel acts on the row clicked, at once.
-    clickLine(tv, r100, 1);
+    clickLine(tv, r100, 2);
     QVERIFY(child<QWidget>(w, "baseled")->isVisible());
     QCOMPARE(child<QPushButton>(w, "canc")->text(), QStringLiteral("Elimino il rigo 100  ?"));
     QVERIFY(click(w, "concluso"));
@@ -238,7 +238,7 @@ void TestJobsWindows::jobsRowsAndCommands()
     QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("La finestra delle fatture non è ancora disponibile.")});
     // On the visit, once closed: its customer, amount and note.
     state().FATTURA_DA_LAVORAZIONE.reset();
-    clickLine(tv, r100, 1);
+    clickLine(tv, r100, 2);
     QVERIFY(click(w, "concluso"));
     QTest::mouseClick(fta(w, r100), Qt::LeftButton);
     settle();
@@ -249,14 +249,14 @@ void TestJobsWindows::jobsRowsAndCommands()
     QCOMPARE(state().FATTURA_DA_LAVORAZIONE->NOTE_IMPEGNO, QStringLiteral("Caldaia"));
 
     // Another collaborator: the state panel and the delete button go until a row is clicked.
-    clickLine(tv, r1000, 1);
+    clickLine(tv, r1000, 2);
     clickLine(lista, 1);
     QVERIFY(!child<QWidget>(w, "baseled")->isVisible());
     QVERIFY(!child<QWidget>(w, "canc")->isVisible());
     clickLine(lista, 0);
 
     // Deleting 1000 leaves 100; the question's Enter answers No.
-    clickLine(tv, rowOf(tv, 1000), 1);
+    clickLine(tv, rowOf(tv, 1000), 2);
     f.messages().clear();
     f.messages().answer(MsgAnswer::Yes);
     QVERIFY(click(w, "canc"));
