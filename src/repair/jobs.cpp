@@ -59,9 +59,45 @@ ElencoLavorazioni elencoLavorazioni(const QList<Impegno>& impegni)
     return e;
 }
 
+namespace {
+
+// A collaborator's commitments in table order, at most `limit`: the rows the window shows and
+// one more, which tells that there are more. The statement stops there, however many
+// commitments the collaborator has.
+QList<Impegno> primiImpegni(Database& db, const QString& idColl, int limit)
+{
+    QList<Impegno> list;
+    Statement* st = db.cached(QStringLiteral(
+        "SELECT NRO, COLLABORATORE, id_coll, CLIENTE, ID_CLIENTE, DATA_CONSEGNA, NOTE, IMPORTO, STATO_LAVORI,"
+        " ID_PREVENTIVO FROM IMPEGNI_EURO WHERE id_coll = ? ORDER BY rowid"));
+    if (!st || !st->bind(QVariantList{idColl.trimmed()}))
+        return list;
+    while (list.size() < limit && st->step()) {
+        Impegno imp;
+        imp.nro = numeroImpegno(st->text(0)).value_or(0);
+        imp.collaboratore = st->text(1);
+        imp.idColl = st->text(2);
+        imp.cliente = st->text(3);
+        imp.idCliente = st->text(4);
+        imp.dataConsegna = dataDaArchivio(st->text(5));
+        imp.note = st->text(6);
+        imp.importo = st->text(7);
+        if (const auto s = statoDaLettera(st->text(8)))
+            imp.stato = *s;
+        else
+            imp.statoSconosciuto = true;
+        imp.idPreventivo = st->text(9);
+        list << imp;
+    }
+    st->reset();
+    return list;
+}
+
+} // namespace
+
 ElencoLavorazioni lavorazioniDelCollaboratore(Database& db, const Collaboratore& c)
 {
-    ElencoLavorazioni e = elencoLavorazioni(impegniDelCollaboratore(db, c.codice));
+    ElencoLavorazioni e = elencoLavorazioni(primiImpegni(db, c.codice, kRigheLavorazioni + 1));
     e.titolo = QStringLiteral("Impegni di ") + c.cognome.trimmed() + QLatin1Char(' ') + c.nome.trimmed();
     return e;
 }
@@ -118,10 +154,20 @@ std::optional<ConsegnaFatturazione> consegnaAFatturazione(const Impegno& imp)
 
 SqlRows tuttiGliImpegniGriglia(Database& db)
 {
-    SqlRows rows = db.query(QStringLiteral(
+    SqlRows rows;
+    rows.columns = QStringList{QStringLiteral("COLLABORATORE"), QStringLiteral("CLIENTE"), QStringLiteral("IMPORTO"),
+                               QStringLiteral("DATA_CONSEGNA"), QStringLiteral("NOTE")};
+    Statement* st = db.cached(QStringLiteral(
         "SELECT COLLABORATORE, CLIENTE, IMPORTO, DATA_CONSEGNA, NOTE FROM IMPEGNI_EURO ORDER BY rowid"));
-    for (QVariantList& r : rows.rows)
-        r[3] = testoData(dataDaArchivio(r[3].toString()));
+    if (!st) {
+        rows.ok = false;
+        rows.error = db.lastError();
+        return rows;
+    }
+    while (st->step())
+        rows.rows.push_back({st->text(0), st->text(1), st->text(2), testoData(dataDaArchivio(st->text(3))), st->text(4)});
+    rows.ok = !st->failed();
+    st->reset();
     return rows;
 }
 

@@ -61,7 +61,8 @@ struct ElencoLavorazioni {
     QList<RigaLavorazione> righe;   // at most kRigheLavorazioni
     bool troppe = false;            // more commitments than rows: the message is shown
 };
-// The commitments of the collaborator in table order, as rows.
+// The commitments of the collaborator in table order, as rows (only as many are read as the
+// window shows, and one more).
 ElencoLavorazioni lavorazioniDelCollaboratore(Database& db, const Collaboratore& c);
 // The rows of a list of commitments (the numbers all as wide as the widest).
 ElencoLavorazioni elencoLavorazioni(const QList<Impegno>& impegni);

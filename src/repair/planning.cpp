@@ -50,7 +50,16 @@ QDate dataDaArchivio(const QString& stored)
 
 QString testoData(const QDate& d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    // Written by hand: the grids write one for each of tens of thousands of commitments.
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    const char16_t t[10] = {char16_t(u'0' + day / 10), char16_t(u'0' + day % 10), u'/',
+                            char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),   u'/',
+                            char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                            char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar*>(t), 10);
 }
 
 // ---------------------------------------------------------------- the quotes and collaborators
@@ -98,22 +107,41 @@ std::optional<int> giornoMensile(const QString& giorno)
     return n;
 }
 
-QList<VisitaImpegno> visiteDatate(const CalendarioCliente& c, VisiteDaMostrare quali, const QDate& oggi)
+namespace {
+
+bool blank(const QString& t)
 {
-    QList<VisitaImpegno> out;
+    for (const QChar c : t)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+// The dated visits of one customer appended to `out` (a list for one customer, the whole
+// visit list for the window).
+template <class Out> void appendVisiteDatate(const CalendarioCliente& c, VisiteDaMostrare quali, const QDate& oggi, Out& out)
+{
     for (const CalendarioCliente::Voce& v : c.voci) {
-        if (v.descrizione.trimmed().isEmpty())
+        if (blank(v.descrizione))
             continue;
         if (quali == VisiteDaMostrare::Oggi && v.data != oggi)
             continue;
         out.push_back({c.codice, c.cognome, c.nome, v.descrizione, v.data, v.costo});
     }
+}
+
+} // namespace
+
+QList<VisitaImpegno> visiteDatate(const CalendarioCliente& c, VisiteDaMostrare quali, const QDate& oggi)
+{
+    QList<VisitaImpegno> out;
+    appendVisiteDatate(c, quali, oggi, out);
     return out;
 }
 
 std::optional<VisitaImpegno> visitaMensile(const CalendarioCliente& c, const QDate& oggi)
 {
-    if (c.descrizioneMensile.trimmed().isEmpty() || giornoMensile(c.giorno) != oggi.day())
+    if (blank(c.descrizioneMensile) || giornoMensile(c.giorno) != oggi.day())
         return std::nullopt;
     // The day is today's, in this month of this year: the visit is dated today.
     return VisitaImpegno{c.codice, c.cognome, c.nome, c.descrizioneMensile, oggi, c.costoMensile};
@@ -143,8 +171,7 @@ std::vector<VisitaImpegno> visiteManutenzione(Database& db, VisiteDaMostrare qua
                 c.voci[s].costo = st->text(4 + 3 * s);
                 c.voci[s].data = dataDaArchivio(st->text(5 + 3 * s));
             }
-            for (VisitaImpegno& v : visiteDatate(c, quali, oggi))
-                out.push_back(std::move(v));
+            appendVisiteDatate(c, quali, oggi, out);
         }
         st->reset();
     }
@@ -191,10 +218,20 @@ QString etichettaDataPrenotazione(const VisitaImpegno& v)
 
 SqlRows grigliaImpegniPianificazione(Database& db)
 {
-    SqlRows rows = db.query(
+    SqlRows rows;
+    rows.columns = QStringList{QStringLiteral("COLLABORATORE"), QStringLiteral("DATA_CONSEGNA"), QStringLiteral("CLIENTE"),
+                               QStringLiteral("NOTE")};
+    Statement* st = db.cached(
         QStringLiteral("SELECT COLLABORATORE, DATA_CONSEGNA, CLIENTE, NOTE FROM IMPEGNI_EURO ORDER BY rowid"));
-    for (QVariantList& r : rows.rows)
-        r[1] = testoData(dataDaArchivio(r[1].toString()));
+    if (!st) {
+        rows.ok = false;
+        rows.error = db.lastError();
+        return rows;
+    }
+    while (st->step())
+        rows.rows.push_back({st->text(0), testoData(dataDaArchivio(st->text(1))), st->text(2), st->text(3)});
+    rows.ok = !st->failed();
+    st->reset();
     return rows;
 }
 

@@ -111,12 +111,12 @@ Lavorazioni::Lavorazioni(QWidget* parent)
     nascondiComandiRiga();
     ui->pagine->setCurrentWidget(ui->paginaRighe);
 
-    connect(ui->Lista, &QListWidget::currentRowChanged, this, [this](int row) { if (row >= 0) scegliCollaboratore(row); });
+    // A line is chosen by a click or by Enter: a list that takes the focus makes its first
+    // line current by itself, and that chooses nothing.
+    connect(ui->Lista, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { scegliCollaboratore(ui->Lista->row(it)); });
+    connect(ui->Lista, &QListWidget::itemActivated, this, [this](QListWidgetItem* it) { scegliCollaboratore(ui->Lista->row(it)); });
     connect(tv, &QTableWidget::cellClicked, this, [this](int row, int) { scegliRiga(row); });
-    connect(tv, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (row >= 0 && row != previous && row != m_rigaScelta)
-            scegliRiga(row);
-    });
+    connect(tv, &QTableWidget::cellActivated, this, [this](int row, int) { scegliRiga(row); });
     connect(ui->sospeso, &QRadioButton::clicked, this, [this] { scegliStato(StatoLavori::DaIniziare); });
     connect(ui->incorso, &QRadioButton::clicked, this, [this] { scegliStato(StatoLavori::InCorso); });
     connect(ui->concluso, &QRadioButton::clicked, this, [this] { scegliStato(StatoLavori::Chiusa); });

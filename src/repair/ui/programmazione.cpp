@@ -92,13 +92,15 @@ Programmazione::Programmazione(QWidget* parent)
     ui->label->setText(etichettaVisiteOdierne(QDate::currentDate()));
     ui->LABEL_DATA->setMinimumHeight(ui->LABEL_DATA->fontMetrics().height());
 
-    // A line is chosen by the mouse or the arrow keys.
-    connect(ui->Listaprev->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) { if (i.isValid()) scegliPreventivo(i.row()); });
-    connect(ui->Lista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) { if (i.isValid()) scegliCollaboratore(i.row()); });
-    connect(ui->Listaperiodici->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) { if (i.isValid()) scegliVisita(i.row()); });
+    // A line is chosen by a click or by Enter: a list that takes the focus makes its first
+    // line current by itself, and that chooses nothing.
+    const std::pair<QListView*, void (Programmazione::*)(int)> lists[] = {{ui->Listaprev, &Programmazione::scegliPreventivo},
+                                                                          {ui->Lista, &Programmazione::scegliCollaboratore},
+                                                                          {ui->Listaperiodici, &Programmazione::scegliVisita}};
+    for (const auto& [view, choose] : lists) {
+        connect(view, &QAbstractItemView::clicked, this, [this, choose](const QModelIndex& i) { (this->*choose)(i.row()); });
+        connect(view, &QAbstractItemView::activated, this, [this, choose](const QModelIndex& i) { (this->*choose)(i.row()); });
+    }
     connect(ui->aggiungi, &QPushButton::clicked, this, &Programmazione::aggiungi);
     ordinaTabulazione(this);
 }

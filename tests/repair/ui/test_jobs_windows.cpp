@@ -198,6 +198,11 @@ void TestJobsWindows::jobsRowsAndCommands()
     auto* lista = child<QListWidget>(w, "Lista");
     auto* tv = child<QTableWidget>(w, "TV");
     QCOMPARE(lista->count(), 2);
+    // The list taking the focus makes its first line current: that chooses nobody.
+    lista->setFocus(Qt::TabFocusReason);
+    settle();
+    QCOMPARE(tv->rowCount(), 0);
+    QVERIFY(f.messages().shown.isEmpty());
     QVERIFY(!child<QWidget>(w, "baseled")->isVisible());
 
     // Twenty commitments: nineteen rows and the message.
