@@ -150,6 +150,12 @@ void TestJobsWindows::planningAggiungi()
     auto* visite = child<QListView>(w, "Listaperiodici");
     QCOMPARE(visite->model()->rowCount(), 2);
     QVERIFY(child<QWidget>(w, "label")->isVisible());
+    // The quote list taking the focus chooses no quote.
+    child<QWidget>(w, "aggiungi")->setFocus(Qt::TabFocusReason);
+    settle();
+    child<QWidget>(w, "Listaprev")->setFocus(Qt::TabFocusReason);
+    settle();
+    QVERIFY(!child<QGroupBox>(w, "BASE_TOTALI")->isVisible());
 
     // "Aggiungi" without a collaborator: the warning; the chosen quote is forgotten.
     clickLine(child<QListView>(w, "Listaprev"), 0);
@@ -199,6 +205,8 @@ void TestJobsWindows::jobsRowsAndCommands()
     auto* tv = child<QTableWidget>(w, "TV");
     QCOMPARE(lista->count(), 2);
     // The list taking the focus makes its first line current: that chooses nobody.
+    child<QWidget>(w, "tutto")->setFocus(Qt::TabFocusReason);
+    settle();
     lista->setFocus(Qt::TabFocusReason);
     settle();
     QCOMPARE(tv->rowCount(), 0);
