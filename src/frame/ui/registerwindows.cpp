@@ -11,6 +11,7 @@ void registerRepairWindows();
 void registerOperationsWindows();
 void registerDocumentWindows();
 void registerAdviceWindows();
+void registerJobsWindows();
 
 void registerAllWindows()
 {
@@ -27,6 +28,7 @@ void registerAllWindows()
     registerOperationsWindows();
     registerDocumentWindows();
     registerAdviceWindows();
+    registerJobsWindows();
 }
 
 } // namespace qv
