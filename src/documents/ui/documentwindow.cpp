@@ -312,9 +312,12 @@ void DocumentWindow::scegliAliquota(int slot)
 void DocumentWindow::cellaModificata(int row, int column, const QString& typed)
 {
     const QString text = testoCella(row, RowColumn(column), typed);
+    // The slot chosen before the computation: that is the rate the typed row takes.
+    const int chosen = m_draft.chosenSlot();
+    const bool takesRate = cellaPrendeAliquotaScelta() && m_draft.chosenRate();
     QString refusal = m_draft.setCell(row, RowColumn(column), text);
-    if (refusal.isEmpty() && cellaPrendeAliquotaScelta() && m_draft.chosenRate())
-        m_draft.chooseSlot(m_draft.chosenSlot(), row);
+    if (refusal.isEmpty() && takesRate)
+        m_draft.chooseSlot(chosen, row);
     mostraDocumento();
     m_parts.grid->setCurrentCell(row, column);
     if (!refusal.isEmpty())

@@ -1,0 +1,264 @@
+// The invoice window driven as a user does: an invoice composed from a stored quote, stored
+// under a code already taken and then a free one, reopened from the document list, rewritten
+// and deleted; the cancelled code question keeping the draft; "Stampa" only for a stored,
+// unchanged, unissued document; the issued-document question; a visit handed over by the jobs
+// window; the quantity capped at the stock present.
+
+#include "documents/quotestore.h"
+#include "documents/salesstore.h"
+#include "documents/ui/fatture.h"
+#include "documents/ui/rowgrid.h"
+#include "frame/editing/operation.h"
+#include "frame/programstate.h"
+#include "frame/ui/clicklabel.h"
+#include "frame/ui/mainwindow.h"
+#include "support/testsupport.h"
+#include "support/windowdriver.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace qv {
+void registerDocumentWindows();
+}
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+void seed(Fixture& f)
+{
+    QVERIFY(f.db().exec(QStringLiteral("DELETE FROM PREFERENZE_EURO")));
+    QVERIFY(f.db().exec(QStringLiteral(
+        "INSERT INTO PREFERENZE_EURO (TARIFFA_ORARIA, ALIQUOTA_IVA, IVA2, IVA3, IVA4, CODICE_MANODOPERA)"
+        " VALUES ('30,50', '22', '10', '4', '0', 'MAN')")));
+    QVERIFY(f.db().exec(QStringLiteral(
+        "INSERT INTO CLIENTI (CODICE, COGNOME, NOME, INDIRIZZO, CAP, CITTA, PROV) VALUES"
+        " ('C001', 'D''Amico', 'Lucia', 'Via Roma 12', '70100', 'Bari', 'BA')")));
+    QVERIFY(f.db().exec(QStringLiteral(
+        "INSERT INTO ARTICOLI_EURO (CODICE, DESCR_ESTESA, ALIQUOTA_IVA, IMPONIBILE) VALUES ('ART1', 'Display', '10', '45,00')")));
+    QVERIFY(f.db().exec(QStringLiteral(
+        "INSERT INTO MAGAZZINO_EURO (CODICE, DESCR_ESTESA, QT_PRESENTE) VALUES ('ART1', 'Display', '3')")));
+
+    // A stored quote of two rows with the customer's discount.
+    Document q;
+    q.name = QStringLiteral("Riparazione");
+    q.customerCode = QStringLiteral("C001");
+    q.customerName = QStringLiteral("Lucia");
+    q.customerSurname = QStringLiteral("D'Amico");
+    q.customerAddress = QStringLiteral("Via Roma 12");
+    for (const auto& [price, rate] : {std::pair{10, 22}, std::pair{20, 22}}) {
+        DocumentRow r;
+        r.quantity = Decimal(1);
+        r.unitPrice = Decimal(price);
+        r.rate = Decimal(rate);
+        r.description = QStringLiteral("riga %1").arg(price);
+        q.rows.push_back(r);
+    }
+    TotalsInput in;
+    in.rows = q.rows;
+    in.slotRates = {Decimal(22), Decimal(10), Decimal(4), Decimal(0)};
+    QVERIFY(QuoteStore(f.db()).storeNew(q, computeTotals(in)).ok());
+}
+
+Fatture* openInvoices()
+{
+    return static_cast<Fatture*>(open(QStringLiteral("fatture"), QSize(1250, 850)).data());
+}
+
+QString label(QWidget* w, const char* name)
+{
+    return child<QLabel>(w, QString::fromLatin1(name))->text();
+}
+
+QStringList gridRow(QWidget* w, int r)
+{
+    auto* g = child<RowGrid>(w, "FISCALE");
+    QStringList out;
+    for (int c = 0; c < g->columnCount(); ++c)
+        out << (g->item(r, c) ? g->item(r, c)->text() : QString());
+    return out;
+}
+
+void doubleClickLine(QWidget* w, const char* list, int line)
+{
+    auto* l = child<QListWidget>(w, QString::fromLatin1(list));
+    emit l->itemClicked(l->item(line));
+    emit l->itemDoubleClicked(l->item(line));
+    settle();
+}
+
+void editCell(QWidget* w, int row, RowColumn column, const QString& value)
+{
+    QVERIFY(child<RowGrid>(w, "FISCALE")->editCell(row, int(column)));
+    type(w, "edita", value);
+    enter(w, "edita");
+}
+
+} // namespace
+
+class TestFatture : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        registerDocumentWindows();
+        MainWindow::setPrinterCountOverride(1);
+    }
+    void fromQuoteStoreReopenRewriteDelete();
+    void cancelledCodeAndPrintEnablement();
+    void visitFromJobsAndStock();
+};
+
+void TestFatture::fromQuoteStoreReopenRewriteDelete()
+{
+    Fixture f;
+    seed(f);
+    Fatture* w = openInvoices();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Fatture"));
+
+    QVERIFY(click(w, "fp"));
+    doubleClickLine(w, "Listaprev", 0);
+    QCOMPARE(label(w, "cli_cognome"), QStringLiteral("D'Amico"));
+    QCOMPARE(label(w, "citta"), QStringLiteral("Bari"));
+    QCOMPARE(gridRow(w, 1), (QStringList{"1", "", "riga 20", "20,00", "20,00", "4,40", "24,40", "22", "0"}));
+    QVERIFY(!enabled(w, "sav") && enabled(w, "agg") && !enabled(w, "STP"));
+    QVERIFY(!child<QRadioButton>(w, "Option1")->isEnabled());   // the type is chosen while editing
+
+    // "Mod./Completa" starts a new document from the quote's rows.
+    QVERIFY(click(w, "agg"));
+    QVERIFY(operazioneInCorso(w));
+    // Without a type, "Salva" says so.
+    QVERIFY(click(w, "sav"));
+    QCOMPARE(f.messages().shown.last().text, QStringLiteral("Attenzione: selezionare il tipo documento!"));
+    QVERIFY(click(w, "Option1"));
+    QCOMPARE(label(w, "TIPO_DOC"), QStringLiteral("Fattura"));
+    // A row's own discount is kept; a typed cell takes the chosen rate.
+    child<ClickLabel>(w, "iv2")->click();
+    editCell(w, 0, RowColumn::Sconto, QStringLiteral("10"));
+    QCOMPARE(gridRow(w, 0).mid(4, 5), (QStringList{"9,00", ",90", "9,90", "10", "10"}));
+
+    // A code held by a delivery note is refused without regard to case, then a free one is taken.
+    SalesDocument ddt;
+    ddt.doc.kind = DocumentKind::Ddt;
+    ddt.doc.name = QStringLiteral("a1");
+    QVERIFY(SalesStore(f.db()).storeNew(ddt).ok());
+    f.messages().answerInput(QStringLiteral("A1"));
+    f.messages().answerInput(QStringLiteral(" A2 "));
+    QVERIFY(click(w, "sav"));
+    const auto& shown = f.messages().shown;
+    QCOMPARE(shown.at(shown.size() - 2).text, QString::fromUtf8(kMsgCodiceGiaInArchivio));
+    QCOMPARE(w->documentoInCorso(), QStringLiteral("A2"));
+    QVERIFY(!operazioneInCorso(w));
+    QVERIFY(enabled(w, "STP") && enabled(w, "agg") && !enabled(w, "sav"));
+
+    // Reopened from the document list: the same rows and totals; rewritten in place.
+    QVERIFY(click(w, "DDIETRO"));
+    QVERIFY(click(w, "af"));
+    auto* list = child<QListWidget>(w, "ListAFATT");
+    QCOMPARE(list->count(), 1);
+    doubleClickLine(w, "ListAFATT", 0);
+    QCOMPARE(gridRow(w, 0).mid(4, 5), (QStringList{"9,00", ",90", "9,90", "10", "10"}));
+    QCOMPARE(label(w, "t_documento"), QStringLiteral("34,30"));
+    QVERIFY(click(w, "agg"));
+    editCell(w, 1, RowColumn::Qt, QStringLiteral("2"));
+    const int asked = int(f.messages().shown.size());
+    QVERIFY(click(w, "sav"));
+    QCOMPARE(int(f.messages().shown.size()), asked);   // no code asked
+    const auto stored = SalesStore(f.db()).load(SalesFamily::Invoices, QStringLiteral("a2"));
+    QVERIFY(stored);
+    QCOMPARE(stored->doc.rows.size(), size_t(2));
+    QCOMPARE(stored->doc.rows[1].quantity, Decimal(2));
+    QCOMPARE(QuoteStore(f.db()).load(QStringLiteral("Riparazione"))->rows[1].quantity, Decimal(1));
+
+    // Deleted from the list; the delivery note "a1" and its rows stay.
+    QVERIFY(click(w, "DDIETRO"));
+    QVERIFY(click(w, "af"));
+    emit list->itemClicked(list->item(0));
+    f.messages().answer(MsgAnswer::Yes);
+    QVERIFY(click(w, "cancell"));
+    QCOMPARE(f.messages().shown.last().defaultAnswer, MsgAnswer::No);
+    QCOMPARE(list->count(), 0);
+    QVERIFY(SalesStore(f.db()).codeTaken(QStringLiteral("A1")));
+    delete w;
+}
+
+void TestFatture::cancelledCodeAndPrintEnablement()
+{
+    Fixture f;
+    seed(f);
+    Fatture* w = openInvoices();
+    QVERIFY(click(w, "NF"));
+    doubleClickLine(w, "ListACLI", 0);
+    QVERIFY(enabled(w, "nw") && !enabled(w, "STP"));
+    f.messages().answer(MsgAnswer::Ok);   // "Selezionare il tipo Documento: Fatt. R.F."
+    QVERIFY(click(w, "nw"));
+    QCOMPARE(f.messages().shown.last().text, QStringLiteral("Selezionare il tipo Documento: Fatt. R.F."));
+    QVERIFY(click(w, "Option2"));
+    QVERIFY(click(w, "aggiungi"));
+    QVERIFY(!enabled(w, "STP"));
+
+    // The code question cancelled: nothing stored, the draft and the editing stay.
+    f.messages().answerInput(std::nullopt);
+    QVERIFY(click(w, "sav"));
+    QVERIFY(operazioneInCorso(w));
+    QCOMPARE(gridRow(w, 0).at(2), QStringLiteral("Inserire la descrizione !"));
+    QVERIFY(SalesStore(f.db()).invoiceList().empty());
+
+    f.messages().answerInput(QStringLiteral("R1"));
+    QVERIFY(click(w, "sav"));
+    QVERIFY(enabled(w, "STP"));   // stored and unchanged
+    QVERIFY(click(w, "agg"));
+    QVERIFY(!enabled(w, "STP"));  // being changed
+    editCell(w, 0, RowColumn::Articolo, QStringLiteral("Trasporto"));
+    QVERIFY(click(w, "sav"));
+    QVERIFY(enabled(w, "STP"));
+
+    // Issued: only "Duplicato"; deleting asks twice, both defaulting to No.
+    QVERIFY(f.db().exec(QStringLiteral("UPDATE ID_FATTURA SET stato_doc = 'EMESSO', num_rf = 7")));
+    QVERIFY(click(w, "DDIETRO"));
+    QVERIFY(click(w, "af"));
+    doubleClickLine(w, "ListAFATT", 0);
+    QVERIFY(enabled(w, "duplo") && !enabled(w, "STP") && !enabled(w, "agg"));
+    QVERIFY(click(w, "DDIETRO"));
+    QVERIFY(click(w, "af"));
+    emit child<QListWidget>(w, "ListAFATT")->itemClicked(child<QListWidget>(w, "ListAFATT")->item(0));
+    f.messages().answer(MsgAnswer::Yes);
+    f.messages().answer(MsgAnswer::No);
+    QVERIFY(click(w, "cancell"));
+    QCOMPARE(f.messages().shown.last().text,
+             QStringLiteral("Il documento è stato emesso con il numero 7: eliminarlo comunque?"));
+    QCOMPARE(f.messages().shown.last().defaultAnswer, MsgAnswer::No);
+    QCOMPARE(SalesStore(f.db()).invoiceList().size(), size_t(1));
+    delete w;
+}
+
+void TestFatture::visitFromJobsAndStock()
+{
+    Fixture f;
+    seed(f);
+    state().FATTURA_DA_LAVORAZIONE =
+        FatturaDaLavorazione{QString(), QStringLiteral("C001"), QStringLiteral("55,00"), QStringLiteral("Manutenzione caldaia")};
+    Fatture* w = openInvoices();
+    QVERIFY(!state().FATTURA_DA_LAVORAZIONE);   // the request is taken once
+    QVERIFY(operazioneInCorso(w));
+    QCOMPARE(label(w, "cli_cognome"), QStringLiteral("D'Amico"));
+    QCOMPARE(gridRow(w, 0), (QStringList{"1", "", "Manutenzione caldaia", "55,00", "55,00", "12,10", "67,10", "22", "0"}));
+
+    // An article with 3 in stock: 5 typed becomes 3, with the warning.
+    auto* articles = child<QTableView>(w, "Grid_articoli");
+    emit articles->doubleClicked(articles->model()->index(0, 0));
+    settle();
+    QCOMPARE(gridRow(w, 1).at(7), QStringLiteral("22"));   // the chosen rate, not the article's 10
+    editCell(w, 1, RowColumn::Qt, QStringLiteral("5"));
+    QVERIFY(f.messages().shown.last().text.startsWith(QStringLiteral("Attenzione: l'articolo Display si trova attualmente disponibile in Qt. 3")));
+    QCOMPARE(gridRow(w, 1).at(0), QStringLiteral("3"));
+    delete w;
+}
+
+QTEST_MAIN(TestFatture)
+#include "test_fatture.moc"
