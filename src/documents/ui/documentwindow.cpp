@@ -61,7 +61,7 @@ void DocumentWindow::setupComposition(const DocumentParts& parts)
     m_operationModel = new SqlRowsModel(this);
     parts.operations->setModel(m_operationModel);
     prepareGrid(parts.operations);
-    connect(parts.operations, &QTableView::doubleClicked, this,
+    connect(parts.operations, parts.operationsOnClick ? &QTableView::clicked : &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { aggiungiOperazione(i.row()); });
 
     connect(parts.articleSearch, &QLineEdit::textEdited, this, &DocumentWindow::cercaArticoli);
@@ -121,12 +121,14 @@ void DocumentWindow::mostraDocumento()
     std::vector<std::array<QString, kRowColumns>> cells;
     cells.reserve(m_draft.rows().size());
     if (m_draft.hasTotals() && t.ok() && t.rows.size() == m_draft.rows().size()) {
-        for (const RowTotals& r : t.rows)
+        for (const RowTotals& r : t.rows) {
             cells.push_back(r.cells());
+            cells.back()[0] = testoQuantita(r.row);
+        }
     } else {
         // Nothing computed (or an amount out of range): the typed columns only.
         for (const DocumentRow& r : m_draft.rows())
-            cells.push_back({r.quantityText(), r.code, r.description, r.unitPriceText(), QString(), QString(),
+            cells.push_back({testoQuantita(r), r.code, r.description, r.unitPriceText(), QString(), QString(),
                              QString(), r.rateText(), r.discountText()});
     }
     m_parts.grid->showRows(cells);

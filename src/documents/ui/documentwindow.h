@@ -43,7 +43,8 @@ struct DocumentParts {
     QWidget* hoursCaption = nullptr;                  // "X Ore di manodopera"
     QLabel* hourlyRateShown = nullptr;                // t_oraria
     QLineEdit* hourlyRate = nullptr;                  // tarif_ora
-    QLineEdit* discount = nullptr;                    // sconto_tot
+    QLineEdit* discount = nullptr;                    // sconto_tot (quotes only)
+    bool operationsOnClick = false;                   // a single click adds an operation (delivery notes)
 };
 
 class DocumentWindow : public WorkWindow {
@@ -103,6 +104,8 @@ protected:
     virtual void articoloAggiunto(int /*row*/) {}
     // The text a typed cell takes: the invoice caps a quantity at the stock present.
     virtual QString testoCella(int /*row*/, RowColumn /*column*/, const QString& text) { return text; }
+    // The quantity as the grid shows it (a delivery note writes "03").
+    virtual QString testoQuantita(const DocumentRow& row) const { return row.quantityText(); }
     // Rows may be added and deleted (the invoice forbids it for a document only shown).
     virtual bool righeModificabili() const { return true; }
     // After every change of the rows ("Salva" becomes possible).

@@ -72,13 +72,15 @@ const T* recordOf(QListWidget* list, int line, const std::vector<T>& records)
 
 } // namespace
 
-Fatture::Fatture(QWidget* parent)
+Fatture::Fatture(Variante variante, QWidget* parent)
     : DocumentWindow(TotalsOptions::invoice(), parent)
     , ui(std::make_unique<Ui::Fatture>())
+    , m_variante(variante)
 {
     ui->setupUi(this);
-    setObjectName(QStringLiteral("fatture"));
-    setWindowTitle(QStringLiteral("Fatture"));
+    setObjectName(ddt() ? QStringLiteral("ddt") : QStringLiteral("fatture"));
+    setWindowTitle(ddt() ? QStringLiteral("DdT") : QStringLiteral("Fatture"));
+    ui->titolo->setText(ddt() ? QStringLiteral("Composizione DdT") : QStringLiteral("Composizione fatture"));
     state().FORM_CORRENTE = this;
 
     DocumentParts p;
@@ -96,8 +98,26 @@ Fatture::Fatture(QWidget* parent)
     p.hourlyRateShown = ui->t_oraria;
     p.hourlyRate = ui->tarif_ora;
     p.discount = nullptr;
+    p.operationsOnClick = ddt();
     setupComposition(p);
     ui->FISCALE->setTitles(invoiceColumnTitles());
+    if (ddt()) {
+        // A delivery note carries quantities, codes and descriptions: no prices, totals or type.
+        m_tipo = DocumentKind::Ddt;
+        m_tipoScelto = true;
+        for (int c = int(RowColumn::Unitario); c < kRowColumns; ++c)
+            ui->FISCALE->setColumnHidden(c, true);
+        for (QWidget* x : std::initializer_list<QWidget*>{ui->tv, ui->l1, ui->l2, ui->l3, ui->l4, ui->l5, ui->manopera,
+                                                         ui->lblTarif, ui->tarif_ora, ui->TIPO_DOC, ui->Option1,
+                                                         ui->Option2, ui->duplo})
+            x->setVisible(false);
+        ui->ncli->setText(QStringLiteral("N. Cliente"));
+        ui->la_valuta->setText(QStringLiteral("Euro"));
+        ui->DATA_INI_TR->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+        ui->DATA_INI_TR->setDate(QDate::currentDate());
+    } else {
+        ui->trasporto->hide();
+    }
 
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (QListWidget* l : {ui->ListACLI, ui->Listaprev, ui->ListAFATT}) {
@@ -137,10 +157,10 @@ Fatture::Fatture(QWidget* parent)
     connect(ui->Option2, &QRadioButton::clicked, this, [this] { scegliTipo(DocumentKind::Ricevuta); });
     connect(ui->numdoc, &QPushButton::clicked, this, [] {
         if (MainWindow* mw = MainWindow::instance())
-            mw->openWindow(QStringLiteral("cambionum"));
+            mw->openWindow(QStringLiteral("cambionum"), false);
     });
     connect(ui->ncli, &QPushButton::clicked, this, [this] {
-        customers::chiediNuovoCliente(customers::RequestOrigin::Fatture);
+        customers::chiediNuovoCliente(ddt() ? customers::RequestOrigin::Ddt : customers::RequestOrigin::Fatture);
         if (MainWindow* mw = MainWindow::instance())
             mw->openWindow(QStringLiteral("Clienti"));
     });
@@ -189,22 +209,24 @@ void Fatture::mostraElenco(Elenco e)
     ui->BASE_TOTALI->setVisible(e == Elenco::Preventivi && !m_nomePreventivo.isEmpty());
     ui->cancell->setVisible(e == Elenco::Documenti && !m_sceltoDaElenco.isEmpty());
     ui->ELENCO->setVisible(e != Elenco::Nessuno);
+    ui->dpclic->setVisible(e != Elenco::Nessuno);
     ui->elenchi->setVisible(e != Elenco::Nessuno);
     if (e == Elenco::Clienti)
         ui->ELENCO->setText(QStringLiteral("Elenco Clienti"));
     else if (e == Elenco::Preventivi)
         ui->ELENCO->setText(QStringLiteral("Elenco Preventivi"));
     else if (e == Elenco::Documenti)
-        ui->ELENCO->setText(QStringLiteral("Elenco Documenti fatt/ddt"));
+        ui->ELENCO->setText(ddt() ? QStringLiteral("Elenco Documenti ddt") : QStringLiteral("Elenco Documenti fatt/ddt"));
 }
 
 void Fatture::mostraDocumento(bool visible)
 {
     m_documentoAperto = visible;
     ui->composizione->setVisible(visible);
-    ui->tv->setVisible(visible);
-    for (QPushButton* b : {ui->nw, ui->sav, ui->agg, ui->anl, ui->STP, ui->duplo, ui->numdoc})
+    ui->tv->setVisible(visible && !ddt());
+    for (QPushButton* b : {ui->nw, ui->sav, ui->agg, ui->anl, ui->STP, ui->numdoc})
         b->setVisible(visible);
+    ui->duplo->setVisible(visible && !ddt());
     for (QPushButton* b : {ui->NF, ui->af, ui->fp})
         b->setEnabled(!visible);
     if (visible)
@@ -240,10 +262,13 @@ void Fatture::statoModifica(bool on)
         terminaOperazione(this);
     m_righeModificabili = on;
     abilitaComposizione(on);
-    for (QLineEdit* b : {ui->cf, ui->piva, ui->tarif_ora, ui->ore})
+    for (QLineEdit* b : {ui->cf, ui->piva, ui->tarif_ora, ui->ore, ui->TRASPORTO_MEZZO, ui->CAUSALE_TR, ui->PORTO,
+                         ui->ASPETTO_BENI, ui->luogo, ui->la_valuta, ui->VETTORE, ui->INDIR_VETTORE, ui->CITTA_VETTORE,
+                         ui->COLLI, ui->ORA_INI_TR, ui->PESO})
         b->setReadOnly(!on);
     ui->note->setReadOnly(!on);
     ui->DATA_EMISSIONE->setReadOnly(!on);
+    ui->DATA_INI_TR->setReadOnly(!on);
     // The type is chosen while editing only.
     ui->Option1->setEnabled(on);
     ui->Option2->setEnabled(on);
@@ -258,6 +283,10 @@ void Fatture::statoModifica(bool on)
         ui->STP->setEnabled(false);
         ui->duplo->hide();
     }
+    if (ddt()) {
+        ui->Option1->hide();
+        ui->Option2->hide();
+    }
 }
 
 void Fatture::statoMostrato()
@@ -265,7 +294,7 @@ void Fatture::statoMostrato()
     statoModifica(false);
     const bool issued = isIssuedState(m_stato);
     ui->stato_doc->setText(m_stato);
-    ui->duplo->setVisible(issued);
+    ui->duplo->setVisible(issued && !ddt());
     ui->duplo->setEnabled(issued);
     ui->agg->setEnabled(!issued);
     ui->STP->setEnabled(!issued && !m_codice.isEmpty());
@@ -395,7 +424,7 @@ void Fatture::apriDocumento()
         return;
     svuotaRighe();
     m_sceltoDaElenco.clear();
-    m_documenti = SalesStore(*db).invoiceList();
+    m_documenti = ddt() ? SalesStore(*db).deliveryNoteList() : SalesStore(*db).invoiceList();
     fillList(ui->ListAFATT, m_documenti, [](const SalesSummary& s) { return salesListLine(s); });
     mostraElenco(Elenco::Documenti);
     ui->ListAFATT->setFocus();
@@ -418,7 +447,7 @@ void Fatture::documentoAperto(int line)
     Database* db = archive();
     if (!db || m_sceltoDaElenco.isEmpty())
         return;
-    const std::optional<SalesDocument> d = SalesStore(*db).load(SalesFamily::Invoices, m_sceltoDaElenco);
+    const std::optional<SalesDocument> d = SalesStore(*db).load(famiglia(), m_sceltoDaElenco);
     if (!d) {
         msg().error(QString::fromUtf8(kMsgDocumentoNonTrovato));
         apriDocumento();
@@ -429,11 +458,27 @@ void Fatture::documentoAperto(int line)
     m_daPreventivo = false;
     state().ID_DOCUMENTO = m_codice;
     state().NUMERO_DOCUMENTO = d->number ? QString::number(d->number) : QString();
-    m_tipo = d->doc.kind == DocumentKind::Ricevuta ? DocumentKind::Ricevuta : DocumentKind::Fattura;
-    m_tipoScelto = true;
-    ui->Option1->setChecked(m_tipo == DocumentKind::Fattura);
-    ui->Option2->setChecked(m_tipo == DocumentKind::Ricevuta);
-    ui->TIPO_DOC->setText(documentTypeText(m_tipo));
+    if (!ddt()) {
+        m_tipo = d->doc.kind == DocumentKind::Ricevuta ? DocumentKind::Ricevuta : DocumentKind::Fattura;
+        m_tipoScelto = true;
+        ui->Option1->setChecked(m_tipo == DocumentKind::Fattura);
+        ui->Option2->setChecked(m_tipo == DocumentKind::Ricevuta);
+        ui->TIPO_DOC->setText(documentTypeText(m_tipo));
+    }
+    const TransportData& t = d->transport;
+    ui->TRASPORTO_MEZZO->setText(t.means);
+    ui->CAUSALE_TR->setText(t.reason);
+    ui->PORTO->setText(t.port);
+    ui->ASPETTO_BENI->setText(t.goodsLook);
+    ui->VETTORE->setText(t.carrier);
+    ui->INDIR_VETTORE->setText(t.carrierAddress);
+    ui->CITTA_VETTORE->setText(t.carrierTown);
+    if (t.startDate.isValid())
+        ui->DATA_INI_TR->setDate(t.startDate);
+    ui->ORA_INI_TR->setText(t.startTime);
+    ui->COLLI->setText(t.packages);
+    ui->PESO->setText(t.weight);
+    ui->luogo->setText(t.destination);
     customers::PickedCustomer c = customers::pickedByCode(*db, d->doc.customerCode).value_or(customers::PickedCustomer{});
     c.codice = d->doc.customerCode;
     c.nome = d->doc.customerName;
@@ -459,7 +504,7 @@ void Fatture::elimina()
     if (!db || m_sceltoDaElenco.isEmpty())
         return;
     SalesStore store(*db);
-    const auto s = store.summary(SalesFamily::Invoices, m_sceltoDaElenco);
+    const auto s = store.summary(famiglia(), m_sceltoDaElenco);
     if (!s) {
         msg().error(QString::fromUtf8(kMsgDocumentoNonTrovato));
         apriDocumento();
@@ -467,11 +512,11 @@ void Fatture::elimina()
     }
     if (msg().ask(salesDeleteQuestion(*s)) != MsgAnswer::Yes)
         return;
-    SalesWrite w = store.remove(SalesFamily::Invoices, s->code);
+    SalesWrite w = store.remove(famiglia(), s->code);
     if (w.status == SalesWrite::Status::NeedsAnswer && w.question) {
         if (msg().ask(*w.question) != MsgAnswer::Yes)
             return;
-        w = store.remove(SalesFamily::Invoices, s->code, true);
+        w = store.remove(famiglia(), s->code, true);
     }
     if (!w.ok()) {
         msg().error(w.message);
@@ -541,13 +586,20 @@ void Fatture::nuovo()
     m_modoAggiorna = false;
     if (!m_tipoScelto)
         msg().info(QStringLiteral("Selezionare il tipo Documento: Fatt. R.F."));
-    if (draft().rowCount() > 0
-        && !msg().askDestructive(QStringLiteral("Il contenuto del documento andrà perso, continuo?")))
-        return;
+    bool svuota = true;
+    if (draft().rowCount() > 0) {
+        svuota = msg().askDestructive(QStringLiteral("Il contenuto del documento andrà perso, continuo?"));
+        // A delivery note answered No starts from the rows shown; an invoice stays as it was.
+        if (!svuota && !ddt())
+            return;
+    }
     dimenticaDocumento();
     m_daPreventivo = false;
-    svuotaRighe();
+    if (svuota)
+        svuotaRighe();
     statoModifica(true);
+    if (!svuota)
+        rowsChanged();
 }
 
 void Fatture::modifica()
@@ -591,6 +643,21 @@ SalesDocument Fatture::documentoMostrato() const
     d.fiscalCode = ui->cf->text().trimmed();
     d.vatNumber = ui->piva->text().trimmed();
     d.state = m_stato.isEmpty() ? QString::fromUtf8(kStatoNonEmesso) : m_stato;
+    if (ddt()) {
+        TransportData& t = d.transport;
+        t.means = ui->TRASPORTO_MEZZO->text().trimmed();
+        t.reason = ui->CAUSALE_TR->text().trimmed();
+        t.port = ui->PORTO->text().trimmed();
+        t.goodsLook = ui->ASPETTO_BENI->text().trimmed();
+        t.carrier = ui->VETTORE->text().trimmed();
+        t.carrierAddress = ui->INDIR_VETTORE->text().trimmed();
+        t.carrierTown = ui->CITTA_VETTORE->text().trimmed();
+        t.startDate = ui->DATA_INI_TR->date();
+        t.startTime = ui->ORA_INI_TR->text().trimmed();
+        t.packages = ui->COLLI->text().trimmed();
+        t.weight = ui->PESO->text().trimmed();
+        t.destination = ui->luogo->text().trimmed();
+    }
     return d;
 }
 
@@ -628,8 +695,8 @@ bool Fatture::registra()
         w = store.rewrite(m_codice, d, totals);
     } else {
         for (;;) {
-            const std::optional<QString> answer =
-                msg().input(QStringLiteral("Codice Fattura"), QStringLiteral("Codice Fattura"));
+            const QString question = ddt() ? QStringLiteral("Codice DdT") : QStringLiteral("Codice Fattura");
+            const std::optional<QString> answer = msg().input(question, question);
             if (!answer)
                 return false;
             d.doc.name = *answer;
@@ -677,7 +744,8 @@ void Fatture::stampa()
     }
     if (m_codice.isEmpty())
         return;
-    state().RICHIESTA_STAMPA = RichiestaStampa{RichiestaStampa::Documento::Fattura, m_codice};
+    state().RICHIESTA_STAMPA = RichiestaStampa{
+        ddt() ? RichiestaStampa::Documento::Ddt : RichiestaStampa::Documento::Fattura, m_codice};
     stampaDocumento(this);
 }
 
@@ -720,6 +788,16 @@ void Fatture::note()
 
 // ------------------------------------------------------------------ rows
 
+SalesFamily Fatture::famiglia() const
+{
+    return ddt() ? SalesFamily::DeliveryNotes : SalesFamily::Invoices;
+}
+
+QString Fatture::testoQuantita(const DocumentRow& row) const
+{
+    return ddt() ? deliveryQuantityText(row.quantity) : row.quantityText();
+}
+
 std::optional<Decimal> Fatture::aliquotaNuovaRiga(const DocumentRow& row) const
 {
     const auto chosen = draft().chosenRate();
@@ -729,7 +807,7 @@ std::optional<Decimal> Fatture::aliquotaNuovaRiga(const DocumentRow& row) const
 void Fatture::articoloAggiunto(int row)
 {
     Database* db = archive();
-    if (!db || row < 0 || row >= draft().rowCount())
+    if (!db || ddt() || row < 0 || row >= draft().rowCount())
         return;
     const DocumentRow& r = draft().rows()[size_t(row)];
     if (const auto warning = zeroStockWarning(r.description, presentQuantity(*db, r.code))) {
@@ -742,7 +820,7 @@ void Fatture::articoloAggiunto(int row)
 QString Fatture::testoCella(int row, RowColumn column, const QString& text)
 {
     Database* db = archive();
-    if (column != RowColumn::Qt || !db || row < 0 || row >= draft().rowCount())
+    if (column != RowColumn::Qt || !db || ddt() || row < 0 || row >= draft().rowCount())
         return text;
     const DocumentRow& r = draft().rows()[size_t(row)];
     const SoldQuantity q = checkSoldQuantity(text, r.description, presentQuantity(*db, r.code));
@@ -769,7 +847,7 @@ void Fatture::totalsShown()
 
 void Fatture::riprendiNuovoCliente()
 {
-    const auto c = customers::ritiraNuovoCliente(customers::RequestOrigin::Fatture);
+    const auto c = customers::ritiraNuovoCliente(ddt() ? customers::RequestOrigin::Ddt : customers::RequestOrigin::Fatture);
     if (!c)
         return;
     Database* db = archive();
@@ -787,14 +865,19 @@ void Fatture::onActivated()
 {
     caricaCataloghi();
     CARICA_COLONNE(this);
-    if (auto job = take(state().FATTURA_DA_LAVORAZIONE)) {
-        componiDaLavorazione(*job);
-        return;
+    if (ddt())
+        state().TIPO_DOCUMENTO = QStringLiteral("T");
+    if (!ddt()) {
+        if (auto job = take(state().FATTURA_DA_LAVORAZIONE)) {
+            componiDaLavorazione(*job);
+            return;
+        }
     }
     riprendiNuovoCliente();
     if (m_documentoAperto)
         return;   // an open document keeps its date, slot and hourly rate
     ui->DATA_EMISSIONE->setDate(QDate::currentDate());
+    ui->DATA_INI_TR->setDate(QDate::currentDate());
     draft().chooseSlot(0);
     ui->totaliIva->setChosenSlot(0);
     ui->stato_doc->setText(QString::fromUtf8(kStatoNonEmesso));

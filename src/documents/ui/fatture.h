@@ -1,9 +1,12 @@
 #pragma once
-// The invoice window (fatture, "Fatture"): invoices and tax receipts composed for a customer
-// chosen from the list, from a stored quote, from a closed job or from a maintenance visit;
-// stored as drafts ("Non emesso") under a code, reopened from the document list, rewritten,
-// deleted, and handed to the print. Composition is the document window's, in its invoice
-// variant: every row keeps its own discount, and every new or typed row takes the chosen rate.
+// The invoice window (fatture, "Fatture") and the delivery-note window (ddt, "DdT"): one class,
+// one form; the delivery note hides the prices, the totals and the type, and shows the transport
+// data. Invoices and tax receipts are composed for a customer chosen from the list, from a stored
+// quote, from a closed job or from a maintenance visit; delivery notes from a customer or a
+// quote. Both are stored as drafts ("Non emesso") under a code, reopened from the document list,
+// rewritten, deleted, and handed to the print. Composition is the document window's, in its
+// invoice variant: every row keeps its own discount, and every new or typed row takes the
+// chosen rate.
 
 #include "documents/quotestore.h"
 #include "documents/salesstore.h"
@@ -26,8 +29,10 @@ class Fatture : public DocumentWindow {
     Q_OBJECT
 public:
     enum class Elenco { Nessuno, Clienti, Preventivi, Documenti };
+    enum class Variante { Fattura, Ddt };
 
-    explicit Fatture(QWidget* parent = nullptr);
+    explicit Fatture(Variante variante = Variante::Fattura, QWidget* parent = nullptr);
+    Variante variante() const { return m_variante; }
     ~Fatture() override;
 
     // The stored document shown or edited (its trimmed code); empty for one not stored yet.
@@ -73,6 +78,7 @@ protected:
     void articoloAggiunto(int row) override;
     QString testoCella(int row, RowColumn column, const QString& text) override;
     bool righeModificabili() const override { return m_righeModificabili; }
+    QString testoQuantita(const DocumentRow& row) const override;
 
 private:
     void mostraElenco(Elenco e);
@@ -85,7 +91,11 @@ private:
     bool registra();
     void riprendiNuovoCliente();
 
+    SalesFamily famiglia() const;
+    bool ddt() const { return m_variante == Variante::Ddt; }
+
     std::unique_ptr<Ui::Fatture> ui;
+    Variante m_variante;
     Elenco m_elenco = Elenco::Nessuno;
     DocumentKind m_tipo = DocumentKind::Fattura;
     bool m_tipoScelto = false;

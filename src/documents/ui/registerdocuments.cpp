@@ -4,11 +4,12 @@
 
 namespace qv {
 
-// The document windows: the quote ("Preventivi") and the invoice ("Fatture").
+// The document windows: the quote ("Preventivi") the invoice ("Fatture") and the delivery note ("DdT").
 void registerDocumentWindows()
 {
     registerWindow(QStringLiteral("PREVENTIVI"), [] { return new Preventivi; });
-    registerWindow(QStringLiteral("fatture"), [] { return new Fatture; });
+    registerWindow(QStringLiteral("fatture"), [] { return new Fatture(Fatture::Variante::Fattura); });
+    registerWindow(QStringLiteral("ddt"), [] { return new Fatture(Fatture::Variante::Ddt); });
 }
 
 } // namespace qv
