@@ -10,6 +10,7 @@ void registerWarehouseWindows();
 void registerRepairWindows();
 void registerOperationsWindows();
 void registerDocumentWindows();
+void registerCounterWindows();
 void registerAdviceWindows();
 
 void registerAllWindows()
@@ -26,6 +27,7 @@ void registerAllWindows()
     registerRepairWindows();
     registerOperationsWindows();
     registerDocumentWindows();
+    registerCounterWindows();
     registerAdviceWindows();
 }
 
