@@ -28,22 +28,27 @@ QString counterNoun(CounterKind k)
 
 QString missingRecordProblem()
 {
-    return QStringLiteral("Numeri progressivi mancanti (la tabella NUMERI non ha alcun record): impossibile "
-                          "stabilire il numero del documento. Impostarli con \"Progressivi\".");
+    return QStringLiteral("Numeri progressivi mancanti (la tabella NUMERI non ha alcun record)");
 }
 
 QString emptyProblem(CounterKind k)
 {
-    return QStringLiteral("Numero progressivo %1 non impostato: impossibile stabilire il numero del documento. "
-                          "Impostarlo con \"Progressivi\".")
-        .arg(counterNoun(k));
+    return QStringLiteral("Numero progressivo %1 non impostato").arg(counterNoun(k));
 }
 
 QString invalidProblem(CounterKind k, const QString& stored)
 {
-    return QStringLiteral("Numero progressivo %1 non valido (\"%2\"): impossibile stabilire il numero del "
-                          "documento. Correggerlo con \"Progressivi\".")
-        .arg(counterNoun(k), stored);
+    return QStringLiteral("Numero progressivo %1 non valido (\"%2\")").arg(counterNoun(k), stored);
+}
+
+// Why no number can be handed out: the archive's failure, or the counter's problem.
+NumberResult unreadable(const CountersSnapshot& s, CounterKind k)
+{
+    if (!s.ok)
+        return {std::nullopt, s.error};
+    return {std::nullopt, s.at(k).problem
+                              + QStringLiteral(": impossibile stabilire il numero del documento. Correggere i "
+                                               "numeri progressivi con \"Progressivi\".")};
 }
 
 QString exhaustedProblem(CounterKind k)
@@ -167,7 +172,7 @@ CountersSnapshot Counters::read()
         s.ok = false;
         s.error = writeFailureMessage(m_db, QStringLiteral("leggere i numeri progressivi"));
         for (CounterValue& v : s.values)
-            v.problem = s.error;
+            v.problem = QStringLiteral("Numeri progressivi non letti");
         return s;
     }
     if (r.isEmpty()) {
@@ -187,7 +192,7 @@ NumberResult Counters::pending(CounterKind k)
     const CountersSnapshot s = read();
     const CounterValue& v = s.at(k);
     if (!v.last)
-        return {std::nullopt, v.problem};
+        return unreadable(s, k);
     if (*v.last == kMax)
         return {std::nullopt, exhaustedProblem(k)};
     return {*v.last + 1, {}};
@@ -204,7 +209,7 @@ NumberResult Counters::advance(CounterKind k, std::optional<qint64> expected)
     const CountersSnapshot s = read();
     const CounterValue& v = s.at(k);
     if (!v.last)
-        return {std::nullopt, v.problem};
+        return unreadable(s, k);
     if (*v.last == kMax)
         return {std::nullopt, exhaustedProblem(k)};
     const qint64 next = *v.last + 1;
@@ -230,7 +235,7 @@ CounterWrite Counters::set(const std::vector<std::pair<CounterKind, qint64>>& va
         return {};
     for (const auto& [k, value] : values)
         if (value < 0)
-            return {false, invalidProblem(k, QString::number(value))};
+            return {false, invalidProblem(k, QString::number(value)) + QLatin1Char('.')};
     const QString what = QStringLiteral("salvare i numeri progressivi");
     Transaction tx(m_db);
     if (!tx.ok())

@@ -43,7 +43,8 @@ QString counterCaption(CounterKind k);
 struct CounterValue {
     QVariant stored;                 // the field as stored; null for NULL or a missing record
     std::optional<qint64> last;      // the number of the last document issued, when readable
-    QString problem;                 // why it cannot be read (Italian, cause first); empty when readable
+    QString problem;                 // why it cannot be read, as a short Italian cause ("Numero progressivo
+                                     // delle fatture non impostato"); empty when readable
 
     bool readable() const { return last.has_value(); }
     // The text the window shows: the number, or the stored text as it is.

@@ -145,7 +145,7 @@ void TestCounters::missingRecordIsReported()
         const NumberResult p = c.pending(k);
         const NumberResult a = c.advance(k);
         QVERIFY(!p.ok() && !a.ok());
-        QVERIFY2(p.error.startsWith("Numeri progressivi mancanti"), qPrintable(p.error));
+        QVERIFY2(p.error.startsWith("Numeri progressivi mancanti (la tabella NUMERI non ha alcun record): impossibile stabilire il numero del documento"), qPrintable(p.error));
     }
     QVERIFY(stored(f.db()).isEmpty());   // no record made up
 

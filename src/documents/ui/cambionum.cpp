@@ -36,8 +36,10 @@ Cambionum::Cambionum(QWidget* parent)
     ui->avviso->setSizePolicy(policy);
     if (Database* db = state().DB_PRINCIPALE)
         m_aperti = Counters(*db).read();
-    else
+    else {
         m_aperti.ok = false;
+        m_aperti.error = QStringLiteral("Archivio non aperto: impossibile leggere i numeri progressivi.");
+    }
     mostra();
     ui->nuovofat->setFocus();
 }
@@ -62,9 +64,14 @@ void Cambionum::mostra()
         labels()[counterIndex(k)]->setText(v.shown());
         // A counter that cannot be read leaves its box empty, for the user to type the right one.
         boxes()[counterIndex(k)]->setText(v.readable() ? v.shown() : QString());
-        if (!v.readable() && !problemi.contains(v.problem))
-            problemi << v.problem;
+        const QString problema = v.problem + QLatin1Char('.');
+        if (!v.readable() && !problemi.contains(problema))
+            problemi << problema;
     }
+    if (!m_aperti.ok)
+        problemi = QStringList{m_aperti.error};
+    else if (!problemi.isEmpty())
+        problemi << QStringLiteral("Scrivere il numero giusto sotto \"Nuovi Numeri\".");
     ui->avviso->setText(problemi.join(QLatin1Char('\n')));
     ui->avviso->setVisible(!problemi.isEmpty());
 }
