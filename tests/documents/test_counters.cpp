@@ -122,7 +122,7 @@ void TestCounters::storedCounter()
 }
 
 // An archive whose counters are declared as text: whole numbers are counters, anything else
-// is reported.
+// is reported; a table that lacks a field is reported too.
 void TestCounters::textCounters()
 {
     test::Fixture f;
@@ -134,6 +134,15 @@ void TestCounters::textCounters()
     QCOMPARE(c.pending(CounterKind::Ricevuta).number, std::optional<qint64>(10000000000));
     QVERIFY(c.pending(CounterKind::Ddt).error.contains("non valido (\"1e3\")"));
     QCOMPARE(stored(f.db()), (QStringList{"121", "9999999999", "1e3"}));
+
+    // A table without one of the fields cannot be read: said so, with the archive's words.
+    QVERIFY(f.db().exec(QStringLiteral("DROP TABLE NUMERI")));
+    QVERIFY(f.db().exec(QStringLiteral("CREATE TABLE NUMERI (FATT INTEGER, RF INTEGER)")));
+    QVERIFY(f.db().exec(QStringLiteral("INSERT INTO NUMERI VALUES (1, 1)")));
+    const NumberResult r = c.advance(CounterKind::Fattura);
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.contains("impossibile leggere i numeri progressivi") && r.error.contains("DDT"),
+             qPrintable(r.error));
 }
 
 void TestCounters::missingRecordIsReported()
