@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace qv {
 
@@ -28,8 +29,10 @@ Cambionum::Cambionum(QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/pictures/icona.svg")));
     ordinaTabulazione(this);
     KeyValidator::attachAll(this);
-    // The hidden save button of the old window stays hidden: closing the window stores.
+    // Closing the window stores, so there is no save command (the button stays hidden). "Chiudi"
+    // closes it wherever it is shown, framed or maximised without a frame.
     ui->salva->hide();
+    connect(ui->chiudi, &QPushButton::clicked, this, &WorkWindow::closeWindow);
     // The warning keeps its room while empty, so nothing moves when it appears.
     QSizePolicy policy = ui->avviso->sizePolicy();
     policy.setRetainSizeWhenHidden(true);

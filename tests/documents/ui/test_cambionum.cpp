@@ -80,7 +80,8 @@ void TestCambionum::closingStoresOnlyTheChangedBox()
     type(w, "nuovorf", "");
     type(w, "nuovofat", "1x00");                        // the filter admits digits only
     QCOMPARE(text(w, "nuovofat"), QStringLiteral("100"));
-    QVERIFY(w->closeWindow());
+    QVERIFY(click(w, "chiudi"));
+    QVERIFY(!w || !w->isVisible());
     QCOMPARE(stored(f.db()), (QStringList{"100", "7", "4"}));
     QVERIFY(f.messages().shown.isEmpty());
     delete w;
