@@ -10,6 +10,7 @@ void registerWarehouseWindows();
 void registerRepairWindows();
 void registerOperationsWindows();
 void registerDocumentWindows();
+void registerCounterWindows();
 void registerAdviceWindows();
 void registerJobsWindows();
 
@@ -27,6 +28,7 @@ void registerAllWindows()
     registerRepairWindows();
     registerOperationsWindows();
     registerDocumentWindows();
+    registerCounterWindows();
     registerAdviceWindows();
     registerJobsWindows();
 }
