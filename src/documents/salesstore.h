@@ -189,6 +189,10 @@ private:
         QString code;           // trimmed, as stored
     };
     std::optional<Head> findHead(SalesFamily family, const QString& code);
+    // The summaries of the rows a statement over the list columns returns; `extra` receives the
+    // texts of the `extraColumns` columns that follow them.
+    std::vector<SalesSummary> summaries(SalesFamily family, const QString& sql, const QVariantList& params,
+                                        std::vector<QStringList>* extra = nullptr, int extraColumns = 0);
     bool writeRows(const QString& code, const SalesDocument& d, const Totals& totals, QString* error);
     // How the rows of a head are told apart from the rows of another head with the same code
     // left by an older archive: Mine (all rows of the code), Spelling (only the rows written
