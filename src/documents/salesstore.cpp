@@ -69,9 +69,10 @@ bool indexExists(Database& db, const QString& name)
 // The checks before a priced document is written: its totals, its customer, the rate of each row.
 std::optional<SalesWrite> refusal(const SalesDocument& d, const Totals& totals)
 {
+    const bool invoice = d.doc.kind == DocumentKind::Fattura || d.doc.kind == DocumentKind::FatturaDifferita;
     if (d.doc.kind == DocumentKind::Preventivo)
         return result(SalesWrite::Status::Refused, QStringLiteral("Un preventivo non si salva fra i documenti di vendita."));
-    if (d.doc.kind == DocumentKind::Fattura && d.doc.customerCode.trimmed().isEmpty())
+    if (invoice && d.doc.customerCode.trimmed().isEmpty())
         return result(SalesWrite::Status::Refused, QString::fromUtf8(kMsgFatturaSenzaCliente));
     if (!priced(d.doc.kind))
         return std::nullopt;
@@ -308,6 +309,13 @@ SalesStoreUpgrade upgradeSalesStore(Database& db)
     return out;
 }
 
+SalesWrite checkSalesDocument(const SalesDocument& d, const Totals& totals)
+{
+    if (auto refused = refusal(d, totals))
+        return *refused;
+    return {};
+}
+
 // ---- the store ------------------------------------------------------------------------------
 
 bool SalesStore::codeTaken(const QString& code)
@@ -530,6 +538,8 @@ SalesWrite SalesStore::storeDeferred(const SalesDocument& d, const Totals& total
 SalesWrite SalesStore::rewrite(const QString& storedCode, const SalesDocument& d, const Totals& totals)
 {
     const QString what = saveAction(d.doc.kind);
+    if (d.doc.kind == DocumentKind::FatturaDifferita)
+        return result(SalesWrite::Status::Refused, QString::fromUtf8(kMsgDocumentoEmesso));
     if (auto refused = refusal(d, totals))
         return *refused;
     const SalesFamily family = familyOf(d.doc.kind);
@@ -663,10 +673,12 @@ std::optional<SalesDocument> SalesStore::load(SalesFamily family, const QString&
         notes ? QStringLiteral("SELECT %1, RAG_SOC, piva, cf, note, %2 FROM ID_DDT WHERE TRIM(ID) = ? COLLATE NOCASE "
                                "ORDER BY rowid LIMIT 1")
                     .arg(QLatin1String(kNoteColumns), QLatin1String(kTransportColumns))
-              : QStringLiteral("SELECT %1, RAG_SOC, piva, cf, note, TARIFFA, PAGAMENTO FROM ID_FATTURA "
+              : QStringLiteral("SELECT %1, RAG_SOC, piva, cf, note, TARIFFA, PAGAMENTO, (SELECT NUM_DDT FROM ID_DDT "
+                               "WHERE TRIM(ID_DDT.ID) = TRIM(ID_FATTURA.RIF_DDT) COLLATE NOCASE ORDER BY rowid LIMIT 1) "
+                               "FROM ID_FATTURA "
                                "WHERE TRIM(ID) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
                     .arg(QLatin1String(kInvoiceColumns)),
-        {salesCode(code)}, &extra, notes ? 16 : 6);
+        {salesCode(code)}, &extra, notes ? 16 : 7);
     if (found.empty())
         return std::nullopt;
     const SalesSummary& s = found.front();
@@ -706,6 +718,7 @@ std::optional<SalesDocument> SalesStore::load(SalesFamily family, const QString&
     } else {
         d.doc.hourlyRate = h.at(4);
         d.payment = h.at(5);
+        d.deliveryNoteNumber = numberOfText(h.at(6));
     }
 
     // The rows of an older archive have no sequence: they come in table order.

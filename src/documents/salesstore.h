@@ -77,6 +77,7 @@ struct SalesDocument {
     QString payment;            // PAGAMENTO (set when issued)
     TransportData transport;    // delivery notes only
     QString deliveryNoteCode;   // deferred invoices: the delivery note they were made from
+    qint64 deliveryNoteNumber = 0; // and its number (read from the note; not stored twice)
 
     bool issued() const { return isIssuedState(state); }
     bool operator==(const SalesDocument&) const = default;
@@ -127,6 +128,13 @@ struct SalesWrite {
 
     bool ok() const { return status == Status::Done; }
 };
+
+// The checks a document passes before it is stored (and before a deferred invoice is printed,
+// since it is stored only once printed): Done, or Refused with the message and the row at fault.
+// An invoice or deferred invoice needs a customer (a tax receipt may be anonymous); every row of
+// a priced document needs a rate that is one of the four slots, so that the VAT summary on paper
+// adds up to the total; the totals must be within what the program stores.
+SalesWrite checkSalesDocument(const SalesDocument& d, const Totals& totals);
 
 // Brings an archive's sales tables to what the store needs; run at every start, after the
 // archive upgrade and beside upgradeQuoteStore, in one transaction (it changes nothing on an

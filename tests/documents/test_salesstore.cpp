@@ -465,6 +465,12 @@ void TestSalesStore::deferredInvoiceFromADeliveryNote()
     QCOMPARE(t.vatText(), QStringLiteral("15,40"));
     QCOMPARE(t.totalText(), QStringLiteral("85,40"));
 
+    // checked before printing: an invoice needs the note's customer
+    SalesDocument anonymous = inv;
+    anonymous.doc.customerCode.clear();
+    QCOMPARE(checkSalesDocument(anonymous, t).status, SalesWrite::Status::Refused);
+    QVERIFY(checkSalesDocument(inv, t).ok());
+
     // issued: number 5, the note's date printed as "Data emissione"
     inv.number = 5;
     inv.payment = QStringLiteral("RB 30 gg");
@@ -477,6 +483,7 @@ void TestSalesStore::deferredInvoiceFromADeliveryNote()
     QCOMPARE(back->doc.rows, priced.rows);
     QCOMPARE(back->deliveryNoteCode, QStringLiteral("N 5"));
     QCOMPARE(back->number, qint64(5));
+    QCOMPARE(back->deliveryNoteNumber, qint64(7));
     QVERIFY(back->issued());
     const SqlRows head = db.query(QStringLiteral("SELECT DATA_EMISSIONE, TIPO_DOC, TOTALE_EURO, TOTALE_NUMERICO FROM ID_FATTURA"));
     QCOMPARE(head.rows.at(0), (QVariantList{QStringLiteral("2026-03-02"), QStringLiteral("Fat.Diff."),
@@ -494,6 +501,7 @@ void TestSalesStore::deferredInvoiceFromADeliveryNote()
     // what the print receives
     const DocumentSnapshot snap = makeSnapshot(*back, CustomerBlock{}, totalsOf(*back), kSlots);
     QCOMPARE(snap.code, QStringLiteral("FD5/2026"));
+    QCOMPARE(snap.deliveryNoteNumber, qint64(7));
     QCOMPARE(snap.rows.at(1)[0], QStringLiteral("3"));
     QCOMPARE(snap.vatSlots[0].slotRate, QStringLiteral("22"));
     QCOMPARE(snap.vatSlots[0].taxable, QStringLiteral("70,00"));
