@@ -139,6 +139,7 @@ private slots:
     void refusedBeforeAnythingIsWritten();
     void issuedDocuments();
     void deferredInvoiceFromADeliveryNote();
+    void olderArchiveIsBroughtUpOnce();
 };
 
 void TestSalesStore::invoiceFromQuoteStoredReopenedRewritten()
@@ -521,6 +522,35 @@ void TestSalesStore::deferredInvoiceFromADeliveryNote()
     QCOMPARE(again2.unpriced, (std::vector<int>{2, 3}));
     QCOMPARE(again2.rows[2].unitPrice, Decimal(0));
     QCOMPARE(again2.rows[3].unitPrice, num("7,50"));
+}
+
+void TestSalesStore::olderArchiveIsBroughtUpOnce()
+{
+    Store s;
+    Database& db = s.f.db();
+    // an archive of the former program: no delivery-note number, no row sequence, no indexes
+    QVERIFY(db.exec(QStringLiteral("DROP INDEX IX_FATTURE_CODICE")));
+    QVERIFY(db.exec(QStringLiteral("DROP INDEX IX_ID_DDT_CODICE")));
+    QVERIFY(db.exec(QStringLiteral("ALTER TABLE ID_DDT DROP COLUMN NUM_DDT")));
+    QVERIFY(db.exec(QStringLiteral("ALTER TABLE FATTURE DROP COLUMN RIGA")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO ID_DDT (ID, stato_doc) VALUES ('Vecchio            ', 'Emesso')")));
+    for (const char* description : {"zeta", "alfa", "emme"})
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO FATTURE (id, qt, articolo) VALUES ('Vecchio   ', '1', ?)"),
+                        {QString::fromLatin1(description)}));
+
+    QVERIFY(upgradeSalesStore(db).ok);
+    QVERIFY(db.columnExists(QStringLiteral("ID_DDT"), QStringLiteral("NUM_DDT")));
+    // rows without a sequence come back in table order
+    const auto old = s.store.load(SalesFamily::DeliveryNotes, QStringLiteral("vecchio"));
+    QVERIFY(old);
+    QCOMPARE(old->doc.rows.size(), size_t(3));
+    QCOMPARE(old->doc.rows[1].description, QStringLiteral("alfa"));
+    QCOMPARE(old->number, qint64(0));
+
+    // once brought up, the upgrade writes nothing
+    const auto bytes = fileBytes(db, true);
+    QVERIFY(upgradeSalesStore(db).ok);
+    QCOMPARE(fileBytes(db, false), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestSalesStore)
