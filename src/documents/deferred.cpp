@@ -19,6 +19,7 @@ SalesDocument deferredFromDeliveryNote(const SalesDocument& note)
     d.fiscalCode = note.fiscalCode;
     d.transport = note.transport;
     d.deliveryNoteCode = salesCode(note.doc.name);
+    d.deliveryNoteNumber = note.number;
     d.doc.rows.reserve(note.doc.rows.size());
     for (const DocumentRow& r : note.doc.rows) {
         DocumentRow row;

@@ -25,22 +25,9 @@ QString textOf(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
-QDate dateOf(const QVariant& v)
-{
-    const QString t = textOf(v).trimmed();
-    return t.isEmpty() ? QDate() : QDate::fromString(t.left(10), Qt::ISODate);
-}
-
 QVariant dateValue(const QDate& d)
 {
     return d.isValid() ? storedValue(d) : QVariant();
-}
-
-qint64 numberOf(const QVariant& v)
-{
-    bool ok = false;
-    const qint64 n = textOf(v).trimmed().toLongLong(&ok);
-    return ok ? n : 0;
 }
 
 QString padded(const QString& s, int width)
@@ -82,9 +69,10 @@ bool indexExists(Database& db, const QString& name)
 // The checks before a priced document is written: its totals, its customer, the rate of each row.
 std::optional<SalesWrite> refusal(const SalesDocument& d, const Totals& totals)
 {
+    const bool invoice = d.doc.kind == DocumentKind::Fattura || d.doc.kind == DocumentKind::FatturaDifferita;
     if (d.doc.kind == DocumentKind::Preventivo)
         return result(SalesWrite::Status::Refused, QStringLiteral("Un preventivo non si salva fra i documenti di vendita."));
-    if (d.doc.kind == DocumentKind::Fattura && d.doc.customerCode.trimmed().isEmpty())
+    if (invoice && d.doc.customerCode.trimmed().isEmpty())
         return result(SalesWrite::Status::Refused, QString::fromUtf8(kMsgFatturaSenzaCliente));
     if (!priced(d.doc.kind))
         return std::nullopt;
@@ -118,27 +106,41 @@ const char* const kInvoiceColumns =
 const char* const kNoteColumns =
     "rowid, ID, TIPO_DOC, ID_CLIENTE, nome_cli, cogn_cli, indirizzo, DATA_EMISSIONE, stato_doc, NUM_DDT";
 
-SalesSummary summaryOf(SalesFamily f, const QVariantList& r)
+QDate dateOfText(const QString& t)
+{
+    const QString d = t.trimmed();
+    return d.isEmpty() ? QDate() : QDate::fromString(d.left(10), Qt::ISODate);
+}
+
+qint64 numberOfText(const QString& t)
+{
+    bool ok = false;
+    const qint64 n = t.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+// The summary of the current row of a statement over kInvoiceColumns or kNoteColumns.
+SalesSummary summaryOf(SalesFamily f, const Statement& st)
 {
     SalesSummary s;
-    s.code = textOf(r.at(1)).trimmed();
-    s.customerCode = textOf(r.at(3)).trimmed();
-    s.customerName = textOf(r.at(4));
-    s.customerSurname = textOf(r.at(5));
-    s.customerAddress = textOf(r.at(6));
-    s.date = dateOf(r.at(7));
-    s.state = textOf(r.at(8)).trimmed();
+    s.code = st.text(1).trimmed();
+    s.customerCode = st.text(3).trimmed();
+    s.customerName = st.text(4);
+    s.customerSurname = st.text(5);
+    s.customerAddress = st.text(6);
+    s.date = dateOfText(st.text(7));
+    s.state = st.text(8).trimmed();
     if (f == SalesFamily::DeliveryNotes) {
         s.kind = DocumentKind::Ddt;
-        s.number = numberOf(r.at(9));
+        s.number = numberOfText(st.text(9));
         return s;
     }
-    s.kind = documentKindOf(textOf(r.at(2))).value_or(DocumentKind::Fattura);
-    s.number = numberOf(r.at(s.kind == DocumentKind::Ricevuta ? 10 : 9));
-    s.totalText = textOf(r.at(11));
+    s.kind = documentKindOf(st.text(2)).value_or(DocumentKind::Fattura);
+    s.number = numberOfText(st.text(s.kind == DocumentKind::Ricevuta ? 10 : 9));
+    s.totalText = st.text(11);
     if (s.totalText.isEmpty())
-        s.totalText = textOf(r.at(13));   // deferred invoices of older archives kept it there
-    s.deliveryNoteCode = textOf(r.at(12)).trimmed();
+        s.totalText = st.text(13);   // deferred invoices of older archives kept it there
+    s.deliveryNoteCode = st.text(12).trimmed();
     return s;
 }
 
@@ -165,10 +167,15 @@ QString documentTypeText(DocumentKind kind)
 
 std::optional<DocumentKind> documentKindOf(const QString& tipoDoc)
 {
-    const QString t = tipoDoc.trimmed();
-    for (DocumentKind k : {DocumentKind::Fattura, DocumentKind::Ricevuta, DocumentKind::FatturaDifferita, DocumentKind::Ddt})
-        if (t.compare(documentTypeText(k), Qt::CaseInsensitive) == 0)
-            return k;
+    static const std::pair<QLatin1StringView, DocumentKind> kinds[] = {
+        {QLatin1StringView("Fattura"), DocumentKind::Fattura},
+        {QLatin1StringView("RF"), DocumentKind::Ricevuta},
+        {QLatin1StringView("Fat.Diff."), DocumentKind::FatturaDifferita},
+        {QLatin1StringView("Ddt"), DocumentKind::Ddt}};
+    const QStringView t = QStringView(tipoDoc).trimmed();
+    for (const auto& [text, kind] : kinds)
+        if (t.compare(text, Qt::CaseInsensitive) == 0)
+            return kind;
     return std::nullopt;
 }
 
@@ -300,6 +307,13 @@ SalesStoreUpgrade upgradeSalesStore(Database& db)
     if (!tx.commit())
         return fail(QStringLiteral("conferma"));
     return out;
+}
+
+SalesWrite checkSalesDocument(const SalesDocument& d, const Totals& totals)
+{
+    if (auto refused = refusal(d, totals))
+        return *refused;
+    return {};
 }
 
 // ---- the store ------------------------------------------------------------------------------
@@ -524,6 +538,8 @@ SalesWrite SalesStore::storeDeferred(const SalesDocument& d, const Totals& total
 SalesWrite SalesStore::rewrite(const QString& storedCode, const SalesDocument& d, const Totals& totals)
 {
     const QString what = saveAction(d.doc.kind);
+    if (d.doc.kind == DocumentKind::FatturaDifferita)
+        return result(SalesWrite::Status::Refused, QString::fromUtf8(kMsgDocumentoEmesso));
     if (auto refused = refusal(d, totals))
         return *refused;
     const SalesFamily family = familyOf(d.doc.kind);
@@ -600,56 +616,73 @@ SalesWrite SalesStore::remove(SalesFamily family, const QString& code, bool issu
     return w;
 }
 
+std::vector<SalesSummary> SalesStore::summaries(SalesFamily family, const QString& sql, const QVariantList& params,
+                                                std::vector<QStringList>* extra, int extraColumns)
+{
+    std::vector<SalesSummary> out;
+    Statement* st = m_db.cached(sql);
+    if (!st || !st->ok() || !st->bind(params))
+        return out;
+    const int first = family == SalesFamily::Invoices ? 14 : 10;
+    while (st->step()) {
+        out.push_back(summaryOf(family, *st));
+        if (extra) {
+            QStringList values;
+            for (int i = 0; i < extraColumns; ++i)
+                values << st->text(first + i);
+            extra->push_back(values);
+        }
+    }
+    st->reset();
+    return out;
+}
+
 std::optional<SalesSummary> SalesStore::summary(SalesFamily family, const QString& code)
 {
-    const SqlRows r = m_db.query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE TRIM(ID) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
-            .arg(QLatin1String(family == SalesFamily::Invoices ? kInvoiceColumns : kNoteColumns), tableOf(family)),
-        {salesCode(code)});
-    if (!r.ok || r.rows.empty())
+    auto found = summaries(family,
+                           QStringLiteral("SELECT %1 FROM %2 WHERE TRIM(ID) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
+                               .arg(QLatin1String(family == SalesFamily::Invoices ? kInvoiceColumns : kNoteColumns),
+                                    tableOf(family)),
+                           {salesCode(code)});
+    if (found.empty())
         return std::nullopt;
-    return summaryOf(family, r.rows.front());
+    return found.front();
 }
 
 std::vector<SalesSummary> SalesStore::invoiceList()
 {
-    std::vector<SalesSummary> out;
-    const SqlRows r = m_db.query(QStringLiteral("SELECT %1 FROM ID_FATTURA WHERE TRIM(COALESCE(TIPO_DOC, '')) <> ? "
-                                                "COLLATE NOCASE ORDER BY rowid")
-                                     .arg(QLatin1String(kInvoiceColumns)),
-                                 {documentTypeText(DocumentKind::FatturaDifferita)});
-    out.reserve(r.rows.size());
-    for (const QVariantList& row : r.rows)
-        out.push_back(summaryOf(SalesFamily::Invoices, row));
-    return out;
+    return summaries(SalesFamily::Invoices,
+                     QStringLiteral("SELECT %1 FROM ID_FATTURA WHERE TRIM(COALESCE(TIPO_DOC, '')) <> ? COLLATE NOCASE "
+                                    "ORDER BY rowid")
+                         .arg(QLatin1String(kInvoiceColumns)),
+                     {documentTypeText(DocumentKind::FatturaDifferita)});
 }
 
 std::vector<SalesSummary> SalesStore::deliveryNoteList()
 {
-    std::vector<SalesSummary> out;
-    const SqlRows r = m_db.query(QStringLiteral("SELECT %1 FROM ID_DDT ORDER BY rowid").arg(QLatin1String(kNoteColumns)));
-    out.reserve(r.rows.size());
-    for (const QVariantList& row : r.rows)
-        out.push_back(summaryOf(SalesFamily::DeliveryNotes, row));
-    return out;
+    return summaries(SalesFamily::DeliveryNotes,
+                     QStringLiteral("SELECT %1 FROM ID_DDT ORDER BY rowid").arg(QLatin1String(kNoteColumns)), {});
 }
 
 std::optional<SalesDocument> SalesStore::load(SalesFamily family, const QString& code)
 {
     const bool notes = family == SalesFamily::DeliveryNotes;
-    const SqlRows r = m_db.query(
-        notes ? QStringLiteral("SELECT rowid, ID, TIPO_DOC, ID_CLIENTE, nome_cli, cogn_cli, indirizzo, DATA_EMISSIONE, "
-                               "stato_doc, NUM_DDT, RAG_SOC, piva, cf, note, %1 FROM ID_DDT "
+    std::vector<QStringList> extra;
+    const auto found = summaries(
+        family,
+        notes ? QStringLiteral("SELECT %1, RAG_SOC, piva, cf, note, %2 FROM ID_DDT WHERE TRIM(ID) = ? COLLATE NOCASE "
+                               "ORDER BY rowid LIMIT 1")
+                    .arg(QLatin1String(kNoteColumns), QLatin1String(kTransportColumns))
+              : QStringLiteral("SELECT %1, RAG_SOC, piva, cf, note, TARIFFA, PAGAMENTO, (SELECT NUM_DDT FROM ID_DDT "
+                               "WHERE TRIM(ID_DDT.ID) = TRIM(ID_FATTURA.RIF_DDT) COLLATE NOCASE ORDER BY rowid LIMIT 1) "
+                               "FROM ID_FATTURA "
                                "WHERE TRIM(ID) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
-                    .arg(QLatin1String(kTransportColumns))
-              : QStringLiteral("SELECT rowid, ID, TIPO_DOC, ID_CLIENTE, nome_cli, cogn_cli, indirizzo, DATA_EMISSIONE, "
-                               "stato_doc, num_fat, num_rf, TOTALE_LIRE, RIF_DDT, TOTALE_EURO, RAG_SOC, piva, cf, note, "
-                               "TARIFFA, PAGAMENTO FROM ID_FATTURA WHERE TRIM(ID) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
-        {salesCode(code)});
-    if (!r.ok || r.rows.empty())
+                    .arg(QLatin1String(kInvoiceColumns)),
+        {salesCode(code)}, &extra, notes ? 16 : 7);
+    if (found.empty())
         return std::nullopt;
-    const QVariantList& h = r.rows.front();
-    const SalesSummary s = summaryOf(family, h);
+    const SalesSummary& s = found.front();
+    const QStringList& h = extra.front();
 
     SalesDocument d;
     d.doc.kind = s.kind;
@@ -663,29 +696,29 @@ std::optional<SalesDocument> SalesStore::load(SalesFamily family, const QString&
     d.state = s.state;
     d.number = s.number;
     d.deliveryNoteCode = s.deliveryNoteCode;
-    const int extra = notes ? 10 : 14;
-    d.companyName = textOf(h.at(extra));
-    d.vatNumber = textOf(h.at(extra + 1));
-    d.fiscalCode = textOf(h.at(extra + 2));
-    d.doc.notes = textOf(h.at(extra + 3));
+    d.companyName = h.at(0);
+    d.vatNumber = h.at(1);
+    d.fiscalCode = h.at(2);
+    d.doc.notes = h.at(3);
     if (notes) {
         TransportData& t = d.transport;
-        int i = extra + 4;
-        t.means = textOf(h.at(i++));
-        t.reason = textOf(h.at(i++));
-        t.port = textOf(h.at(i++));
-        t.goodsLook = textOf(h.at(i++));
-        t.carrier = textOf(h.at(i++));
-        t.carrierAddress = textOf(h.at(i++));
-        t.carrierTown = textOf(h.at(i++));
-        t.startDate = dateOf(h.at(i++));
-        t.startTime = textOf(h.at(i++));
-        t.packages = textOf(h.at(i++));
-        t.weight = textOf(h.at(i++));
-        t.destination = textOf(h.at(i++));
+        int i = 4;
+        t.means = h.at(i++);
+        t.reason = h.at(i++);
+        t.port = h.at(i++);
+        t.goodsLook = h.at(i++);
+        t.carrier = h.at(i++);
+        t.carrierAddress = h.at(i++);
+        t.carrierTown = h.at(i++);
+        t.startDate = dateOfText(h.at(i++));
+        t.startTime = h.at(i++);
+        t.packages = h.at(i++);
+        t.weight = h.at(i++);
+        t.destination = h.at(i++);
     } else {
-        d.doc.hourlyRate = textOf(h.at(extra + 4));
-        d.payment = textOf(h.at(extra + 5));
+        d.doc.hourlyRate = h.at(4);
+        d.payment = h.at(5);
+        d.deliveryNoteNumber = numberOfText(h.at(6));
     }
 
     // The rows of an older archive have no sequence: they come in table order.
@@ -713,17 +746,13 @@ std::optional<SalesDocument> SalesStore::load(SalesFamily family, const QString&
 
 std::vector<SalesSummary> SalesStore::invoicesOfDeliveryNote(const QString& deliveryNoteCode)
 {
-    std::vector<SalesSummary> out;
     const QString code = salesCode(deliveryNoteCode);
     if (code.isEmpty())
-        return out;
-    const SqlRows r = m_db.query(QStringLiteral("SELECT %1 FROM ID_FATTURA WHERE TRIM(RIF_DDT) = ? COLLATE NOCASE "
-                                                "ORDER BY rowid")
-                                     .arg(QLatin1String(kInvoiceColumns)),
-                                 {code});
-    for (const QVariantList& row : r.rows)
-        out.push_back(summaryOf(SalesFamily::Invoices, row));
-    return out;
+        return {};
+    return summaries(SalesFamily::Invoices,
+                     QStringLiteral("SELECT %1 FROM ID_FATTURA WHERE TRIM(RIF_DDT) = ? COLLATE NOCASE ORDER BY rowid")
+                         .arg(QLatin1String(kInvoiceColumns)),
+                     {code});
 }
 
 std::optional<Question> SalesStore::alreadyInvoicedQuestion(const QString& deliveryNoteCode)

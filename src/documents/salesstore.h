@@ -77,6 +77,7 @@ struct SalesDocument {
     QString payment;            // PAGAMENTO (set when issued)
     TransportData transport;    // delivery notes only
     QString deliveryNoteCode;   // deferred invoices: the delivery note they were made from
+    qint64 deliveryNoteNumber = 0; // and its number (read from the note; not stored twice)
 
     bool issued() const { return isIssuedState(state); }
     bool operator==(const SalesDocument&) const = default;
@@ -127,6 +128,13 @@ struct SalesWrite {
 
     bool ok() const { return status == Status::Done; }
 };
+
+// The checks a document passes before it is stored (and before a deferred invoice is printed,
+// since it is stored only once printed): Done, or Refused with the message and the row at fault.
+// An invoice or deferred invoice needs a customer (a tax receipt may be anonymous); every row of
+// a priced document needs a rate that is one of the four slots, so that the VAT summary on paper
+// adds up to the total; the totals must be within what the program stores.
+SalesWrite checkSalesDocument(const SalesDocument& d, const Totals& totals);
 
 // Brings an archive's sales tables to what the store needs; run at every start, after the
 // archive upgrade and beside upgradeQuoteStore, in one transaction (it changes nothing on an
@@ -189,6 +197,10 @@ private:
         QString code;           // trimmed, as stored
     };
     std::optional<Head> findHead(SalesFamily family, const QString& code);
+    // The summaries of the rows a statement over the list columns returns; `extra` receives the
+    // texts of the `extraColumns` columns that follow them.
+    std::vector<SalesSummary> summaries(SalesFamily family, const QString& sql, const QVariantList& params,
+                                        std::vector<QStringList>* extra = nullptr, int extraColumns = 0);
     bool writeRows(const QString& code, const SalesDocument& d, const Totals& totals, QString* error);
     // How the rows of a head are told apart from the rows of another head with the same code
     // left by an older archive: Mine (all rows of the code), Spelling (only the rows written

@@ -19,6 +19,7 @@ DocumentSnapshot makeSnapshot(const SalesDocument& d, const CustomerBlock& custo
     s.hourlyRate = d.doc.hourlyRate;
     s.transport = d.transport;
     s.deliveryNoteCode = d.deliveryNoteCode;
+    s.deliveryNoteNumber = d.deliveryNoteNumber;
 
     if (d.doc.kind == DocumentKind::Ddt) {
         s.rows.reserve(d.doc.rows.size());
