@@ -15,6 +15,7 @@
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -112,6 +113,7 @@ private slots:
     void fromQuoteStoreReopenRewriteDelete();
     void cancelledCodeAndPrintEnablement();
     void visitFromJobsAndStock();
+    void deliveryNote();
 };
 
 void TestFatture::fromQuoteStoreReopenRewriteDelete()
@@ -257,6 +259,57 @@ void TestFatture::visitFromJobsAndStock()
     editCell(w, 1, RowColumn::Qt, QStringLiteral("5"));
     QVERIFY(f.messages().shown.last().text.startsWith(QStringLiteral("Attenzione: l'articolo Display si trova attualmente disponibile in Qt. 3")));
     QCOMPARE(gridRow(w, 1).at(0), QStringLiteral("3"));
+    delete w;
+}
+
+void TestFatture::deliveryNote()
+{
+    Fixture f;
+    seed(f);
+    QVERIFY(f.db().exec(QStringLiteral(
+        "INSERT INTO LAVORAZIONI_EURO (CODICE, OPERAZIONE, COSTO) VALUES ('OP1', 'Pulizia interna', '15,00')")));
+    auto* w = static_cast<Fatture*>(open(QStringLiteral("ddt"), QSize(1250, 850)).data());
+    QCOMPARE(w->windowTitle(), QStringLiteral("DdT"));
+    QVERIFY(click(w, "NF"));
+    doubleClickLine(w, "ListACLI", 0);
+    QVERIFY(click(w, "nw"));
+    QVERIFY(child<RowGrid>(w, "FISCALE")->isColumnHidden(int(RowColumn::Unitario)));
+    QVERIFY(!child<QWidget>(w, "tv")->isVisible());
+
+    // An operation is added by a single click; a quantity of 3 is written 03.
+    auto* ops = child<QTableView>(w, "DBGridlav");
+    emit ops->clicked(ops->model()->index(0, 0));
+    settle();
+    QCOMPARE(gridRow(w, 0).mid(0, 3), (QStringList{"01", "OP1", "Pulizia interna"}));
+    editCell(w, 0, RowColumn::Qt, QStringLiteral("3"));
+    QCOMPARE(gridRow(w, 0).at(0), QStringLiteral("03"));
+    type(w, "VETTORE", QStringLiteral("Corriere Rapido"));
+    type(w, "COLLI", QStringLiteral("2"));
+    child<QDateEdit>(w, "DATA_EMISSIONE")->setDate(QDate(2026, 11, 30));
+    f.messages().answerInput(QStringLiteral("D1"));
+    QVERIFY(click(w, "sav"));
+    QCOMPARE(f.messages().shown.last().text, QStringLiteral("Codice DdT"));
+    QVERIFY(enabled(w, "STP"));
+
+    // Reopened: its own date, transport data and rows.
+    QVERIFY(click(w, "DDIETRO"));
+    QVERIFY(click(w, "af"));
+    doubleClickLine(w, "ListAFATT", 0);
+    QCOMPARE(child<QDateEdit>(w, "DATA_EMISSIONE")->date(), QDate(2026, 11, 30));
+    QCOMPARE(text(w, "VETTORE"), QStringLiteral("Corriere Rapido"));
+    QCOMPARE(gridRow(w, 0).at(0), QStringLiteral("03"));
+    const auto stored = SalesStore(f.db()).load(SalesFamily::DeliveryNotes, QStringLiteral("D1"));
+    QVERIFY(stored);
+    QCOMPARE(stored->transport.packages, QStringLiteral("2"));
+
+    // "Nuovo" answered No keeps the rows shown, stored as a new note under a new code.
+    f.messages().answer(MsgAnswer::No);
+    QVERIFY(click(w, "nw"));
+    QCOMPARE(gridRow(w, 0).at(2), QStringLiteral("Pulizia interna"));
+    f.messages().answerInput(QStringLiteral("D2"));
+    QVERIFY(click(w, "sav"));
+    QCOMPARE(SalesStore(f.db()).deliveryNoteList().size(), size_t(2));
+    QCOMPARE(SalesStore(f.db()).load(SalesFamily::DeliveryNotes, QStringLiteral("D2"))->doc.rows.size(), size_t(1));
     delete w;
 }
 
