@@ -306,6 +306,8 @@ void DocumentWindow::scegliAliquota(int slot)
     if (m_rateCellMark && current >= 0 && current < m_draft.rowCount())
         row = current;
     m_draft.chooseSlot(slot, row);
+    if (row)
+        aliquotaRigaScelta(*row);
     mostraDocumento();
     if (row)
         rowsChanged();

@@ -106,6 +106,9 @@ protected:
     virtual QString testoCella(int /*row*/, RowColumn /*column*/, const QString& text) { return text; }
     // The quantity as the grid shows it (a delivery note writes "03").
     virtual QString testoQuantita(const DocumentRow& row) const { return row.quantityText(); }
+    // A click on a rate has just written it into a row (the deferred invoice prices every row
+    // from the list again).
+    virtual void aliquotaRigaScelta(int /*row*/) {}
     // Rows may be added and deleted (the invoice forbids it for a document only shown).
     virtual bool righeModificabili() const { return true; }
     // After every change of the rows ("Salva" becomes possible).

@@ -2,6 +2,7 @@
 
 #include "ui_fatture.h"
 
+#include "documents/deferred.h"
 #include "documents/stockcheck.h"
 #include "documents/ui/documentprint.h"
 #include "documents/ui/rowgrid.h"
@@ -78,9 +79,11 @@ Fatture::Fatture(Variante variante, QWidget* parent)
     , m_variante(variante)
 {
     ui->setupUi(this);
-    setObjectName(ddt() ? QStringLiteral("ddt") : QStringLiteral("fatture"));
-    setWindowTitle(ddt() ? QStringLiteral("DdT") : QStringLiteral("Fatture"));
-    ui->titolo->setText(ddt() ? QStringLiteral("Composizione DdT") : QStringLiteral("Composizione fatture"));
+    setObjectName(differita() ? QStringLiteral("differite") : ddt() ? QStringLiteral("ddt") : QStringLiteral("fatture"));
+    setWindowTitle(differita() ? QStringLiteral("Fatt.Differite") : ddt() ? QStringLiteral("DdT") : QStringLiteral("Fatture"));
+    ui->titolo->setText(differita() ? QStringLiteral("Fattura differita")
+                        : ddt()     ? QStringLiteral("Composizione DdT")
+                                    : QStringLiteral("Composizione fatture"));
     state().FORM_CORRENTE = this;
 
     DocumentParts p;
@@ -112,6 +115,21 @@ Fatture::Fatture(Variante variante, QWidget* parent)
                                                          ui->Option2, ui->duplo})
             x->setVisible(false);
         ui->ncli->setText(QStringLiteral("N. Cliente"));
+        ui->la_valuta->setText(QStringLiteral("Euro"));
+        ui->DATA_INI_TR->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+        ui->DATA_INI_TR->setDate(QDate::currentDate());
+    } else if (differita()) {
+        // The rows come from the delivery note: no catalogues, no row commands, no store.
+        m_tipo = DocumentKind::FatturaDifferita;
+        m_tipoScelto = true;
+        for (QWidget* x : std::initializer_list<QWidget*>{
+                 ui->NF, ui->fp, ui->lblArticoli, ui->TR_ARTICOLI, ui->Grid_articoli, ui->l1, ui->l2, ui->l3, ui->l4,
+                 ui->l5, ui->lblOperazioni, ui->DBGridlav, ui->aggiungi, ui->menoriga, ui->manopera, ui->lblTarif,
+                 ui->tarif_ora, ui->TIPO_DOC, ui->Option1, ui->Option2, ui->ncli, ui->clientx})
+            x->setVisible(false);
+        ui->af->setText(QStringLiteral("Componi da DdT"));
+        ui->lblStato->setText(QStringLiteral("Il Ddt è:"));
+        ui->lblDataIni->setText(QStringLiteral("Data documento"));
         ui->la_valuta->setText(QStringLiteral("Euro"));
         ui->DATA_INI_TR->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
         ui->DATA_INI_TR->setDate(QDate::currentDate());
@@ -216,7 +234,7 @@ void Fatture::mostraElenco(Elenco e)
     else if (e == Elenco::Preventivi)
         ui->ELENCO->setText(QStringLiteral("Elenco Preventivi"));
     else if (e == Elenco::Documenti)
-        ui->ELENCO->setText(ddt() ? QStringLiteral("Elenco Documenti ddt") : QStringLiteral("Elenco Documenti fatt/ddt"));
+        ui->ELENCO->setText(trasporto() ? QStringLiteral("Elenco Documenti ddt") : QStringLiteral("Elenco Documenti fatt/ddt"));
 }
 
 void Fatture::mostraDocumento(bool visible)
@@ -226,7 +244,11 @@ void Fatture::mostraDocumento(bool visible)
     ui->tv->setVisible(visible && !ddt());
     for (QPushButton* b : {ui->nw, ui->sav, ui->agg, ui->anl, ui->STP, ui->numdoc})
         b->setVisible(visible);
-    ui->duplo->setVisible(visible && !ddt());
+    ui->duplo->setVisible(visible && m_variante == Variante::Fattura);
+    if (differita()) {
+        for (QPushButton* b : {ui->nw, ui->sav, ui->anl})
+            b->hide();
+    }
     for (QPushButton* b : {ui->NF, ui->af, ui->fp})
         b->setEnabled(!visible);
     if (visible)
@@ -424,7 +446,7 @@ void Fatture::apriDocumento()
         return;
     svuotaRighe();
     m_sceltoDaElenco.clear();
-    m_documenti = ddt() ? SalesStore(*db).deliveryNoteList() : SalesStore(*db).invoiceList();
+    m_documenti = trasporto() ? SalesStore(*db).deliveryNoteList() : SalesStore(*db).invoiceList();
     fillList(ui->ListAFATT, m_documenti, [](const SalesSummary& s) { return salesListLine(s); });
     mostraElenco(Elenco::Documenti);
     ui->ListAFATT->setFocus();
@@ -447,6 +469,11 @@ void Fatture::documentoAperto(int line)
     Database* db = archive();
     if (!db || m_sceltoDaElenco.isEmpty())
         return;
+    if (differita()) {
+        // A delivery note already invoiced is invoiced again only when the user says so.
+        if (const auto q = SalesStore(*db).alreadyInvoicedQuestion(m_sceltoDaElenco); q && msg().ask(*q) != MsgAnswer::Yes)
+            return;
+    }
     const std::optional<SalesDocument> d = SalesStore(*db).load(famiglia(), m_sceltoDaElenco);
     if (!d) {
         msg().error(QString::fromUtf8(kMsgDocumentoNonTrovato));
@@ -458,7 +485,7 @@ void Fatture::documentoAperto(int line)
     m_daPreventivo = false;
     state().ID_DOCUMENTO = m_codice;
     state().NUMERO_DOCUMENTO = d->number ? QString::number(d->number) : QString();
-    if (!ddt()) {
+    if (m_variante == Variante::Fattura) {
         m_tipo = d->doc.kind == DocumentKind::Ricevuta ? DocumentKind::Ricevuta : DocumentKind::Fattura;
         m_tipoScelto = true;
         ui->Option1->setChecked(m_tipo == DocumentKind::Fattura);
@@ -492,10 +519,48 @@ void Fatture::documentoAperto(int line)
         ui->DATA_EMISSIONE->setDate(d->doc.date);
     ui->note->setPlainText(d->doc.notes);
     ui->tarif_ora->setText(d->doc.hourlyRate);
+    if (differita()) {
+        apriDifferita(*d);
+        return;
+    }
     draft().load(d->doc);
     mostraDocumento(true);
     DocumentWindow::mostraDocumento();
     statoMostrato();
+}
+
+void Fatture::apriDifferita(const SalesDocument& note)
+{
+    draft().load(deferredFromDeliveryNote(note).doc);
+    prezziDaListino(true);
+    mostraDocumento(true);
+    statoModifica(false);
+    // The note's own state: an issued note is printed after "Mod./Completa".
+    m_modoAggiorna = false;
+    ui->stato_doc->setText(m_stato);
+    ui->agg->setEnabled(true);
+    ui->STP->setEnabled(!isIssuedState(m_stato));
+    ui->cnote->setEnabled(true);
+}
+
+void Fatture::prezziDaListino(bool firstPricing)
+{
+    Database* db = archive();
+    if (!db)
+        return;
+    const std::vector<DocumentRow>& rows = draft().rows();
+    const DeferredPricing p =
+        priceFromList(rows, listPrices(*db, rows), firstPricing ? draft().slotRates()[0] : std::optional<Decimal>());
+    Document d = draft().document();
+    d.rows = p.rows;
+    draft().load(d);
+    DocumentWindow::mostraDocumento();
+}
+
+void Fatture::aliquotaRigaScelta(int)
+{
+    if (differita())
+        prezziDaListino(false);
 }
 
 void Fatture::elimina()
@@ -604,6 +669,11 @@ void Fatture::nuovo()
 
 void Fatture::modifica()
 {
+    if (differita()) {
+        statoModifica(true);
+        ui->STP->setEnabled(true);
+        return;
+    }
     // A document copied from a quote is stored as a new one.
     m_modoAggiorna = !m_daPreventivo && !m_codice.isEmpty();
     m_daPreventivo = false;
@@ -643,7 +713,11 @@ SalesDocument Fatture::documentoMostrato() const
     d.fiscalCode = ui->cf->text().trimmed();
     d.vatNumber = ui->piva->text().trimmed();
     d.state = m_stato.isEmpty() ? QString::fromUtf8(kStatoNonEmesso) : m_stato;
-    if (ddt()) {
+    if (differita()) {
+        d.doc.name.clear();
+        d.deliveryNoteCode = m_codice;
+    }
+    if (trasporto()) {
         TransportData& t = d.transport;
         t.means = ui->TRASPORTO_MEZZO->text().trimmed();
         t.reason = ui->CAUSALE_TR->text().trimmed();
@@ -744,8 +818,10 @@ void Fatture::stampa()
     }
     if (m_codice.isEmpty())
         return;
-    state().RICHIESTA_STAMPA = RichiestaStampa{
-        ddt() ? RichiestaStampa::Documento::Ddt : RichiestaStampa::Documento::Fattura, m_codice};
+    state().RICHIESTA_STAMPA = RichiestaStampa{differita() ? RichiestaStampa::Documento::Differita
+                                               : ddt()     ? RichiestaStampa::Documento::Ddt
+                                                           : RichiestaStampa::Documento::Fattura,
+                                               m_codice};
     stampaDocumento(this);
 }
 
@@ -759,8 +835,10 @@ void Fatture::duplicato()
 
 void Fatture::indietro()
 {
-    if (draft().hasTotals() && draft().totals().ok() && draft().totals().total > Decimal(0) && inModifica()
-        && !msg().askDestructive(QStringLiteral("Il documento andrà perso, continuo?")))
+    const bool perso = differita() ? draft().rowCount() > 0
+                                   : draft().hasTotals() && draft().totals().ok() && draft().totals().total > Decimal(0)
+                                         && inModifica();
+    if (perso && !msg().askDestructive(QStringLiteral("Il documento andrà perso, continuo?")))
         return;
     // The window starts afresh.
     dimenticaDocumento();
@@ -790,12 +868,13 @@ void Fatture::note()
 
 SalesFamily Fatture::famiglia() const
 {
-    return ddt() ? SalesFamily::DeliveryNotes : SalesFamily::Invoices;
+    // The deferred-invoice window lists, opens and deletes delivery notes.
+    return trasporto() ? SalesFamily::DeliveryNotes : SalesFamily::Invoices;
 }
 
 QString Fatture::testoQuantita(const DocumentRow& row) const
 {
-    return ddt() ? deliveryQuantityText(row.quantity) : row.quantityText();
+    return trasporto() ? deliveryQuantityText(row.quantity) : row.quantityText();
 }
 
 std::optional<Decimal> Fatture::aliquotaNuovaRiga(const DocumentRow& row) const
@@ -831,7 +910,7 @@ QString Fatture::testoCella(int row, RowColumn column, const QString& text)
 
 void Fatture::rowsChanged()
 {
-    if (!inModifica())
+    if (!inModifica() || differita())
         return;
     ui->sav->setEnabled(draft().totals().ok());
     // What is on screen is no longer what is stored.
@@ -867,7 +946,9 @@ void Fatture::onActivated()
     CARICA_COLONNE(this);
     if (ddt())
         state().TIPO_DOCUMENTO = QStringLiteral("T");
-    if (!ddt()) {
+    else if (differita())
+        state().TIPO_DOCUMENTO = QStringLiteral("D");
+    if (m_variante == Variante::Fattura) {
         if (auto job = take(state().FATTURA_DA_LAVORAZIONE)) {
             componiDaLavorazione(*job);
             return;

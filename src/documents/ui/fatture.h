@@ -1,7 +1,9 @@
 #pragma once
-// The invoice window (fatture, "Fatture") and the delivery-note window (ddt, "DdT"): one class,
-// one form; the delivery note hides the prices, the totals and the type, and shows the transport
-// data. Invoices and tax receipts are composed for a customer chosen from the list, from a stored
+// The invoice window (fatture, "Fatture"), the delivery-note window (ddt, "DdT") and the
+// deferred-invoice window (differite, "Fatt.Differite"): one class, one form; the delivery note
+// hides the prices, the totals and the type, and shows the transport data; the deferred invoice
+// opens a stored delivery note, prices its rows from the list and hands it to the print (it is
+// stored only when printed). Invoices and tax receipts are composed for a customer chosen from the list, from a stored
 // quote, from a closed job or from a maintenance visit; delivery notes from a customer or a
 // quote. Both are stored as drafts ("Non emesso") under a code, reopened from the document list,
 // rewritten, deleted, and handed to the print. Composition is the document window's, in its
@@ -29,7 +31,7 @@ class Fatture : public DocumentWindow {
     Q_OBJECT
 public:
     enum class Elenco { Nessuno, Clienti, Preventivi, Documenti };
-    enum class Variante { Fattura, Ddt };
+    enum class Variante { Fattura, Ddt, Differita };
 
     explicit Fatture(Variante variante = Variante::Fattura, QWidget* parent = nullptr);
     Variante variante() const { return m_variante; }
@@ -77,7 +79,8 @@ protected:
     bool cellaPrendeAliquotaScelta() const override { return true; }
     void articoloAggiunto(int row) override;
     QString testoCella(int row, RowColumn column, const QString& text) override;
-    bool righeModificabili() const override { return m_righeModificabili; }
+    bool righeModificabili() const override { return m_righeModificabili && !differita(); }
+    void aliquotaRigaScelta(int row) override;
     QString testoQuantita(const DocumentRow& row) const override;
 
 private:
@@ -93,6 +96,11 @@ private:
 
     SalesFamily famiglia() const;
     bool ddt() const { return m_variante == Variante::Ddt; }
+    bool differita() const { return m_variante == Variante::Differita; }
+    // Delivery notes and deferred invoices show the transport data and write "03".
+    bool trasporto() const { return m_variante != Variante::Fattura; }
+    void apriDifferita(const SalesDocument& note);
+    void prezziDaListino(bool firstPricing);
 
     std::unique_ptr<Ui::Fatture> ui;
     Variante m_variante;

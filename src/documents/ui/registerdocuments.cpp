@@ -4,12 +4,14 @@
 
 namespace qv {
 
-// The document windows: the quote ("Preventivi") the invoice ("Fatture") and the delivery note ("DdT").
+// The document windows: the quote ("Preventivi") the invoice ("Fatture"), the delivery note ("DdT")
+// and the deferred invoice ("Fatt.Differite").
 void registerDocumentWindows()
 {
     registerWindow(QStringLiteral("PREVENTIVI"), [] { return new Preventivi; });
     registerWindow(QStringLiteral("fatture"), [] { return new Fatture(Fatture::Variante::Fattura); });
     registerWindow(QStringLiteral("ddt"), [] { return new Fatture(Fatture::Variante::Ddt); });
+    registerWindow(QStringLiteral("differite"), [] { return new Fatture(Fatture::Variante::Differita); });
 }
 
 } // namespace qv

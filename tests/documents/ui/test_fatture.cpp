@@ -114,6 +114,7 @@ private slots:
     void cancelledCodeAndPrintEnablement();
     void visitFromJobsAndStock();
     void deliveryNote();
+    void deferredInvoice();
 };
 
 void TestFatture::fromQuoteStoreReopenRewriteDelete()
@@ -310,6 +311,55 @@ void TestFatture::deliveryNote()
     QVERIFY(click(w, "sav"));
     QCOMPARE(SalesStore(f.db()).deliveryNoteList().size(), size_t(2));
     QCOMPARE(SalesStore(f.db()).load(SalesFamily::DeliveryNotes, QStringLiteral("D2"))->doc.rows.size(), size_t(1));
+    delete w;
+}
+
+void TestFatture::deferredInvoice()
+{
+    Fixture f;
+    seed(f);
+    QVERIFY(f.db().exec(QStringLiteral(
+        "INSERT INTO ARTICOLI_EURO (CODICE, DESCR_ESTESA, ALIQUOTA_IVA, IMPONIBILE) VALUES ('ART2', 'Cavo', '10', '20,00')")));
+    QVERIFY(f.db().exec(QStringLiteral("UPDATE ARTICOLI_EURO SET IMPONIBILE = '10,00' WHERE CODICE = 'ART1'")));
+    SalesDocument note;
+    note.doc.kind = DocumentKind::Ddt;
+    note.doc.name = QStringLiteral("D7");
+    note.doc.customerCode = QStringLiteral("C001");
+    note.doc.date = QDate(2026, 11, 30);
+    for (const auto& [q, code] : {std::pair{1, "ART1"}, std::pair{3, "ART2"}}) {
+        DocumentRow r;
+        r.quantity = Decimal(q);
+        r.code = QString::fromLatin1(code);
+        r.description = QString::fromLatin1(code);
+        note.doc.rows.push_back(r);
+    }
+    QVERIFY(SalesStore(f.db()).storeNew(note).ok());
+
+    auto* w = static_cast<Fatture*>(open(QStringLiteral("differite"), QSize(1250, 850)).data());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Fatt.Differite"));
+    QVERIFY(click(w, "af"));
+    QCOMPARE(label(w, "ELENCO"), QStringLiteral("Elenco Documenti ddt"));
+    doubleClickLine(w, "ListAFATT", 0);
+    // Priced from the list at the first rate: 10,00 and 60,00, 70,00 + 15,40 = 85,40.
+    QCOMPARE(gridRow(w, 0).mid(0, 8), (QStringList{"01", "ART1", "ART1", "10,00", "10,00", "2,20", "12,20", "22"}));
+    QCOMPARE(gridRow(w, 1).mid(3, 2), (QStringList{"20,00", "60,00"}));
+    QCOMPARE(label(w, "totalimpo"), QStringLiteral("70,00"));
+    QCOMPARE(label(w, "impostatotale"), QStringLiteral("15,40"));
+    QCOMPARE(label(w, "t_documento"), QStringLiteral("85,40"));
+    QCOMPARE(child<QDateEdit>(w, "DATA_EMISSIONE")->date(), QDate(2026, 11, 30));
+    QVERIFY(enabled(w, "STP"));
+
+    // A typed price is followed; a rate chosen for a row prices every row from the list again.
+    QVERIFY(click(w, "agg"));
+    editCell(w, 1, RowColumn::Unitario, QStringLiteral("25"));
+    QCOMPARE(label(w, "totalimpo"), QStringLiteral("85,00"));
+    QVERIFY(!child<RowGrid>(w, "FISCALE")->editCell(0, int(RowColumn::IvaPerc)));
+    child<ClickLabel>(w, "iv2")->click();
+    QCOMPARE(gridRow(w, 0).at(7), QStringLiteral("10"));
+    QCOMPARE(gridRow(w, 1).at(3), QStringLiteral("20,00"));
+    const DocumentSnapshot s = w->istantanea();
+    QCOMPARE(s.kind, DocumentKind::FatturaDifferita);
+    QCOMPARE(s.deliveryNoteCode, QStringLiteral("D7"));
     delete w;
 }
 
