@@ -37,6 +37,8 @@ QString dateText(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+const char* const kRigaRicevutaAnonima = "(nessun cliente: ricevuta fiscale anonima)";
+
 const char* const kCloseQuestion =
     "Si tenta di chiudere una finestra nella quale risulta attiva un'operazione sui dati: Continuo?";
 
@@ -356,16 +358,30 @@ void Fatture::nuovaComposizione()
     fillList(ui->ListACLI, m_clienti, [](const customers::PickedCustomer& c) {
         return quoteCustomerLine(c.codice, c.cognome, c.nome, c.indirizzo);
     });
+    if (m_variante == Variante::Fattura) {
+        // A tax receipt may be made out to nobody: the first line composes one.
+        auto* anonymous = new QListWidgetItem(QString::fromUtf8(kRigaRicevutaAnonima));
+        anonymous->setData(kRoleIndex, -1);
+        ui->ListACLI->insertItem(0, anonymous);
+    }
     mostraElenco(Elenco::Clienti);
     ui->ListACLI->setFocus();
 }
 
 void Fatture::clienteScelto(int line)
 {
+    QListWidgetItem* item = ui->ListACLI->item(line);
+    const bool anonymous = item && item->data(kRoleIndex).toInt() == -1;
     const customers::PickedCustomer* c = recordOf(ui->ListACLI, line, m_clienti);
-    if (!c)
+    if (!c && !anonymous)
         return;
-    const customers::PickedCustomer chosen = *c;
+    const customers::PickedCustomer chosen = c ? *c : customers::PickedCustomer{};
+    if (anonymous) {
+        m_tipo = DocumentKind::Ricevuta;
+        m_tipoScelto = true;
+        ui->Option2->setChecked(true);
+        ui->TIPO_DOC->setText(documentTypeText(m_tipo));
+    }
     dimenticaDocumento();
     m_daPreventivo = false;
     mostraCliente(chosen);

@@ -196,7 +196,8 @@ void TestFatture::cancelledCodeAndPrintEnablement()
     seed(f);
     Fatture* w = openInvoices();
     QVERIFY(click(w, "NF"));
-    doubleClickLine(w, "ListACLI", 0);
+    doubleClickLine(w, "ListACLI", 1);
+    QCOMPARE(label(w, "cli_cognome"), QStringLiteral("D'Amico"));
     QVERIFY(enabled(w, "nw") && !enabled(w, "STP"));
     f.messages().answer(MsgAnswer::Ok);   // "Selezionare il tipo Documento: Fatt. R.F."
     QVERIFY(click(w, "nw"));
@@ -261,6 +262,21 @@ void TestFatture::visitFromJobsAndStock()
     QVERIFY(f.messages().shown.last().text.startsWith(QStringLiteral("Attenzione: l'articolo Display si trova attualmente disponibile in Qt. 3")));
     QCOMPARE(gridRow(w, 1).at(0), QStringLiteral("3"));
     delete w;
+
+    // A tax receipt for nobody, from the first line of the customer list.
+    Fatture* r = openInvoices();
+    QVERIFY(click(r, "NF"));
+    doubleClickLine(r, "ListACLI", 0);
+    QCOMPARE(label(r, "TIPO_DOC"), QStringLiteral("RF"));
+    QVERIFY(click(r, "nw"));
+    QVERIFY(click(r, "aggiungi"));
+    f.messages().answerInput(QStringLiteral("RF1"));
+    QVERIFY(click(r, "sav"));
+    const auto receipt = SalesStore(f.db()).load(SalesFamily::Invoices, QStringLiteral("RF1"));
+    QVERIFY(receipt);
+    QCOMPARE(receipt->doc.kind, DocumentKind::Ricevuta);
+    QCOMPARE(receipt->doc.customerCode, QString());
+    delete r;
 }
 
 void TestFatture::deliveryNote()
