@@ -14,14 +14,18 @@
 
 #include "documents/salesstore.h"
 #include "documents/totals.h"
+#include "documents/ui/fatture.h"
+#include "frame/programstate.h"
 #include "frame/schema/archive.h"
 #include "platform/database.h"
 #include "platform/datafolder.h"
 #include "support/statementtrace.h"
 #include "support/timing.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -141,7 +145,10 @@ qint64 fill(Database& db, int invoices, int notes)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The invoice window is timed too: without a display it draws offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const Options opt(QCoreApplication::arguments());
     if (!opt.unknown({"--invoices", "--notes", "--rows", "--runs", "--work"}).isEmpty()) {
         std::fprintf(stderr, "uso: bench_sales [--invoices 20000] [--notes 8000] [--rows 200] [--runs 20] [--work FILE]\n");
@@ -268,6 +275,44 @@ int main(int argc, char** argv)
                                        }});
     printFigure(QStringLiteral("rewrite with its commit (synchronous=FULL), %1 rows").arg(rows), committed[0]);
     verdict(QStringLiteral("rewrite with commit"), committed[0], 100, nullptr);
+
+    // ---- the invoice window: "Apri documento", then the double-click on the 200-row invoice
+    {
+        state().DB_PRINCIPALE = &db;
+        Fatture window;
+        window.resize(1250, 850);
+        window.show();
+        QCoreApplication::processEvents();
+        auto* list = window.findChild<QListWidget*>(QStringLiteral("ListAFATT"));
+        const auto listedInWindow = interleaved(runs, {[&] {
+                                                    Stopwatch w;
+                                                    window.apriDocumento();
+                                                    QCoreApplication::processEvents();
+                                                    return w.ms();
+                                                }});
+        int line = -1;
+        for (int i = 0; i < list->count() && line < 0; ++i)
+            if (list->item(i)->text().startsWith(doc.doc.name))
+                line = i;
+        if (line < 0)
+            die(QStringLiteral("invoice not listed"));
+        printFigure(QStringLiteral("invoice window: \"Apri documento\" lists %1 documents").arg(list->count()),
+                    listedInWindow[0]);
+        verdict(QStringLiteral("document list in the window"), listedInWindow[0], 100, nullptr);
+        const auto shown = interleaved(runs, {[&] {
+                                           window.apriDocumento();
+                                           Stopwatch w;
+                                           window.documentoAperto(line);
+                                           QCoreApplication::processEvents();
+                                           const double ms = w.ms();
+                                           sink += window.draft().rowCount();
+                                           window.indietro();
+                                           return ms;
+                                       }});
+        printFigure(QStringLiteral("invoice window: a double-click opens the %1-row invoice").arg(rows), shown[0]);
+        verdict(QStringLiteral("open a %1-row invoice in the window").arg(rows), shown[0], 100, nullptr);
+        state().DB_PRINCIPALE = nullptr;
+    }
 
     std::printf("\n");
     for (const QString& v : verdicts)
