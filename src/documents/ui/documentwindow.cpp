@@ -2,7 +2,9 @@
 
 #include "documents/ui/rowgrid.h"
 #include "documents/ui/totalspanel.h"
+#include "frame/editing/operation.h"
 #include "frame/programstate.h"
+#include "frame/ui/columnlayout_ui.h"
 #include "platform/database.h"
 #include "platform/messages.h"
 #include "platform/numberformats.h"
@@ -143,6 +145,33 @@ void DocumentWindow::mostraDocumento()
     }
     aggiornaSuggerimentiListini();
     totalsShown();
+}
+
+bool DocumentWindow::chiusuraConfermata()
+{
+    SALVA_COLONNE(this);
+    if (!operazioneInCorso(this))
+        return true;
+    if (!msg().askDestructive(QStringLiteral(
+            "Si tenta di chiudere una finestra nella quale risulta attiva un'operazione sui dati: Continuo?"))) {
+        state().SALTA_CLIC = true;
+        return false;
+    }
+    terminaOperazione(this);
+    return true;
+}
+
+void DocumentWindow::alternaNote(QWidget* panel, QAbstractButton* button, QWidget* box)
+{
+    if (panel->isVisible()) {
+        panel->hide();
+        button->setText(QStringLiteral("Note"));
+        return;
+    }
+    panel->show();
+    panel->raise();
+    button->setText(QStringLiteral("Chiudi"));
+    box->setFocus();
 }
 
 QString DocumentWindow::totaleMostrato() const

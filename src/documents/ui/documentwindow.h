@@ -93,6 +93,12 @@ protected:
     void svuotaRighe();
     // Shows the draft as it stands: rows, slots, totals, chosen slot.
     void mostraDocumento();
+    // Closing: the grid columns are saved; while the window has an operation in progress the
+    // close question is asked (Enter answers No); No keeps the window and sets SALTA_CLIC.
+    bool chiusuraConfermata();
+    // "Note": opens the notes panel in front with the focus in its box (the button reads
+    // "Chiudi"), or closes it (the button reads "Note").
+    void alternaNote(QWidget* panel, QAbstractButton* button, QWidget* box);
     // Enables or disables the row grids, the row commands and the price lists together.
     void abilitaComposizione(bool on);
     // The rate a new row gets: in a quote an article keeps its own (or none), the other rows the

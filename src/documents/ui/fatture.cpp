@@ -5,6 +5,7 @@
 #include "documents/deferred.h"
 #include "documents/stockcheck.h"
 #include "documents/ui/documentprint.h"
+#include "documents/ui/recordlists.h"
 #include "documents/ui/rowgrid.h"
 #include "documents/ui/totalspanel.h"
 #include "frame/editing/operation.h"
@@ -18,29 +19,18 @@
 #include "platform/messages.h"
 #include "platform/numberformats.h"
 
-#include <QFontDatabase>
 #include <QListWidgetItem>
 
 namespace qv {
 
 namespace {
 
-constexpr int kRoleIndex = Qt::UserRole;   // where a list line keeps its record's index
-
 Database* archive()
 {
     return state().DB_PRINCIPALE;
 }
 
-QString dateText(const QDate& d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
 const char* const kRigaRicevutaAnonima = "(nessun cliente: ricevuta fiscale anonima)";
-
-const char* const kCloseQuestion =
-    "Si tenta di chiudere una finestra nella quale risulta attiva un'operazione sui dati: Continuo?";
 
 bool noPrinter()
 {
@@ -48,29 +38,6 @@ bool noPrinter()
         return false;
     msg().error(QStringLiteral("Nessuna stampante installata!"));
     return true;
-}
-
-// Fills a list with lines, each keeping the index of its record.
-template <class T, class F>
-void fillList(QListWidget* list, const std::vector<T>& records, F line)
-{
-    list->clear();
-    for (size_t i = 0; i < records.size(); ++i) {
-        auto* it = new QListWidgetItem(line(records[i]));
-        it->setData(kRoleIndex, int(i));
-        list->addItem(it);
-    }
-}
-
-// The record of a list line, or null.
-template <class T>
-const T* recordOf(QListWidget* list, int line, const std::vector<T>& records)
-{
-    QListWidgetItem* it = list->item(line);
-    if (!it)
-        return nullptr;
-    const int index = it->data(kRoleIndex).toInt();
-    return index >= 0 && index < int(records.size()) ? &records[size_t(index)] : nullptr;
 }
 
 } // namespace
@@ -139,11 +106,8 @@ Fatture::Fatture(Variante variante, QWidget* parent)
         ui->trasporto->hide();
     }
 
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    for (QListWidget* l : {ui->ListACLI, ui->Listaprev, ui->ListAFATT}) {
-        l->setFont(fixed);
-        l->setUniformItemSizes(true);
-    }
+    for (QListWidget* l : {ui->ListACLI, ui->Listaprev, ui->ListAFATT})
+        prepareRecordList(l);
     ui->TR_ARTICOLI->setPlaceholderText(
         QStringLiteral("  Digitare parte del codice o della descrizione per trovare l'Articolo"));
     ui->DATA_EMISSIONE->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
@@ -355,13 +319,13 @@ void Fatture::nuovaComposizione()
     }
     for (const QVariantList& r : rows.rows)
         m_clienti.push_back(customers::pickedFromRow(r));
-    fillList(ui->ListACLI, m_clienti, [](const customers::PickedCustomer& c) {
+    fillRecordList(ui->ListACLI, m_clienti, [](const customers::PickedCustomer& c) {
         return quoteCustomerLine(c.codice, c.cognome, c.nome, c.indirizzo);
     });
     if (m_variante == Variante::Fattura) {
         // A tax receipt may be made out to nobody: the first line composes one.
         auto* anonymous = new QListWidgetItem(QString::fromUtf8(kRigaRicevutaAnonima));
-        anonymous->setData(kRoleIndex, -1);
+        anonymous->setData(kRoleRecordIndex, -1);
         ui->ListACLI->insertItem(0, anonymous);
     }
     mostraElenco(Elenco::Clienti);
@@ -371,8 +335,8 @@ void Fatture::nuovaComposizione()
 void Fatture::clienteScelto(int line)
 {
     QListWidgetItem* item = ui->ListACLI->item(line);
-    const bool anonymous = item && item->data(kRoleIndex).toInt() == -1;
-    const customers::PickedCustomer* c = recordOf(ui->ListACLI, line, m_clienti);
+    const bool anonymous = item && item->data(kRoleRecordIndex).toInt() == -1;
+    const customers::PickedCustomer* c = recordOfLine(ui->ListACLI, line, m_clienti);
     if (!c && !anonymous)
         return;
     const customers::PickedCustomer chosen = c ? *c : customers::PickedCustomer{};
@@ -403,22 +367,18 @@ void Fatture::componiDaPreventivo()
     svuotaRighe();
     m_nomePreventivo.clear();
     m_preventivi = QuoteStore(*db).list();
-    fillList(ui->Listaprev, m_preventivi, [](const QuoteSummary& q) { return quoteListLine(q); });
+    fillRecordList(ui->Listaprev, m_preventivi, [](const QuoteSummary& q) { return quoteListLine(q); });
     mostraElenco(Elenco::Preventivi);
     ui->Listaprev->setFocus();
 }
 
 void Fatture::preventivoScelto(int line)
 {
-    const QuoteSummary* q = recordOf(ui->Listaprev, line, m_preventivi);
+    const QuoteSummary* q = recordOfLine(ui->Listaprev, line, m_preventivi);
     if (!q)
         return;
     m_nomePreventivo = q->name;
-    ui->nominativo->setText(q->customerSurname + QLatin1Char(' ') + q->customerName);
-    ui->indx->setText(q->customerAddress);
-    ui->tott->setText(q->totalText);
-    ui->d_cons->setText(dateText(q->deliveryDate));
-    ui->d_doc->setText(dateText(q->date));
+    showQuoteSummary(this, *q);
     ui->BASE_TOTALI->show();
 }
 
@@ -463,14 +423,14 @@ void Fatture::apriDocumento()
     svuotaRighe();
     m_sceltoDaElenco.clear();
     m_documenti = trasporto() ? SalesStore(*db).deliveryNoteList() : SalesStore(*db).invoiceList();
-    fillList(ui->ListAFATT, m_documenti, [](const SalesSummary& s) { return salesListLine(s); });
+    fillRecordList(ui->ListAFATT, m_documenti, [](const SalesSummary& s) { return salesListLine(s); });
     mostraElenco(Elenco::Documenti);
     ui->ListAFATT->setFocus();
 }
 
 void Fatture::documentoScelto(int line)
 {
-    const SalesSummary* s = recordOf(ui->ListAFATT, line, m_documenti);
+    const SalesSummary* s = recordOfLine(ui->ListAFATT, line, m_documenti);
     if (!s)
         return;
     m_sceltoDaElenco = s->code;
@@ -870,14 +830,7 @@ void Fatture::indietro()
 
 void Fatture::note()
 {
-    if (ui->bnote->isVisible()) {
-        ui->bnote->hide();
-        ui->cnote->setText(QStringLiteral("Note"));
-        return;
-    }
-    ui->bnote->show();
-    ui->cnote->setText(QStringLiteral("Chiudi"));
-    ui->note->setFocus();
+    alternaNote(ui->bnote, ui->cnote, ui->note);
 }
 
 // ------------------------------------------------------------------ rows
@@ -984,15 +937,7 @@ void Fatture::onActivated()
 
 bool Fatture::queryClose()
 {
-    SALVA_COLONNE(this);
-    if (!inModifica())
-        return true;
-    if (!msg().askDestructive(QString::fromUtf8(kCloseQuestion))) {
-        state().SALTA_CLIC = true;
-        return false;
-    }
-    terminaOperazione(this);
-    return true;
+    return chiusuraConfermata();
 }
 
 } // namespace qv

@@ -3,6 +3,7 @@
 #include "ui_preventivi.h"
 
 #include "documents/ui/documentprint.h"
+#include "documents/ui/recordlists.h"
 #include "documents/ui/rowgrid.h"
 #include "documents/ui/totalspanel.h"
 #include "frame/editing/operation.h"
@@ -16,14 +17,11 @@
 #include "platform/database.h"
 #include "platform/messages.h"
 
-#include <QFontDatabase>
 #include <QListWidgetItem>
 
 namespace qv {
 
 namespace {
-
-constexpr int kRoleIndex = Qt::UserRole;   // where a list line keeps its record's index
 
 Database* archive()
 {
@@ -34,9 +32,6 @@ QString dateText(const QDate& d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
-
-const char* const kCloseQuestion =
-    "Si tenta di chiudere una finestra nella quale risulta attiva un'operazione sui dati: Continuo?";
 
 } // namespace
 
@@ -66,13 +61,8 @@ Preventivi::Preventivi(QWidget* parent)
     p.discount = ui->sconto_tot;
     setupComposition(p);
 
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    // Lists of thousands of lines: every line is as high as the others, so the view lays out
-    // none of them to know where each one goes.
-    for (QListWidget* l : {ui->ListA, ui->Listaprev}) {
-        l->setFont(fixed);
-        l->setUniformItemSizes(true);
-    }
+    for (QListWidget* l : {ui->ListA, ui->Listaprev})
+        prepareRecordList(l);
     for (int k = 0; k < 5; ++k)
         p.priceLists[size_t(k)]->setText(QStringLiteral("L%1").arg(k + 1));
     ui->TR_ARTICOLI->setPlaceholderText(
@@ -196,24 +186,19 @@ void Preventivi::riempiElencoClienti()
         return;
     }
     m_clienti.reserve(rows.rows.size());
-    for (const QVariantList& r : rows.rows) {
-        customers::PickedCustomer c = customers::pickedFromRow(r);
-        auto* it = new QListWidgetItem(quoteCustomerLine(c.codice, c.cognome, c.nome, c.indirizzo));
-        it->setData(kRoleIndex, int(m_clienti.size()));
-        ui->ListA->addItem(it);
-        m_clienti.push_back(std::move(c));
-    }
+    for (const QVariantList& r : rows.rows)
+        m_clienti.push_back(customers::pickedFromRow(r));
+    fillRecordList(ui->ListA, m_clienti, [](const customers::PickedCustomer& c) {
+        return quoteCustomerLine(c.codice, c.cognome, c.nome, c.indirizzo);
+    });
 }
 
 void Preventivi::clienteScelto(int line)
 {
-    QListWidgetItem* it = ui->ListA->item(line);
-    if (!it)
+    const customers::PickedCustomer* picked = recordOfLine(ui->ListA, line, m_clienti);
+    if (!picked)
         return;
-    const int index = it->data(kRoleIndex).toInt();
-    if (index < 0 || index >= int(m_clienti.size()))
-        return;
-    const customers::PickedCustomer c = m_clienti[size_t(index)];
+    const customers::PickedCustomer c = *picked;
     applicaCliente(c.codice, c.cognome, c.nome, c.indirizzo);
 
     // The customer's preset discount, and whether to keep it.
@@ -286,29 +271,18 @@ void Preventivi::riempiElencoPreventivi()
     if (!db)
         return;
     m_preventivi = QuoteStore(*db).list();
-    for (size_t i = 0; i < m_preventivi.size(); ++i) {
-        auto* it = new QListWidgetItem(quoteListLine(m_preventivi[i]));
-        it->setData(kRoleIndex, int(i));
-        ui->Listaprev->addItem(it);
-    }
+    fillRecordList(ui->Listaprev, m_preventivi, [](const QuoteSummary& q) { return quoteListLine(q); });
 }
 
 void Preventivi::preventivoScelto(int line)
 {
-    QListWidgetItem* it = ui->Listaprev->item(line);
-    if (!it)
+    const QuoteSummary* chosen = recordOfLine(ui->Listaprev, line, m_preventivi);
+    if (!chosen)
         return;
-    const int index = it->data(kRoleIndex).toInt();
-    if (index < 0 || index >= int(m_preventivi.size()))
-        return;
-    const QuoteSummary& q = m_preventivi[size_t(index)];
+    const QuoteSummary& q = *chosen;
     m_nomeScelto = q.name;
     m_salvataggio = Salvataggio::Riscrivi;
-    ui->nominativo->setText(q.customerSurname + QLatin1Char(' ') + q.customerName);
-    ui->indx->setText(q.customerAddress);
-    ui->tott->setText(q.totalText);
-    ui->d_cons->setText(dateText(q.deliveryDate));
-    ui->d_doc->setText(dateText(q.date));
+    showQuoteSummary(this, q);
     ui->note->setPlainText(q.notes);
     ui->sconto_tot->setText(q.customerDiscount);
     ui->BASE_TOTALI->show();
@@ -667,15 +641,9 @@ void Preventivi::stampa()
 
 void Preventivi::note()
 {
-    if (ui->bnote->isVisible()) {
-        ui->bnote->hide();
-        ui->cnote->setText(QStringLiteral("Note"));
-        return;
-    }
-    ui->sav->setEnabled(true);
-    ui->bnote->show();
-    ui->cnote->setText(QStringLiteral("Chiudi"));
-    ui->note->setFocus();
+    if (!ui->bnote->isVisible())
+        ui->sav->setEnabled(true);
+    alternaNote(ui->bnote, ui->cnote, ui->note);
 }
 
 // ------------------------------------------------------------------ activation and closing
@@ -700,15 +668,7 @@ void Preventivi::onActivated()
 
 bool Preventivi::queryClose()
 {
-    SALVA_COLONNE(this);
-    if (!operazioneInCorso(this))
-        return true;
-    if (!msg().askDestructive(QString::fromUtf8(kCloseQuestion))) {
-        state().SALTA_CLIC = true;
-        return false;
-    }
-    impostaModifica(false);
-    return true;
+    return chiusuraConfermata();
 }
 
 } // namespace qv

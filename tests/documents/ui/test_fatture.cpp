@@ -4,6 +4,7 @@
 // unchanged, unissued document; the issued-document question; a visit handed over by the jobs
 // window; the quantity capped at the stock present.
 
+#include "documents/ui/documentdriver.h"
 #include "documents/quotestore.h"
 #include "documents/salesstore.h"
 #include "documents/ui/fatture.h"
@@ -71,34 +72,9 @@ Fatture* openInvoices()
     return static_cast<Fatture*>(open(QStringLiteral("fatture"), QSize(1250, 850)).data());
 }
 
-QString label(QWidget* w, const char* name)
-{
-    return child<QLabel>(w, QString::fromLatin1(name))->text();
-}
 
-QStringList gridRow(QWidget* w, int r)
-{
-    auto* g = child<RowGrid>(w, "FISCALE");
-    QStringList out;
-    for (int c = 0; c < g->columnCount(); ++c)
-        out << (g->item(r, c) ? g->item(r, c)->text() : QString());
-    return out;
-}
 
-void doubleClickLine(QWidget* w, const char* list, int line)
-{
-    auto* l = child<QListWidget>(w, QString::fromLatin1(list));
-    emit l->itemClicked(l->item(line));
-    emit l->itemDoubleClicked(l->item(line));
-    settle();
-}
 
-void editCell(QWidget* w, int row, RowColumn column, const QString& value)
-{
-    QVERIFY(child<RowGrid>(w, "FISCALE")->editCell(row, int(column)));
-    type(w, "edita", value);
-    enter(w, "edita");
-}
 
 } // namespace
 

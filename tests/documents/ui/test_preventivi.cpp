@@ -4,6 +4,7 @@
 // cancelled name question; a quote without addressee after a customer's; "Indietro"; and the
 // activation that leaves an open quote alone.
 
+#include "documents/ui/documentdriver.h"
 #include "documents/quotestore.h"
 #include "documents/ui/preventivi.h"
 #include "documents/ui/rowgrid.h"
@@ -53,41 +54,10 @@ Preventivi* openQuotes()
     return static_cast<Preventivi*>(open(QStringLiteral("PREVENTIVI"), QSize(1250, 850)).data());
 }
 
-QString label(QWidget* w, const char* name)
-{
-    return child<QLabel>(w, QString::fromLatin1(name))->text();
-}
 
-QStringList gridRow(Preventivi* w, int r)
-{
-    auto* g = child<RowGrid>(w, "FISCALE");
-    QStringList out;
-    for (int c = 0; c < g->columnCount(); ++c)
-        out << (g->item(r, c) ? g->item(r, c)->text() : QString());
-    return out;
-}
 
-void doubleClickLine(Preventivi* w, const char* list, int line)
-{
-    auto* l = child<QListWidget>(w, QString::fromLatin1(list));
-    emit l->itemDoubleClicked(l->item(line));
-    settle();
-}
 
-void doubleClickGrid(Preventivi* w, const char* grid, int line)
-{
-    auto* v = child<QTableView>(w, QString::fromLatin1(grid));
-    emit v->doubleClicked(v->model()->index(line, 0));
-    settle();
-}
 
-// Types into a cell through the cell editor, as a double-click and Enter do.
-void editCell(Preventivi* w, int row, RowColumn column, const QString& value)
-{
-    QVERIFY(child<RowGrid>(w, "FISCALE")->editCell(row, int(column)));
-    type(w, "edita", value);
-    enter(w, "edita");
-}
 
 QByteArray fileBytes(const QString& path)
 {
