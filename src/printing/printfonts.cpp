@@ -40,6 +40,7 @@ std::optional<PrintFont> parsePrintFont(const QByteArray& text, QString* problem
         return refuse(QStringLiteral("il file deve avere quattro righe, ne ha %1").arg(lines.size()));
 
     PrintFont f;
+    f.name.clear();
     const QString& name = lines.at(0);
     if (name.size() < 2 || !name.startsWith(QLatin1Char('"')) || !name.endsWith(QLatin1Char('"'))
         || name.mid(1, name.size() - 2).contains(QLatin1Char('"')))
@@ -52,7 +53,7 @@ std::optional<PrintFont> parsePrintFont(const QByteArray& text, QString* problem
     const Decimal whole = size->rounded(0, Decimal::Rounding::HalfEven);
     if (whole > Decimal(kMaxPoints))
         return refuse(QStringLiteral("riga 2: la dimensione \"%1\" è troppo grande").arg(lines.at(1)));
-    f.points = int(whole.toInt64());
+    f.points = double(whole.toInt64());
 
     const std::optional<bool> italic = flag(lines.at(2));
     if (!italic)
@@ -93,7 +94,7 @@ PrintFont effectivePrintFont(const PrintFont& read)
     PrintFont f = read;
     if (f.name.trimmed().isEmpty())
         f.name = QStringLiteral("Courier New");
-    if (f.points == 0)
+    if (f.points <= 0)
         f.points = 10;
     return f;
 }
@@ -116,7 +117,7 @@ PrintFontLoader::Result PrintFontLoader::load(const QString& path)
         out.notice = QStringLiteral("Caratteri di stampa non disponibili in %1: %2. Si stampa con %3 %4 punti; "
                                     "per cambiarli usare \"Caratteri\" e \"Salva\" nella finestra di stampa.")
                          .arg(QFileInfo(path).fileName(), problem, out.font.name)
-                         .arg(out.font.points);
+                         .arg(qRound(out.font.points));
     }
     return out;
 }

@@ -12,6 +12,8 @@
 // a size of 0 gives 10). A missing or damaged file is reported once per file and run: the caller
 // shows the notice the loader hands back, and the next failures of the same file say nothing.
 
+#include "platform/drawing/printfont.h"
+
 #include <QString>
 
 #include <optional>
@@ -19,13 +21,9 @@
 
 namespace qv {
 
-struct PrintFont {
-    QString name;
-    int points = 0;
-    bool italic = false;
-    bool bold = false;
-    bool operator==(const PrintFont&) const = default;
-};
+// The values of a font file are a PrintFont (platform/drawing/printfont.h) with whole points and
+// no underline. Whether the name is installed is the surface's business: a print sets "Arial"
+// first, and a name that cannot be drawn leaves it.
 
 inline constexpr const char* kPrintFontFile = "caratteri.cfg";
 inline constexpr const char* kOrderFontFile = "carat_ordini.cfg";
@@ -50,6 +48,7 @@ public:
         bool fromFile = false; // this read succeeded
         QString notice;        // a missing or damaged file, the first time only; else empty
     };
+    PrintFontLoader() { m_current.name.clear(); m_current.points = 0; }
     // Reads the file at path; on failure the values in effect stay.
     Result load(const QString& path);
     // The values in effect (as read: name may be empty, size 0 before any read).

@@ -25,6 +25,17 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A font as the file holds it: whole points, no underline.
+PrintFont font(const QString& name, int points, bool italic, bool bold)
+{
+    PrintFont f;
+    f.name = name;
+    f.points = points;
+    f.italic = italic;
+    f.bold = bold;
+    return f;
+}
+
 } // namespace
 
 class TestPrintFonts : public QObject {
@@ -75,20 +86,20 @@ void TestPrintFonts::parse()
     QFETCH(int, points);
     QFETCH(bool, italic);
     QFETCH(bool, bold);
-    QCOMPARE(*f, (PrintFont{name, points, italic, bold}));
+    QCOMPARE(*f, font(name, points, italic, bold));
 }
 
 void TestPrintFonts::writtenFileReadsBack()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromLatin1(kPrintFontFile));
-    const PrintFont font{QStringLiteral("Courier New"), 11, true, false};
-    QCOMPARE(writePrintFont(path, font), QString());
+    const PrintFont courier = font(QStringLiteral("Courier New"), 11, true, false);
+    QCOMPARE(writePrintFont(path, courier), QString());
     QCOMPARE(readFile(path), QByteArray("\"Courier New\"\r\n11\r\n#TRUE#\r\n#FALSE#\r\n"));
     PrintFontLoader loader;
     const PrintFontLoader::Result r = loader.load(path);
     QVERIFY(r.fromFile);
-    QCOMPARE(r.font, font);
+    QCOMPARE(r.font, courier);
     QVERIFY(r.notice.isEmpty());
 }
 
@@ -96,7 +107,7 @@ void TestPrintFonts::loaderKeepsTheFontInEffect()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromLatin1(kPrintFontFile));
-    const PrintFont fallback{QStringLiteral("Courier New"), 10, false, false};
+    const PrintFont fallback = font(QStringLiteral("Courier New"), 10, false, false);
     PrintFontLoader loader;
 
     // No file ever read: the fallback, reported the first time only.
@@ -110,11 +121,11 @@ void TestPrintFonts::loaderKeepsTheFontInEffect()
     // A good file, then the same file damaged: the font read before stays, the damage is not
     // reported again for a file already reported.
     writeFile(path, "\"Arial\"\r\n9\r\n#FALSE#\r\n#TRUE#\r\n");
-    QCOMPARE(loader.load(path).font, (PrintFont{QStringLiteral("Arial"), 9, false, true}));
+    QCOMPARE(loader.load(path).font, font(QStringLiteral("Arial"), 9, false, true));
     writeFile(path, "\"Arial\"\r\nnove\r\n#FALSE#\r\n#TRUE#\r\n");
     r = loader.load(path);
     QVERIFY(!r.fromFile);
-    QCOMPARE(r.font, (PrintFont{QStringLiteral("Arial"), 9, false, true}));
+    QCOMPARE(r.font, font(QStringLiteral("Arial"), 9, false, true));
     QVERIFY(r.notice.isEmpty());
 
     // Another file damaged is reported once, naming its line; the font in effect stays.
@@ -126,14 +137,14 @@ void TestPrintFonts::loaderKeepsTheFontInEffect()
 
     // An empty name and a size of 0 read from a file print as Courier New 10.
     writeFile(path, "\"\"\r\n0\r\n#TRUE#\r\n#FALSE#\r\n");
-    QCOMPARE(loader.load(path).font, (PrintFont{QStringLiteral("Courier New"), 10, true, false}));
+    QCOMPARE(loader.load(path).font, font(QStringLiteral("Courier New"), 10, true, false));
 }
 
 void TestPrintFonts::failedWriteKeepsTheOldFile()
 {
     QTemporaryDir dir;
     // A folder that does not exist.
-    QVERIFY(!writePrintFont(dir.filePath(QStringLiteral("manca/caratteri.cfg")), PrintFont{}).isEmpty());
+    QVERIFY(!writePrintFont(dir.filePath(QStringLiteral("manca/caratteri.cfg")), font(QStringLiteral("Arial"), 10, false, false)).isEmpty());
 
     const QString path = dir.filePath(QString::fromLatin1(kPrintFontFile));
     const QByteArray old("\"Arial\"\r\n9\r\n#FALSE#\r\n#FALSE#\r\n");
@@ -144,7 +155,7 @@ void TestPrintFonts::failedWriteKeepsTheOldFile()
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QSKIP("the folder stays writable for this user (root)");
     }
-    const QString error = writePrintFont(path, PrintFont{QStringLiteral("Verdana"), 12, false, false});
+    const QString error = writePrintFont(path, font(QStringLiteral("Verdana"), 12, false, false));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY2(error.contains(QStringLiteral("impossibile salvare i caratteri di stampa")), qPrintable(error));
     QCOMPARE(readFile(path), old);
