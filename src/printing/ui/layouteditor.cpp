@@ -38,7 +38,8 @@ LayoutEditor::~LayoutEditor() = default;
 
 // Two halves side by side, each under its heading "Coordinate y, x": a caption, the top box and
 // the left box per element. An element with one coordinate only leaves the other cell empty; the
-// fiscal first-row element has a caption of its own for its left box ("Qt").
+// fiscal first-row element has a caption of its own for its left box ("Qt"). The boxes are made
+// row by row across both halves, so that Tab follows the reading order.
 void LayoutEditor::buildCoordinateBoxes()
 {
     const std::vector<LayoutElement>& elements = layoutElements(m_family);
@@ -47,28 +48,34 @@ void LayoutEditor::buildCoordinateBoxes()
     row->setSpacing(40);
     const auto validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), this);
     const size_t half = (elements.size() + 1) / 2;
-    for (size_t part = 0; part < 2; ++part) {
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(8);
-        grid->setVerticalSpacing(4);
+    QGridLayout* grids[2];
+    for (int part = 0; part < 2; ++part) {
+        grids[part] = new QGridLayout;
+        grids[part]->setHorizontalSpacing(8);
+        grids[part]->setVerticalSpacing(4);
         auto* heading = new QLabel(QStringLiteral("Coordinate y, x"), ui->coordinate);
         heading->setObjectName(QStringLiteral("intestazione%1").arg(part + 1));
         QFont bold = heading->font();
         bold.setBold(true);
         heading->setFont(bold);
-        grid->addWidget(heading, 0, 0, 1, 4);
-        int r = 1;
-        for (size_t i = part * half; i < std::min(elements.size(), (part + 1) * half); ++i, ++r) {
-            const LayoutElement& e = elements[i];
+        grids[part]->addWidget(heading, 0, 0, 1, 4);
+        row->addLayout(grids[part]);
+    }
+    row->addStretch(1);
+    for (size_t i = 0; i < half; ++i) {
+        for (size_t part = 0; part < 2; ++part) {
+            const size_t index = part * half + i;
+            if (index >= elements.size())
+                continue;
+            const LayoutElement& e = elements[index];
+            QGridLayout* grid = grids[part];
+            const int r = int(i) + 1;
             auto* caption = new QLabel(e.caption, ui->coordinate);
             grid->addWidget(caption, r, 0);
-            int column = 1;
-            for (const QString& field : {e.topField, e.leftField}) {
-                const int at = column++;
+            for (int column = 1; column <= 2; ++column) {
+                const QString& field = column == 1 ? e.topField : e.leftField;
                 if (field.isEmpty())
                     continue;
-                if (field == e.leftField && !e.leftCaption.isEmpty())
-                    grid->addWidget(new QLabel(e.leftCaption, ui->coordinate), r, 3);
                 auto* box = new QLineEdit(ui->coordinate);
                 box->setObjectName(field);
                 box->setMaxLength(3);
@@ -76,19 +83,22 @@ void LayoutEditor::buildCoordinateBoxes()
                 box->setFixedWidth(56);
                 box->setAlignment(Qt::AlignRight);
                 box->setProperty("inputKind", QStringLiteral("Integer"));
-                box->setToolTip(field.endsWith(QLatin1String("LEFT")) ? QStringLiteral("x in millimetri (0-999)")
-                                                                      : QStringLiteral("y in millimetri (0-999)"));
-                caption->setBuddy(caption->buddy() ? caption->buddy() : box);
-                grid->addWidget(box, r, at);
+                box->setToolTip(column == 2 ? QStringLiteral("x in millimetri (0-999)")
+                                            : QStringLiteral("y in millimetri (0-999)"));
+                if (!caption->buddy())
+                    caption->setBuddy(box);
+                grid->addWidget(box, r, column);
+                if (column == 2 && !e.leftCaption.isEmpty())
+                    grid->addWidget(new QLabel(e.leftCaption, ui->coordinate), r, 3);
                 bindField(box, field);
                 m_boxes.insert(field, box);
             }
         }
-        grid->setColumnStretch(4, 1);
-        grid->setRowStretch(r, 1);
-        row->addLayout(grid);
     }
-    row->addStretch(1);
+    for (QGridLayout* grid : grids) {
+        grid->setColumnStretch(4, 1);
+        grid->setRowStretch(int(half) + 1, 1);
+    }
 }
 
 QLineEdit* LayoutEditor::coordinateBox(const QString& field) const

@@ -1,6 +1,6 @@
 // The layout editors and the print set-up window, driven as a user does: a new layout stamped
 // with its family, "Applica valori predefiniti" only while editing and keeping the name, the
-// protected layouts kept, three digits at most, and the set-up window closing the others before
+// protected layouts kept, three digits at most in reading order, and the set-up window closing the others before
 // opening an editor.
 
 #include "frame/ui/mainwindow.h"
@@ -8,6 +8,7 @@
 #include "frame/ui/workwindow.h"
 #include "printing/layouts.h"
 #include "printing/ui/layouteditor.h"
+#include "support/tabchain.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
@@ -149,6 +150,9 @@ void TestLayoutEditor::coordinatesTakeThreeDigits()
     Fixture f;
     QPointer<WorkWindow> w = open(QStringLiteral("moduli_fiscali"));
     click(w, QStringLiteral("agg"));
+    // Tab runs through the name, then the coordinates row by row across both halves.
+    const QString tab = tabOrderProblem(w, child<QWidget>(w, QStringLiteral("MODULO")));
+    QVERIFY2(tab.isEmpty(), qPrintable(tab));
     auto* box = child<QLineEdit>(w, QStringLiteral("TOTALIVA_TOP"));
     box->clear();
     box->setFocus();
