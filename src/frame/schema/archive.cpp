@@ -3,6 +3,7 @@
 #include "documents/quotestore.h"
 #include "documents/salesstore.h"
 #include "masterdata/commitments/commitments.h"
+#include "printing/layouts.h"
 #include "warehouse/historysearch.h"
 
 #include <QFile>
@@ -418,6 +419,13 @@ ArchiveOpen openArchive(const QString& path)
     const SalesStoreUpgrade sales = upgradeSalesStore(*out.db);
     if (!sales.ok)
         return refuse(sales.error);
+    // The print layout tables with their protected layouts (an archive that can only be read
+    // is consulted as it is: a missing layout is reported when printing).
+    if (!out.readOnly) {
+        const LayoutStoreUpgrade layouts = upgradeLayoutStore(*out.db);
+        if (!layouts.ok)
+            return refuse(layouts.error);
+    }
     // The commitments' numbers become unique; numbers shared in an older archive are renumbered
     // once, and the user is told which.
     const CommitmentStoreUpgrade commitments = upgradeCommitmentStore(*out.db);

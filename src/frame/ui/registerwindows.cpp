@@ -13,6 +13,7 @@ void registerDocumentWindows();
 void registerCounterWindows();
 void registerAdviceWindows();
 void registerJobsWindows();
+void registerPrintingWindows();
 
 void registerAllWindows()
 {
@@ -31,6 +32,7 @@ void registerAllWindows()
     registerCounterWindows();
     registerAdviceWindows();
     registerJobsWindows();
+    registerPrintingWindows();
 }
 
 } // namespace qv

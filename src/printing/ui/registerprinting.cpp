@@ -1,0 +1,15 @@
+#include "frame/ui/windowregistry.h"
+#include "printing/ui/gestprn.h"
+#include "printing/ui/layouteditor.h"
+
+namespace qv {
+
+// The print set-up window and the two layout editors it opens.
+void registerPrintingWindows()
+{
+    registerWindow(QStringLiteral("GESTPRN"), [] { return new Gestprn; });
+    registerWindow(QStringLiteral("moduli_fiscali"), [] { return new LayoutEditor(LayoutFamily::Fiscal); });
+    registerWindow(QStringLiteral("stampe_prev"), [] { return new LayoutEditor(LayoutFamily::Quote); });
+}
+
+} // namespace qv
