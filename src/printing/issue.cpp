@@ -126,6 +126,13 @@ QVariantList dueDateValues(const Payment& p)
 
 const QString kIssueAction = QStringLiteral("emettere il documento");
 
+// A cached statement keeps its own error: the message is composed from it.
+bool statementFailed(const Statement* st, IssueResult& out)
+{
+    out.message = st ? writeFailureMessage(*st, kIssueAction) : QStringLiteral("Impossibile emettere il documento.");
+    return false;
+}
+
 } // namespace
 
 std::optional<int> parseCopies(const QString& typed)
@@ -240,10 +247,10 @@ bool IssueService::unloadRows(const std::vector<DocumentRow>& rows, const Prepar
             continue;
         Statement* st = m_db.cached(readSql);
         if (!st || !st->ok() || !st->bind({code}))
-            return false;
+            return statementFailed(st, out);
         const bool found = st->step();
         if (st->failed())
-            return false;
+            return statementFailed(st, out);
         if (!found)
             continue;   // no stock record: nothing to unload
         const Decimal present = readAmount(st->text(0));
@@ -260,12 +267,17 @@ bool IssueService::unloadRows(const std::vector<DocumentRow>& rows, const Prepar
                  MsgIcon::None});
             continue;
         }
-        if (!m_db.exec(QStringLiteral("UPDATE MAGAZZINO_EURO SET QT_PRESENTE = ?, TOT_QT_SCARICATA = ? "
-                                      "WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE"),
-                       {quantityText(left), quantityText(row.quantity), code}))
+        Statement* up = m_db.cached(QStringLiteral("UPDATE MAGAZZINO_EURO SET QT_PRESENTE = ?, TOT_QT_SCARICATA = ? "
+                                                   "WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE"));
+        if (!up || !up->ok() || !up->bind({quantityText(left), quantityText(row.quantity), code}))
+            return statementFailed(up, out);
+        up->step();
+        if (up->failed())
+            return statementFailed(up, out);
+        if (!scaricoVendita(m_db, code, p.reason)) {
+            out.message = writeFailureMessage(m_db, kIssueAction);
             return false;
-        if (!scaricoVendita(m_db, code, p.reason))
-            return false;
+        }
     }
     return true;
 }
@@ -348,8 +360,11 @@ IssueResult IssueService::commit(const PreparedIssue& p)
             const auto doc = SalesStore(m_db).load(family, p.code);
             if (!doc)
                 return failed();
-            if (!unloadRows(doc->doc.rows, p, out))
-                return failed();
+            if (!unloadRows(doc->doc.rows, p, out)) {
+                out.status = IssueStatus::Failed;
+                out.notices.clear();
+                return out;
+            }
         }
 
         bool written = false;

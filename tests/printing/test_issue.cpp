@@ -243,6 +243,19 @@ void TestIssue::failureHalfwayChangesNothing()
     const QByteArray before2 = s.fileBytes();
     QCOMPARE(issuing.commit(step.prepared).status, IssueStatus::Failed);
     QCOMPARE(s.fileBytes(), before2);
+
+    // A failure of the second row's unloading: the first row's stock goes back, the message
+    // leads with its cause.
+    QVERIFY(s.db.exec(QStringLiteral("DROP TRIGGER fail_head")));
+    QVERIFY(s.db.exec(QStringLiteral("CREATE TRIGGER fail_stock BEFORE UPDATE OF QT_PRESENTE ON MAGAZZINO_EURO "
+                                     "WHEN NEW.QT_PRESENTE = '5' BEGIN SELECT RAISE(ABORT, 'rifiutato'); END")));
+    const QByteArray before3 = s.fileBytes();
+    const IssueResult stock = issuing.commit(step.prepared);
+    QCOMPARE(stock.status, IssueStatus::Failed);
+    QVERIFY2(stock.message.startsWith(QStringLiteral("Dati non accettati dall'archivio: impossibile emettere il "
+                                                     "documento")),
+             qPrintable(stock.message));
+    QCOMPARE(s.fileBytes(), before3);
 }
 
 void TestIssue::unusableCopiesTakeNothing_data()
