@@ -309,6 +309,9 @@ IssueResult IssueService::commit(const PreparedIssue& p)
         return commitQuote(p);
     if (hasPayment(req.kind) && !req.payment)
         return failure(IssueStatus::Refused, QString::fromUtf8(kMsgPagamentoMancante));
+    // Only a prepared issue carries a number: never store 0.
+    if (p.number <= 0)
+        return failure(IssueStatus::Refused, QStringLiteral("Il documento non ha un numero: ripetere la stampa."));
 
     IssueResult out;
     auto failed = [this, &out] {

@@ -273,6 +273,11 @@ void TestIssue::unusableCopiesTakeNothing()
     const IssueStep step = IssueService(s.db).prepare(s.invoice(copies));
     QCOMPARE(step.status, IssueStatus::Cancelled);
     QVERIFY(step.message.isEmpty());
+    // A cancelled step carries no number: committing the request anyway stores nothing, never 0.
+    PreparedIssue unprepared;
+    unprepared.request = s.invoice(copies);
+    unprepared.code = QStringLiteral("F1");
+    QCOMPARE(IssueService(s.db).commit(unprepared).status, IssueStatus::Refused);
     QCOMPARE(s.dump(), before);
     QVERIFY(!parseCopies(copies));
 }
