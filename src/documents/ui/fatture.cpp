@@ -403,6 +403,8 @@ void Fatture::preventivoAperto(int line)
     dimenticaDocumento();
     mostraCliente(c);
     draft().load(s.doc);
+    if (!s.doc.hourlyRate.trimmed().isEmpty())
+        ui->tarif_ora->setText(s.doc.hourlyRate);
     mostraDocumento(true);
     DocumentWindow::mostraDocumento();
     statoModifica(false);
@@ -588,7 +590,10 @@ void Fatture::componiDaLavorazione(const FatturaDaLavorazione& job)
         c.cognome = quote->customerSurname;
         c.indirizzo = quote->customerAddress;
         mostraCliente(c);
-        draft().load(salesFromQuote(*quote, m_tipo, QDate::currentDate()).doc);
+        const SalesDocument fromQuote = salesFromQuote(*quote, m_tipo, QDate::currentDate());
+        draft().load(fromQuote.doc);
+        if (!fromQuote.doc.hourlyRate.trimmed().isEmpty())
+            ui->tarif_ora->setText(fromQuote.doc.hourlyRate);
     } else {
         // A maintenance visit: one row with the visit's note and amount at the first rate.
         customers::PickedCustomer c =
