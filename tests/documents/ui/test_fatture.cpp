@@ -189,6 +189,14 @@ void TestFatture::cancelledCodeAndPrintEnablement()
     QCOMPARE(gridRow(w, 0).at(2), QStringLiteral("Inserire la descrizione !"));
     QVERIFY(SalesStore(f.db()).invoiceList().empty());
 
+    // A store the archive refuses: its cause first, the draft still in editing.
+    QVERIFY(f.db().exec(QStringLiteral("PRAGMA query_only = 1")));
+    f.messages().answerInput(QStringLiteral("R1"));
+    QVERIFY(click(w, "sav"));
+    QVERIFY(f.messages().shown.last().text.startsWith(QStringLiteral("Archivio in sola lettura")));
+    QVERIFY(operazioneInCorso(w) && !enabled(w, "STP"));
+    QVERIFY(f.db().exec(QStringLiteral("PRAGMA query_only = 0")));
+
     f.messages().answerInput(QStringLiteral("R1"));
     QVERIFY(click(w, "sav"));
     QVERIFY(enabled(w, "STP"));   // stored and unchanged

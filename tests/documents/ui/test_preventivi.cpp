@@ -231,6 +231,17 @@ void TestPreventivi::cancelledNameLeavesEverything()
     f.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     QCOMPARE(fileBytes(f.db().path()), before);
 
+    // A store the archive refuses: the cause is shown, the window keeps composing with its rows.
+    QVERIFY(f.db().exec(QStringLiteral("PRAGMA query_only = 1")));
+    f.messages().answerInput(QStringLiteral("Rifiutato"));
+    QVERIFY(click(w, "sav"));
+    QVERIFY(f.messages().shown.last().icon == MsgIcon::Error);
+    QVERIFY(f.messages().shown.last().text.startsWith(QStringLiteral("Archivio in sola lettura: impossibile salvare il preventivo")));
+    QVERIFY(operazioneInCorso(w) && enabled(w, "sav"));
+    QCOMPARE(gridRow(w, 0).at(1), QStringLiteral("ART1"));
+    QVERIFY(f.db().exec(QStringLiteral("PRAGMA query_only = 0")));
+    QVERIFY(!QuoteStore(f.db()).exists(QStringLiteral("Rifiutato")));
+
     // Closing asks while the quote is being composed; No keeps the window.
     f.messages().answer(MsgAnswer::No);
     QVERIFY(!w->queryClose());
