@@ -17,6 +17,7 @@
 #include "platform/database.h"
 #include "platform/datafolder.h"
 #include "printing/issue.h"
+#include "support/benchfolder.h"
 #include "support/statementtrace.h"
 #include "support/timing.h"
 
@@ -155,15 +156,8 @@ int main(int argc, char** argv)
     const int rows = int(std::min<long long>(articles / 2, opt.number(QStringLiteral("--rows"), 200)));
     const int runs = int(std::max(1LL, opt.number(QStringLiteral("--runs"), 20)));
     const QString path = opt.text(QStringLiteral("--work"), QStringLiteral("/tmp/bench_issue.db"));
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
-
-    QTemporaryDir folder;
-    DataFolder::set(folder.path());
-    ArchiveOpen archive = openArchive(path);
-    if (!archive.db)
-        die(archive.error);
-    Database& db = *archive.db;
+    BenchArchive archive(path, true);
+    Database& db = archive.db();
     Stopwatch fillTime;
     fill(db, invoices, articles, history);
     sqlite3* h = db.handle();

@@ -25,6 +25,7 @@
 #include "repair/ui/lavorazioni.h"
 #include "repair/ui/programmazione.h"
 #include "support/rng.h"
+#include "support/benchfolder.h"
 #include "support/statementtrace.h"
 #include "support/timing.h"
 
@@ -150,12 +151,8 @@ int main(int argc, char** argv)
     if (!QFile::copy(source, path))
         die(QStringLiteral("copia di %1 in %2 non riuscita").arg(source, path));
 
-    QTemporaryDir folder;
-    DataFolder::set(folder.path());
-    ArchiveOpen archive = openArchive(path);
-    if (!archive.db)
-        die(archive.error);
-    Database& db = *archive.db;
+    BenchArchive archive(path, false);
+    Database& db = archive.db();
     if (const QuoteStoreUpgrade up = upgradeQuoteStore(db); !up.ok)
         die(up.error);
     state().DB_PRINCIPALE = &db;

@@ -19,6 +19,7 @@
 #include "frame/schema/archive.h"
 #include "platform/database.h"
 #include "platform/datafolder.h"
+#include "support/benchfolder.h"
 #include "support/statementtrace.h"
 #include "support/timing.h"
 
@@ -159,15 +160,8 @@ int main(int argc, char** argv)
     const int rows = int(opt.number(QStringLiteral("--rows"), 200));
     const int runs = int(std::max(1LL, opt.number(QStringLiteral("--runs"), 20)));
     const QString path = opt.text(QStringLiteral("--work"), QStringLiteral("/tmp/bench_sales.db"));
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
-
-    QTemporaryDir folder;
-    DataFolder::set(folder.path());
-    ArchiveOpen archive = openArchive(path);
-    if (!archive.db)
-        die(archive.error);
-    Database& db = *archive.db;
+    BenchArchive archive(path, true);
+    Database& db = archive.db();
     Stopwatch fillTime;
     const qint64 stored = fill(db, invoices, notes);
     sqlite3* h = db.handle();
