@@ -21,6 +21,7 @@
 #include "platform/database.h"
 #include "platform/datafolder.h"
 #include "support/benchfolder.h"
+#include "support/windowtiming.h"
 #include "support/statementtrace.h"
 #include "support/timing.h"
 
@@ -255,37 +256,14 @@ int main(int argc, char** argv)
     {
         state().DB_PRINCIPALE = &db;
         Preventivi window;
-        window.resize(1250, 850);
-        window.show();
-        QCoreApplication::processEvents();
-        auto* list = window.findChild<QListWidget*>(QStringLiteral("Listaprev"));
-        int line = -1;
-        const auto listed = interleaved(runs, {[&] {
-                                            Stopwatch w;
-                                            window.apriPreventivo();
-                                            QCoreApplication::processEvents();
-                                            const double ms = w.ms();
-                                            return ms;
-                                        }});
-        for (int i = 0; i < list->count() && line < 0; ++i)
-            if (list->item(i)->text().startsWith(doc.name))
-                line = i;
-        if (line < 0)
-            die(QStringLiteral("quote not listed"));
-        printFigure(QStringLiteral("quote window: \"Apri preventivo\" lists %1 quotes").arg(list->count()), listed[0]);
-        verdict(QStringLiteral("list of the quotes in the window"), listed[0], 300, nullptr);
-        const auto shown = interleaved(runs, {[&] {
-                                           window.apriPreventivo();
-                                           Stopwatch w;
-                                           window.preventivoAperto(line);
-                                           QCoreApplication::processEvents();
-                                           const double ms = w.ms();
-                                           sink += window.draft().rowCount();
-                                           window.indietro();
-                                           return ms;
-                                       }});
-        printFigure(QStringLiteral("quote window: a double-click opens the %1-row quote").arg(rows), shown[0]);
-        verdict(QStringLiteral("open a %1-row quote in the window").arg(rows), shown[0], 100, nullptr);
+        const ListAndOpen t = timeListAndOpen(
+            window, window.findChild<QListWidget*>(QStringLiteral("Listaprev")), doc.name, runs,
+            {[&] { window.apriPreventivo(); }, [&](int line) { window.preventivoAperto(line); },
+             [&] { window.indietro(); }});
+        printFigure(QStringLiteral("quote window: \"Apri preventivo\" lists %1 quotes").arg(t.lines), t.listed);
+        verdict(QStringLiteral("list of the quotes in the window"), t.listed, 300, nullptr);
+        printFigure(QStringLiteral("quote window: a double-click opens the %1-row quote").arg(rows), t.opened);
+        verdict(QStringLiteral("open a %1-row quote in the window").arg(rows), t.opened, 100, nullptr);
         state().DB_PRINCIPALE = nullptr;
     }
 

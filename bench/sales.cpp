@@ -20,6 +20,7 @@
 #include "platform/database.h"
 #include "platform/datafolder.h"
 #include "support/benchfolder.h"
+#include "support/windowtiming.h"
 #include "support/statementtrace.h"
 #include "support/timing.h"
 
@@ -274,37 +275,14 @@ int main(int argc, char** argv)
     {
         state().DB_PRINCIPALE = &db;
         Fatture window;
-        window.resize(1250, 850);
-        window.show();
-        QCoreApplication::processEvents();
-        auto* list = window.findChild<QListWidget*>(QStringLiteral("ListAFATT"));
-        const auto listedInWindow = interleaved(runs, {[&] {
-                                                    Stopwatch w;
-                                                    window.apriDocumento();
-                                                    QCoreApplication::processEvents();
-                                                    return w.ms();
-                                                }});
-        int line = -1;
-        for (int i = 0; i < list->count() && line < 0; ++i)
-            if (list->item(i)->text().startsWith(doc.doc.name))
-                line = i;
-        if (line < 0)
-            die(QStringLiteral("invoice not listed"));
-        printFigure(QStringLiteral("invoice window: \"Apri documento\" lists %1 documents").arg(list->count()),
-                    listedInWindow[0]);
-        verdict(QStringLiteral("document list in the window"), listedInWindow[0], 100, nullptr);
-        const auto shown = interleaved(runs, {[&] {
-                                           window.apriDocumento();
-                                           Stopwatch w;
-                                           window.documentoAperto(line);
-                                           QCoreApplication::processEvents();
-                                           const double ms = w.ms();
-                                           sink += window.draft().rowCount();
-                                           window.indietro();
-                                           return ms;
-                                       }});
-        printFigure(QStringLiteral("invoice window: a double-click opens the %1-row invoice").arg(rows), shown[0]);
-        verdict(QStringLiteral("open a %1-row invoice in the window").arg(rows), shown[0], 100, nullptr);
+        const ListAndOpen t = timeListAndOpen(
+            window, window.findChild<QListWidget*>(QStringLiteral("ListAFATT")), doc.doc.name, runs,
+            {[&] { window.apriDocumento(); }, [&](int line) { window.documentoAperto(line); },
+             [&] { window.indietro(); }});
+        printFigure(QStringLiteral("invoice window: \"Apri documento\" lists %1 documents").arg(t.lines), t.listed);
+        verdict(QStringLiteral("document list in the window"), t.listed, 100, nullptr);
+        printFigure(QStringLiteral("invoice window: a double-click opens the %1-row invoice").arg(rows), t.opened);
+        verdict(QStringLiteral("open a %1-row invoice in the window").arg(rows), t.opened, 100, nullptr);
         state().DB_PRINCIPALE = nullptr;
     }
 

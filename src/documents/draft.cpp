@@ -62,17 +62,11 @@ QString DocumentDraft::setCustomerDiscount(const QString& text)
     return {};
 }
 
-int DocumentDraft::appendRowQuietly(const DocumentRow& row)
-{
-    m_doc.rows.push_back(row);
-    return rowCount() - 1;
-}
-
 int DocumentDraft::appendRow(const DocumentRow& row)
 {
-    const int index = appendRowQuietly(row);
+    m_doc.rows.push_back(row);
     recompute();
-    return index;
+    return rowCount() - 1;
 }
 
 void DocumentDraft::removeRow(int row)

@@ -52,9 +52,6 @@ public:
     // ---- rows ----------------------------------------------------------------------------
     // Appends a row after the last one and recomputes; returns its index.
     int appendRow(const DocumentRow& row);
-    // Appends a row without recomputing (the labour and free rows wait for their hours or
-    // their description).
-    int appendRowQuietly(const DocumentRow& row);
     // Removes a row and recomputes.
     void removeRow(int row);
     // A typed cell (see setCell in document.h). "Sc%" while a customer discount is in force is

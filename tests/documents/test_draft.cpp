@@ -97,7 +97,7 @@ void TestDraft::labourHours()
 {
     DocumentDraft d(rates());
     DocumentRow labour = labourRow(QString(), QStringLiteral("30,50"), QStringLiteral("MAN"), Decimal(22));
-    const int r = d.appendRowQuietly(labour);
+    const int r = d.appendRow(labour);
     for (const auto& [hours, price] : {std::pair{"2.5", "76,25"}, std::pair{"2,5", "76,25"}, std::pair{"1.5", "45,75"},
                                        std::pair{"", "0,00"}}) {
         d.setLabourHours(r, QString::fromLatin1(hours), QStringLiteral("30,50"));
@@ -112,9 +112,10 @@ void TestDraft::outOfRange()
     d.appendRow(row(999999, "999999", 0));
     QVERIFY(d.totals().ok());
     // Rows that take the total beyond what the program stores: reported, nothing to show.
+    Document many = d.document();
     for (int i = 0; i < 2000; ++i)
-        d.appendRowQuietly(row(999999, "999999"));
-    d.recompute();
+        many.rows.push_back(row(999999, "999999"));
+    d.load(many);
     QCOMPARE(d.totals().error, QString::fromUtf8(kMsgImportoTroppoAlto));
 }
 

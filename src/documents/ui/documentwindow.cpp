@@ -52,6 +52,7 @@ void DocumentWindow::setupComposition(const DocumentParts& parts)
     RowGrid* grid = parts.grid;
     connect(grid, &RowGrid::cellEdited, this, &DocumentWindow::cellaModificata);
     connect(grid, &RowGrid::rateCellChosen, this, [this] { m_rateCellMark = true; });
+    // The price-list tool tips name the current row's prices: read when the current cell moves.
     connect(grid, &QTableWidget::currentCellChanged, this, [this] { aggiornaSuggerimentiListini(); });
     connect(parts.totals, &TotalsPanel::slotClicked, this, &DocumentWindow::scegliAliquota);
 
@@ -80,6 +81,7 @@ void DocumentWindow::setupComposition(const DocumentParts& parts)
     if (parts.discount)
         connect(parts.discount, &QLineEdit::returnPressed, this, &DocumentWindow::scontoConfermato);
     nascondiOre();
+    aggiornaSuggerimentiListini();
 }
 
 void DocumentWindow::caricaCataloghi()
@@ -143,7 +145,6 @@ void DocumentWindow::mostraDocumento()
     } else {
         m_lastError.clear();
     }
-    aggiornaSuggerimentiListini();
     totalsShown();
 }
 

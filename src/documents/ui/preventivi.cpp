@@ -154,9 +154,7 @@ void Preventivi::nuovoPreventivo()
     state().INTESTAZIONE_PREVENTIVO = QStringLiteral("S");
     dimenticaPreventivo();
     m_daElenco = false;
-    m_chiediAbbandono = true;
-    m_indietro = 0;
-    svuotaDocumento();
+    svuotaRighe();
     mostraPasso(Passo::Data);
     ui->calendario->setFocus();
 }
@@ -168,7 +166,6 @@ void Preventivi::giornoScelto(const QDate& day)
     ui->DataPREV->setText(dateText(day));
     ui->elenco->setText(QStringLiteral("Elenco Clienti"));
     m_daElenco = false;
-    m_indietro = 0;
     riempiElencoClienti();
     mostraPasso(Passo::Cliente);
 }
@@ -213,7 +210,6 @@ void Preventivi::clienteScelto(int line)
 
     m_salvataggio = Salvataggio::Nuovo;
     m_daElenco = false;
-    m_indietro = 0;
     mostraPasso(Passo::Composizione);
     composizione();
 }
@@ -238,9 +234,7 @@ void Preventivi::nuovoSenzaIntestatario()
     state().INTESTAZIONE_PREVENTIVO.clear();
     dimenticaPreventivo();
     m_daElenco = false;
-    m_chiediAbbandono = true;
-    m_indietro = 0;
-    svuotaDocumento();
+    svuotaRighe();
     // A quote without addressee has no customer: nothing of the previous quote's stays.
     applicaCliente(QString(), QString(), QString(), QString());
     ui->sconto_tot->clear();
@@ -254,11 +248,9 @@ void Preventivi::apriPreventivo()
 {
     state().INTESTAZIONE_PREVENTIVO = QStringLiteral("S");
     m_preventivoAperto = false;
-    m_chiediAbbandono = true;
     m_nomeScelto.clear();
-    svuotaDocumento();
+    svuotaRighe();
     riempiElencoPreventivi();
-    m_indietro = 0;
     mostraPasso(Passo::ElencoPreventivi);
     ui->Listaprev->setFocus();
 }
@@ -303,7 +295,6 @@ void Preventivi::preventivoAperto(int line)
     }
     m_preventivoAperto = true;
     m_daElenco = true;
-    m_indietro = 0;
     m_salvataggio = Salvataggio::Riscrivi;
     m_nomeSalvato = doc->name;
     state().ID_DOCUMENTO = doc->name;
@@ -336,11 +327,9 @@ void Preventivi::indietro()
     if (m_passo == Passo::Composizione) {
         // Leaving composition drops what is on screen: an opened quote, or rows not stored yet.
         const bool lavoro = operazioneInCorso(this) && (m_preventivoAperto || draft().rowCount() > 0);
-        if (lavoro && m_chiediAbbandono) {
-            if (!msg().askDestructive(QStringLiteral("Annullo il preventivo corrente?")))
-                return;
-        }
-        svuotaDocumento();
+        if (lavoro && !msg().askDestructive(QStringLiteral("Annullo il preventivo corrente?")))
+            return;
+        svuotaRighe();
         impostaModifica(false);
         dimenticaPreventivo();
         ui->bnote->hide();
@@ -352,16 +341,13 @@ void Preventivi::indietro()
         } else {
             mostraPasso(Passo::Data);
         }
-        m_indietro = 1;
         return;
     }
     if (m_passo == Passo::Cliente) {
         mostraPasso(Passo::Data);
-        m_indietro = 1;
         return;
     }
     m_nomeScelto.clear();
-    m_indietro = 0;
     mostraPasso(Passo::Inizio);
 }
 
@@ -382,7 +368,6 @@ void Preventivi::riprendiNuovoCliente()
     ui->trovacoll->clear();
     m_salvataggio = Salvataggio::Nuovo;
     m_daElenco = false;
-    m_indietro = 0;
     if (ui->DataPREV->text().isEmpty())
         ui->DataPREV->setText(dateText(QDate::currentDate()));
     mostraPasso(Passo::Composizione);
@@ -483,11 +468,6 @@ void Preventivi::dimenticaPreventivo()
     state().ID_DOCUMENTO.clear();
 }
 
-void Preventivi::svuotaDocumento()
-{
-    svuotaRighe();
-}
-
 void Preventivi::rowsChanged()
 {
     if (m_passo != Passo::Composizione || !operazioneInCorso(this))
@@ -510,7 +490,7 @@ void Preventivi::nuovo()
         && !msg().askDestructive(QStringLiteral("L'attuale lavoro andrà perso, continuo?")))
         return;
     dimenticaPreventivo();
-    svuotaDocumento();
+    svuotaRighe();
     composizione();
     ui->nw->setEnabled(false);
 }
@@ -520,7 +500,7 @@ void Preventivi::annulla()
     if (draft().rowCount() > 0 && !msg().askDestructive(QStringLiteral("Annullo il documento?")))
         return;
     dimenticaPreventivo();
-    svuotaDocumento();
+    svuotaRighe();
     statoAnnullato();
 }
 

@@ -71,7 +71,6 @@ private:
     void composizione();            // enters the composing sub-state
     void statoSalvato();            // after a store
     void statoAnnullato();          // after "Annulla"
-    void svuotaDocumento();         // rows and totals emptied
     // A new quote starts: nothing refers to the stored quote any more (ID_DOCUMENTO), so nothing
     // can print or rewrite it.
     void dimenticaPreventivo();
@@ -91,8 +90,6 @@ private:
     QString m_nomeScelto;            // the quote chosen in the list
     bool m_preventivoAperto = false; // a stored quote was opened from the list
     bool m_daElenco = false;         // composition was reached from the quote list
-    int m_indietro = 0;              // "Indietro" presses since the last step forward
-    bool m_chiediAbbandono = true;   // the guard: ask about dropping an opened quote once
     std::vector<customers::PickedCustomer> m_clienti;
     std::vector<QuoteSummary> m_preventivi;
 };
