@@ -602,12 +602,8 @@ void Fatture::componiDaLavorazione(const FatturaDaLavorazione& job)
         mostraCliente(c);
         Document d;
         d.kind = m_tipo;
-        DocumentRow r;
-        r.quantity = Decimal(1);
-        r.description = job.NOTE_IMPEGNO.trimmed();
-        r.unitPrice = readStoredNumber(job.IMPORTO_IMPEGNO);
-        r.rate = draft().slotRates()[0];
-        d.rows.push_back(r);
+        // The visit is billed as an operation without a code: its note at its amount.
+        d.rows.push_back(operationRow(QString(), job.NOTE_IMPEGNO, job.IMPORTO_IMPEGNO, draft().slotRates()[0]));
         draft().load(d);
     }
     mostraDocumento(true);
