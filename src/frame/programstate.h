@@ -6,17 +6,23 @@
 #include <QPointer>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace qv {
 
 class Database;
+struct DocumentoInStampa;
 
-// The print window is asked to print a stored document.
+// The print window is asked to print a stored document (or, with `duplicato`, the duplicate
+// window to reprint an issued invoice or receipt).
 struct RichiestaStampa {
     enum class Documento { Preventivo, Fattura, Ddt, Differita };
     Documento documento = Documento::Preventivo;
     QString id;                        // the document's name or number, trimmed
+    bool duplicato = false;
+    // What the asking window shows, taken when the print was asked (documents/printrequest.h).
+    std::shared_ptr<const DocumentoInStampa> dati;
 };
 
 // The jobs window hands a closed job over to the invoice window ("Comp.Fatt").
