@@ -9,7 +9,8 @@ namespace qv {
 
 void stampaDocumento(QWidget*)
 {
-    const QString name = QString::fromLatin1(kPrintWindowName);
+    const bool duplicate = state().RICHIESTA_STAMPA && state().RICHIESTA_STAMPA->duplicato;
+    const QString name = QString::fromLatin1(duplicate ? kDuplicateWindowName : kPrintWindowName);
     if (hasWindow(name) && MainWindow::instance()) {
         MainWindow::instance()->openWindow(name);
         return;

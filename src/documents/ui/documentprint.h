@@ -1,7 +1,7 @@
 #pragma once
 // Where the document windows hand over to printing: the window sets its print request
 // (state().RICHIESTA_STAMPA) and calls stampaDocumento(), which shows the print window
-// "reports" in front; the print window takes the request. No document window talks to a
+// "reports" (or, for a duplicate, "duplicazione") in front; that window takes the request. No document window talks to a
 // printer itself.
 
 class QWidget;
@@ -13,6 +13,7 @@ namespace qv {
 void stampaDocumento(QWidget* from);
 
 inline constexpr const char* kPrintWindowName = "reports";
+inline constexpr const char* kDuplicateWindowName = "duplicazione";
 inline constexpr const char* kMsgStampaNonDisponibile =
     "La stampa dei documenti non è ancora disponibile in questa versione del programma.";
 

@@ -944,6 +944,10 @@ void Fatture::onActivated()
         }
     }
     riprendiNuovoCliente();
+    if (state().STAMPA_ESEGUITA) {
+        state().STAMPA_ESEGUITA = false;
+        dopoLaStampa();
+    }
     if (m_documentoAperto)
         return;   // an open document keeps its date, slot and hourly rate
     ui->DATA_EMISSIONE->setDate(QDate::currentDate());
@@ -953,6 +957,26 @@ void Fatture::onActivated()
     ui->stato_doc->setText(QString::fromUtf8(kStatoNonEmesso));
     if (!parameters().texts.tariffaOraria.trimmed().isEmpty())
         ui->tarif_ora->setText(parameters().texts.tariffaOraria);
+}
+
+void Fatture::dopoLaStampa()
+{
+    Database* db = archive();
+    if (!db || m_codice.isEmpty())
+        return;
+    if (differita()) {
+        // The deferred invoice is stored now: the window is ready for the next note.
+        dimenticaDocumento();
+        svuotaRighe();
+        statoModifica(false);
+        mostraDocumento(false);
+        return;
+    }
+    const std::optional<SalesSummary> s = SalesStore(*db).summary(famiglia(), m_codice);
+    if (!s)
+        return;
+    m_stato = s->state;
+    statoMostrato();
 }
 
 bool Fatture::queryClose()

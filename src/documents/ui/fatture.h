@@ -95,6 +95,7 @@ private:
     void dimenticaDocumento();
     bool registra();
     void riprendiNuovoCliente();
+    void dopoLaStampa();              // an issue just ended: the state shown is read again
 
     SalesFamily famiglia() const;
     bool ddt() const { return m_variante == Variante::Ddt; }

@@ -1,15 +1,18 @@
 #include "frame/ui/windowregistry.h"
 #include "printing/ui/gestprn.h"
 #include "printing/ui/layouteditor.h"
+#include "printing/ui/stampadocumenti.h"
 
 namespace qv {
 
-// The print set-up window and the two layout editors it opens.
+// The print set-up window and the two layout editors it opens; the print and duplicate windows.
 void registerPrintingWindows()
 {
     registerWindow(QStringLiteral("GESTPRN"), [] { return new Gestprn; });
     registerWindow(QStringLiteral("moduli_fiscali"), [] { return new LayoutEditor(LayoutFamily::Fiscal); });
     registerWindow(QStringLiteral("stampe_prev"), [] { return new LayoutEditor(LayoutFamily::Quote); });
+    registerWindow(QStringLiteral("reports"), [] { return new StampaDocumenti(StampaDocumenti::Uso::Stampa); });
+    registerWindow(QStringLiteral("duplicazione"), [] { return new StampaDocumenti(StampaDocumenti::Uso::Duplicati); });
 }
 
 } // namespace qv

@@ -1,0 +1,523 @@
+#include "printing/ui/stampadocumenti.h"
+
+#include "ui_stampadocumenti.h"
+
+#include "documents/printrequest.h"
+#include "frame/ui/mainwindow.h"
+#include "platform/database.h"
+#include "platform/datafolder.h"
+#include "platform/messages.h"
+#include "platform/ui/printersurface.h"
+#include "printing/printfonts.h"
+#include "printing/printrun.h"
+#include "printing/ui/anteprima.h"
+#include "printing/ui/paymentpanel.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QListWidget>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QStandardPaths>
+
+namespace qv {
+
+namespace {
+
+StampaDocumenti::PdfChooser& pdfChooser()
+{
+    static StampaDocumenti::PdfChooser chooser;
+    return chooser;
+}
+
+StampaDocumenti::PrinterOverride& printerOverride()
+{
+    static StampaDocumenti::PrinterOverride printer;
+    return printer;
+}
+
+// The print font of this run: read again at every print, the last good values kept.
+PrintFontLoader& fontLoader()
+{
+    static PrintFontLoader loader;
+    return loader;
+}
+
+Database* archive()
+{
+    return state().DB_PRINCIPALE;
+}
+
+QString kindText(PrintKind k)
+{
+    switch (k) {
+    case PrintKind::Fattura: return QStringLiteral("Fattura");
+    case PrintKind::Ricevuta: return QStringLiteral("Ricevuta Fiscale");
+    case PrintKind::FatturaDifferita: return QStringLiteral("Fattura differita");
+    case PrintKind::Ddt: return QStringLiteral("DdT");
+    case PrintKind::Preventivo: break;
+    }
+    return QStringLiteral("Preventivo");
+}
+
+const char* const kNessunaStampante = "Nessuna stampante installata!";
+
+} // namespace
+
+StampaDocumenti::StampaDocumenti(Uso uso, QWidget* parent)
+    : WorkWindow(parent)
+    , ui(std::make_unique<Ui::StampaDocumenti>())
+    , m_uso(uso)
+{
+    ui->setupUi(this);
+    const bool duplicati = uso == Uso::Duplicati;
+    setObjectName(duplicati ? QStringLiteral("duplicazione") : QStringLiteral("reports"));
+    setWindowTitle(duplicati ? QStringLiteral("Duplicato documenti") : QStringLiteral("Stampa documenti"));
+    ui->titolo->setText(QStringLiteral("Stampa documenti"));
+    if (duplicati)
+        ui->suggerimento->setText(QStringLiteral("Selezionare per la stampa"));
+    QFont f = ui->titolo->font();
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    f.setBold(true);
+    ui->titolo->setFont(f);
+    sfondoFinestra(this);
+
+    if (!duplicati) {
+        m_pannello = new PaymentPanel(ui->postoPagamento);
+        ui->postoPagamentoLayout->addWidget(m_pannello);
+        ui->postoPagamentoLayout->addStretch();
+        connect(m_pannello, &PaymentPanel::sceltaCambiata, this, [this] { aggiornaComandi(); });
+        setTabOrder(ui->SSCheck1, m_pannello);
+        setTabOrder(m_pannello, ui->allastampa);
+    }
+    ui->postoPagamento->setVisible(false);
+    ui->Salva->setEnabled(false);
+
+    connect(ui->List1, &QListWidget::currentRowChanged, this, &StampaDocumenti::scegliModulo);
+    connect(ui->SSCheck1, &QCheckBox::toggled, this, [](bool on) { state().STAMPA_LOGO = on; });
+    connect(ui->allastampa, &QPushButton::clicked, this, &StampaDocumenti::stampa);
+    connect(ui->salvapdf, &QPushButton::clicked, this, &StampaDocumenti::salvaPdf);
+    connect(ui->alvideo, &QPushButton::clicked, this, &StampaDocumenti::anteprima);
+    connect(ui->caratteri, &QPushButton::clicked, this, &StampaDocumenti::caratteri);
+    connect(ui->Salva, &QPushButton::clicked, this, &StampaDocumenti::salvaCaratteri);
+    connect(ui->dietro, &QPushButton::clicked, this, &StampaDocumenti::annulla);
+    connect(ui->ditro, &QPushButton::clicked, this, &StampaDocumenti::indietro);
+    aggiornaComandi();
+}
+
+StampaDocumenti::~StampaDocumenti() = default;
+
+void StampaDocumenti::setPdfChooser(PdfChooser chooser)
+{
+    pdfChooser() = std::move(chooser);
+}
+
+void StampaDocumenti::setPrinterOverride(PrinterOverride printer)
+{
+    printerOverride() = std::move(printer);
+}
+
+void StampaDocumenti::onActivated()
+{
+    auto& pending = state().RICHIESTA_STAMPA;
+    if (pending && pending->duplicato == (m_uso == Uso::Duplicati))
+        nuovaRichiesta(*take(pending));
+    {
+        const QSignalBlocker quiet(ui->SSCheck1);
+        ui->SSCheck1->setChecked(state().STAMPA_LOGO);
+    }
+    if (Database* db = archive()) {
+        const DocumentPrintCompany company = loadDocumentPrintCompany(*db);
+        ui->LOGO->setPixmap(company.logo.isNull()
+                                ? QPixmap()
+                                : QPixmap::fromImage(company.logo.scaled(ui->LOGO->size(), Qt::KeepAspectRatio,
+                                                                         Qt::SmoothTransformation)));
+    }
+    ui->caratteri->show();
+    ui->Salva->show();
+    riempiElenco();
+    aggiornaComandi();
+}
+
+PrintKind StampaDocumenti::tipo() const
+{
+    if (m_richiesta && m_richiesta->dati)
+        return printKindOf(m_richiesta->dati->snapshot.kind);
+    return PrintKind::Fattura;
+}
+
+void StampaDocumenti::nuovaRichiesta(const RichiestaStampa& r)
+{
+    m_richiesta.reset();
+    m_emesso = false;
+    m_numeroEmesso = 0;
+    ui->esito->clear();
+    if (!r.dati) {
+        ui->documento->clear();
+        ui->postoPagamento->setVisible(false);
+        return;
+    }
+    m_richiesta = r;
+    const DocumentSnapshot& s = r.dati->snapshot;
+    const PrintKind k = tipo();
+    QString who = (s.customer.surname + u' ' + s.customer.name).trimmed();
+    if (!s.customer.companyName.isEmpty())
+        who = s.customer.companyName;
+    QString text = kindText(k) + u' ' + r.id;
+    if (s.date.isValid())
+        text += QStringLiteral(" del ") + s.date.toString(QStringLiteral("dd/MM/yyyy"));
+    if (!who.isEmpty())
+        text += QStringLiteral(" - ") + who;
+    if (!s.total.isEmpty() && k != PrintKind::Ddt)
+        text += QStringLiteral(" - Totale in Euro ") + s.total;
+    ui->documento->setText(text);
+
+    const bool payment = m_pannello && m_uso == Uso::Stampa && hasPayment(k);
+    ui->postoPagamento->setVisible(payment);
+    if (payment)
+        m_pannello->prepara(r.dati->totals.total, s.date, QDate::currentDate());
+    m_moduloScelto = false;
+}
+
+void StampaDocumenti::riempiElenco()
+{
+    Database* db = archive();
+    if (!db)
+        return;
+    const LayoutFamily family = layoutFamilyOf(tipo());
+    const LayoutList list = listLayouts(*db, family);
+    if (!list.ok) {
+        msg().error(list.error);
+        return;
+    }
+    // The layout in use stays chosen: the one shown before, or the one stored as chosen.
+    QString keep = ui->List1->currentItem() && m_moduloScelto ? ui->List1->currentItem()->text()
+                                                             : chosenLayoutName(*db, family);
+    const QSignalBlocker quiet(ui->List1);
+    ui->List1->clear();
+    ui->List1->addItems(list.names);
+    m_moduloScelto = false;
+    for (int i = 0; i < ui->List1->count(); ++i) {
+        if (ui->List1->item(i)->text().trimmed().compare(keep.trimmed(), Qt::CaseInsensitive) == 0) {
+            ui->List1->setCurrentRow(i);
+            m_moduloScelto = true;
+            if (family == LayoutFamily::Quote)
+                m_intestazione = ui->List1->item(i)->text().trimmed() == QStringLiteral("Predefinito");
+            break;
+        }
+    }
+}
+
+void StampaDocumenti::scegliModulo(int line)
+{
+    Database* db = archive();
+    QListWidgetItem* item = ui->List1->item(line);
+    if (!db || !item)
+        return;
+    const LayoutChoice c = chooseLayout(*db, layoutFamilyOf(tipo()), item->text());
+    if (!c.ok) {
+        msg().error(c.error);
+        return;
+    }
+    state().MODULO_SCELTO = c.name;
+    m_moduloScelto = true;
+    if (layoutFamilyOf(tipo()) == LayoutFamily::Quote)
+        m_intestazione = c.quoteHeading;
+    aggiornaComandi();
+}
+
+void StampaDocumenti::aggiornaComandi()
+{
+    const bool doc = m_richiesta.has_value();
+    const bool ready = doc && m_moduloScelto;
+    ui->alvideo->setEnabled(ready);
+    ui->salvapdf->setEnabled(ready);
+    // An issued document is not printed again from here: its copies are duplicates.
+    ui->allastampa->setEnabled(ready && (m_uso == Uso::Duplicati || !m_emesso || tipo() == PrintKind::Preventivo));
+}
+
+std::optional<PrintLayout> StampaDocumenti::moduloScelto()
+{
+    Database* db = archive();
+    QListWidgetItem* item = ui->List1->currentItem();
+    if (!db || !item)
+        return std::nullopt;
+    const LayoutRead r = readLayout(*db, layoutFamilyOf(tipo()), item->text());
+    if (!r.ok()) {
+        msg().error(r.error);
+        return std::nullopt;
+    }
+    return r.layout;
+}
+
+PageOptions StampaDocumenti::opzioni(qint64 number, PageUse use) const
+{
+    PageOptions o;
+    o.use = use;
+    o.number = number;
+    o.logo = ui->SSCheck1->isChecked();
+    if (use == PageUse::Issue && m_pannello && hasPayment(tipo()))
+        o.payment = m_pannello->pagamento();
+    const PrintFontLoader::Result f = fontLoader().load(DataFolder::file(QString::fromLatin1(kPrintFontFile)));
+    if (!f.notice.isEmpty())
+        msg().warning(f.notice);
+    o.font = f.font;
+    o.quoteHeading = m_intestazione;
+    if (m_richiesta && m_richiesta->dati)
+        o.deliveryDate = m_richiesta->dati->deliveryDate;
+    return o;
+}
+
+std::optional<QList<RecordedPage>> StampaDocumenti::pagine(qint64 number, PageUse use)
+{
+    Database* db = archive();
+    if (!db || !m_richiesta || !m_richiesta->dati)
+        return std::nullopt;
+    const std::optional<PrintLayout> layout = moduloScelto();
+    if (!layout)
+        return std::nullopt;
+    RecordingSurface rec;
+    composeDocument(rec, m_richiesta->dati->snapshot, *layout, loadDocumentPrintCompany(*db), opzioni(number, use));
+    return rec.pages();
+}
+
+void StampaDocumenti::anteprima()
+{
+    Database* db = archive();
+    if (!db || !m_richiesta)
+        return;
+    qint64 number = 0;
+    PageUse use = PageUse::Issue;
+    if (m_uso == Uso::Duplicati || m_emesso) {
+        const std::optional<SalesSummary> s =
+            tipo() == PrintKind::Preventivo || tipo() == PrintKind::FatturaDifferita
+                ? std::nullopt
+                : SalesStore(*db).summary(familyOf(m_richiesta->dati->snapshot.kind), m_richiesta->id);
+        number = m_emesso ? m_numeroEmesso : (s ? s->number : 0);
+        use = hasDuplicate(tipo()) ? PageUse::Duplicate : PageUse::Issue;
+    } else {
+        const PreviewNumber p = previewNumber(*db, tipo());
+        if (!p.ok()) {
+            msg().error(p.error);
+            return;
+        }
+        number = p.number;
+    }
+    const auto pages = pagine(number, use);
+    if (!pages)
+        return;
+    MainWindow* mw = MainWindow::instance();
+    if (!mw)
+        return;
+    const QString name = m_uso == Uso::Duplicati ? QStringLiteral("ante_duplicati") : QStringLiteral("video");
+    if (auto* preview = qobject_cast<AnteprimaStampa*>(mw->openWindow(name)))
+        preview->mostra(*pages);
+}
+
+void StampaDocumenti::stampa()
+{
+    emetti(Destinazione::Stampante);
+}
+
+void StampaDocumenti::salvaPdf()
+{
+    emetti(Destinazione::Pdf);
+}
+
+bool StampaDocumenti::produci(Destinazione dove, const QList<RecordedPage>& pages, int copie,
+                              const QString& numeroPerNome)
+{
+    if (dove == Destinazione::Pdf) {
+        const DocumentSnapshot& s = m_richiesta->dati->snapshot;
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QDir(folder).exists())
+            folder = QDir::homePath();
+        const QString suggested = QDir(folder).filePath(
+            pdfFileName(tipo(), numeroPerNome.toLongLong(), m_richiesta->id, s.date));
+        const QString file = pdfChooser()
+                                 ? pdfChooser()(this, suggested)
+                                 : QFileDialog::getSaveFileName(this, QStringLiteral("Salva PDF"), suggested,
+                                                                QStringLiteral("Documenti PDF (*.pdf)"));
+        if (file.isEmpty())
+            return false;
+        const QString error = savePdf(pages, file);
+        if (!error.isEmpty()) {
+            msg().error(error);
+            return false;
+        }
+        ui->esito->setText(QStringLiteral("PDF salvato in ") + QDir::toNativeSeparators(file));
+        return true;
+    }
+    int printed = 0;
+    PrintOutcome last = PrintOutcome::Printed;
+    for (int i = 0; i < copie; ++i) {
+        last = printerOverride() ? (printerOverride()(pages) ? PrintOutcome::Printed : PrintOutcome::Failed)
+                                 : printPages(pages, this);
+        if (last != PrintOutcome::Printed)
+            break;
+        ++printed;
+    }
+    if (printed == 0) {
+        msg().error(last == PrintOutcome::Stopped
+                        ? QStringLiteral("Stampa interrotta: il documento non è stato emesso.")
+                        : QStringLiteral("La stampante non ha accettato la stampa: il documento non è stato emesso."));
+        return false;
+    }
+    if (printed < copie)
+        msg().warning(QStringLiteral("Sono state stampate %1 copie su %2.").arg(printed).arg(copie));
+    return true;
+}
+
+void StampaDocumenti::emetti(Destinazione dove)
+{
+    Database* db = archive();
+    if (!db || !m_richiesta || !m_richiesta->dati)
+        return;
+    const PrintKind k = tipo();
+    if (m_uso == Uso::Duplicati || (m_emesso && k != PrintKind::Preventivo)) {
+        copiaEmessa(dove);
+        return;
+    }
+    if (dove == Destinazione::Stampante && MainWindow::printerCount() == 0) {
+        msg().error(QString::fromUtf8(kNessunaStampante));
+        return;
+    }
+    // The layout first: a layout that cannot be read is told before any question.
+    if (!moduloScelto())
+        return;
+    const DocumentoInStampa& dati = *m_richiesta->dati;
+    PrintRequest req;
+    req.kind = k;
+    req.code = m_richiesta->id;
+    req.date = k == PrintKind::Preventivo ? dati.deliveryDate : dati.snapshot.date;
+    if (hasPayment(k) && m_pannello)
+        req.payment = m_pannello->pagamento();
+    if (k == PrintKind::FatturaDifferita) {
+        req.deferred = dati.document;
+        req.deferredTotals = dati.totals;
+    }
+    IssueService issuing(*db);
+    IssueStep step = issuing.check(req);
+    if (step.status == IssueStatus::Refused) {
+        msg().error(step.message);
+        return;
+    }
+    if (hasPayment(k) && !req.payment) {
+        msg().error(QString::fromUtf8(kMsgPagamentoMancante));
+        return;
+    }
+    if (k == PrintKind::Preventivo) {
+        if (!loadDocumentPrintCompany(*db).present
+            && !msg().askYesNo(QStringLiteral("Attenzione: l'anagrafica Ditta non è presente continuo?")))
+            return;
+        req.copies = QStringLiteral("1");
+        if (dove == Destinazione::Stampante && !msg().askYesNo(QStringLiteral("OK per la stampa?")))
+            return;
+    } else if (dove == Destinazione::Pdf) {
+        req.copies = QStringLiteral("1");
+    } else {
+        const std::optional<QString> copies =
+            msg().input(QStringLiteral("Numero copie"), QStringLiteral("Numero copie"), QStringLiteral("1"));
+        if (!copies)
+            return;
+        req.copies = *copies;
+    }
+    step = issuing.prepare(req);
+    if (step.status == IssueStatus::NeedsAnswer && step.question)
+        step = issuing.prepare(req, msg().ask(*step.question) == MsgAnswer::Yes);
+    if (step.status == IssueStatus::Cancelled)
+        return;
+    if (!step.ready()) {
+        msg().error(step.message);
+        return;
+    }
+    const auto pages = pagine(step.prepared.number, PageUse::Issue);
+    if (!pages)
+        return;
+    if (!produci(dove, *pages, step.prepared.copies, QString::number(step.prepared.number)))
+        return;   // no copy came out: nothing is taken
+    const IssueResult done = issuing.commit(step.prepared);
+    for (const Notice& n : done.notices)
+        if (!n.empty())
+            msg().show(n.text, n.icon);
+    if (!done.ok()) {
+        msg().error(done.message);
+        return;
+    }
+    state().STAMPA_ESEGUITA = true;
+    if (k != PrintKind::Preventivo) {
+        m_emesso = true;
+        m_numeroEmesso = done.number;
+        const QString issued = kindText(k) + QStringLiteral(" n. ") + QString::number(done.number) + QStringLiteral(" emessa.");
+        ui->esito->setText(dove == Destinazione::Pdf ? ui->esito->text() + u'\n' + issued : issued);
+    }
+    aggiornaComandi();
+}
+
+void StampaDocumenti::copiaEmessa(Destinazione dove)
+{
+    Database* db = archive();
+    if (!db)
+        return;
+    if (dove == Destinazione::Stampante && MainWindow::printerCount() == 0) {
+        msg().error(QString::fromUtf8(kNessunaStampante));
+        return;
+    }
+    qint64 number = m_numeroEmesso;
+    if (!m_emesso) {
+        const std::optional<SalesSummary> s = SalesStore(*db).summary(SalesFamily::Invoices, m_richiesta->id);
+        if (!s || !s->issued()) {
+            msg().error(QStringLiteral("Il documento non è stato emesso: il duplicato non è disponibile."));
+            return;
+        }
+        number = s->number;
+    }
+    const auto pages = pagine(number, hasDuplicate(tipo()) ? PageUse::Duplicate : PageUse::Issue);
+    if (!pages)
+        return;
+    if (produci(dove, *pages, 1, QString::number(number)) && m_uso == Uso::Duplicati && dove == Destinazione::Stampante)
+        ui->esito->setText(QStringLiteral("Duplicato stampato."));
+}
+
+void StampaDocumenti::caratteri()
+{
+    ui->Salva->setEnabled(true);
+    const PrintFont current = effectivePrintFont(fontLoader().current());
+    QFontDialog dialog(QFont(printFamily(current.name), int(current.points)), this);
+    dialog.setObjectName(QStringLiteral("carat"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (dialog.exec() == QDialog::Accepted)
+        m_fontScelto = dialog.selectedFont();
+}
+
+void StampaDocumenti::salvaCaratteri()
+{
+    if (!m_fontScelto)
+        return;
+    PrintFont f;
+    f.name = m_fontScelto->family();
+    f.points = m_fontScelto->pointSizeF() > 0 ? m_fontScelto->pointSizeF() : 10;
+    f.bold = m_fontScelto->bold();
+    f.italic = m_fontScelto->italic();
+    const QString error = writePrintFont(DataFolder::file(QString::fromLatin1(kPrintFontFile)), f);
+    if (!error.isEmpty()) {
+        msg().error(error);
+        return;
+    }
+    ui->esito->setText(QStringLiteral("Carattere di stampa salvato: ") + f.name + u' ' + QString::number(f.points));
+}
+
+void StampaDocumenti::annulla()
+{
+    indietro();
+}
+
+void StampaDocumenti::indietro()
+{
+    m_richiesta.reset();
+    take(state().RICHIESTA_STAMPA);
+    closeWindow();
+}
+
+} // namespace qv
