@@ -271,8 +271,9 @@ private:
             textAt(s, L.unitPriceLeft, y, priceWithVat(cell(RowColumn::Unitario), cell(RowColumn::IvaPerc)));
             rightAlignedAt(s, L.rowTotalLeft, y, totalWithVat(cell(RowColumn::TotUnitario), cell(RowColumn::IvaPerc)));
         } else {
-            rightAlignedAt(s, L.unitPriceLeft, y, printedAmount(cell(RowColumn::Unitario).left(12)));
-            rightAlignedAt(s, L.rowTotalLeft, y, printedAmount(cell(RowColumn::TotUnitario).left(12)));
+            // an amount is never cut: a figure that lost its first digits would print a wrong price
+            rightAlignedAt(s, L.unitPriceLeft, y, printedAmount(cell(RowColumn::Unitario)));
+            rightAlignedAt(s, L.rowTotalLeft, y, printedAmount(cell(RowColumn::TotUnitario)));
             const QString& rate = cell(RowColumn::IvaPerc);
             textAt(s, L.vatLeft, y, doc.kind == DocumentKind::FatturaDifferita ? rate : rate.trimmed());
         }

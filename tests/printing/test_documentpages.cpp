@@ -402,7 +402,7 @@ void TestDocumentPages::receiptAndDeferred()
     d.kind = DocumentKind::FatturaDifferita;
     d.date = QDate(2026, 3, 10);
     d.transport.startDate = QDate(2026, 3, 12);
-    d.rows = {row("1", "LONGCODE12345", "Guarnizione", "10", "10,00", "2,20", "12,20", "22")};
+    d.rows = {row("1", "LONGCODE12345", "Guarnizione", "12345678,9", "12.345.678,90", "2.716.049,16", "15.061.728,06", "22")};
     RecordingSurface ds;
     compose(ds, d, issueOptions());
     const RecordedPage& dp = ds.pages().front();
@@ -411,6 +411,9 @@ void TestDocumentPages::receiptAndDeferred()
     QCOMPARE(describe(*find(dp, QStringLiteral("Data emissione 12/03/2026"))), at(110, 55, true, "Data emissione 12/03/2026"));
     QVERIFY(find(dp, QStringLiteral("Pagamento 30 gg da fattura al 14/04/2026")));
     QCOMPARE(describe(*find(dp, QStringLiteral("LONGCODE12"))), at(5, 80, false, "LONGCODE12"));
+    // amounts wider than twelve characters print whole, ending where twelve digits end
+    QCOMPARE(textsAtY(dp, 80), (QStringList{"1", "LONGCODE12", "Guarnizione", "12.345.678,90", "12.345.678,90", "22"}));
+    QCOMPARE(describe(*find(dp, QStringLiteral("12.345.678,90"))), endingAt(rightEdge(110), 80, false, "12.345.678,90"));
     QVERIFY(find(dp, QStringLiteral("Riepilogo Iva  ")));
 }
 
