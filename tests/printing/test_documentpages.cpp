@@ -612,6 +612,19 @@ void TestDocumentPages::quote()
     QVERIFY(texts.contains(endingAt(rightEdge(label->p2.x(), true), 265, true, "24,40")));
     QVERIFY(texts.contains(at(0, 265 + 2 * bh, false, "NOTE: Ritiro in sede")));
     QVERIFY(texts.contains(at(0, 265 + 2 * bh + lh, false, "Garanzia 12 mesi")));
+
+    // A long quote continues under the same heading without the country; the total comes once.
+    if (heading && !logo) {
+        q.rows.assign(size_t(rowsPerPage(253)) + 1, q.rows.front());
+        RecordingSurface pages;
+        compose(pages, q, o, c);
+        QCOMPARE(pages.pages().size(), 2);
+        const RecordedPage& next = pages.pages()[1];
+        QVERIFY(find(pages.pages()[0], QStringLiteral("Italia")) && !find(next, QStringLiteral("Italia")));
+        QVERIFY(find(next, QStringLiteral("Officina Rossi")) && find(next, QStringLiteral("preventivo del 01/02/2026")));
+        QVERIFY(!find(pages.pages()[0], QStringLiteral("Totale in Euro Iva compresa ")));
+        QVERIFY(find(next, QStringLiteral("Totale in Euro Iva compresa ")));
+    }
 }
 
 void TestDocumentPages::fontAndLogo()
