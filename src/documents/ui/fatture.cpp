@@ -1,5 +1,7 @@
 #include "documents/ui/fatture.h"
 
+#include "documents/printrequest.h"
+
 #include "ui_fatture.h"
 
 #include "documents/deferred.h"
@@ -795,10 +797,13 @@ void Fatture::stampa()
     }
     if (m_codice.isEmpty())
         return;
-    state().RICHIESTA_STAMPA = RichiestaStampa{differita() ? RichiestaStampa::Documento::Differita
-                                               : ddt()     ? RichiestaStampa::Documento::Ddt
-                                                           : RichiestaStampa::Documento::Fattura,
-                                               m_codice};
+    RichiestaStampa r;
+    r.documento = differita() ? RichiestaStampa::Documento::Differita
+                  : ddt()     ? RichiestaStampa::Documento::Ddt
+                              : RichiestaStampa::Documento::Fattura;
+    r.id = m_codice;
+    r.dati = datiInStampa();
+    state().RICHIESTA_STAMPA = r;
     stampaDocumento(this);
 }
 
@@ -806,8 +811,22 @@ void Fatture::duplicato()
 {
     if (noPrinter() || m_codice.isEmpty())
         return;
-    state().RICHIESTA_STAMPA = RichiestaStampa{RichiestaStampa::Documento::Fattura, m_codice};
+    RichiestaStampa r;
+    r.documento = RichiestaStampa::Documento::Fattura;
+    r.id = m_codice;
+    r.duplicato = true;
+    r.dati = datiInStampa();
+    state().RICHIESTA_STAMPA = r;
     stampaDocumento(this);
+}
+
+std::shared_ptr<const DocumentoInStampa> Fatture::datiInStampa() const
+{
+    auto d = std::make_shared<DocumentoInStampa>();
+    d->snapshot = istantanea();
+    d->document = documentoMostrato();
+    d->totals = draft().totals();
+    return d;
 }
 
 void Fatture::indietro()

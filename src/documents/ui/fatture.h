@@ -26,6 +26,7 @@ class Fatture;
 namespace qv {
 
 struct FatturaDaLavorazione;
+struct DocumentoInStampa;
 
 class Fatture : public DocumentWindow {
     Q_OBJECT
@@ -44,6 +45,7 @@ public:
     // The document as the window shows it, and what the print gets of it.
     SalesDocument documentoMostrato() const;
     DocumentSnapshot istantanea() const;
+    std::shared_ptr<const DocumentoInStampa> datiInStampa() const;
 
     // ---- the lists ----------------------------------------------------------------------
     void nuovaComposizione();          // NF: the customer list

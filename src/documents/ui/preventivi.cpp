@@ -2,6 +2,9 @@
 
 #include "ui_preventivi.h"
 
+#include "documents/printrequest.h"
+#include "masterdata/customers/customerstore.h"
+
 #include "documents/ui/documentprint.h"
 #include "documents/ui/recordlists.h"
 #include "documents/ui/rowgrid.h"
@@ -615,8 +618,44 @@ void Preventivi::stampa()
     }
     if (m_nomeSalvato.isEmpty())
         return;
-    state().RICHIESTA_STAMPA = RichiestaStampa{RichiestaStampa::Documento::Preventivo, m_nomeSalvato};
+    RichiestaStampa r;
+    r.documento = RichiestaStampa::Documento::Preventivo;
+    r.id = m_nomeSalvato;
+    r.dati = datiInStampa();
+    state().RICHIESTA_STAMPA = r;
     stampaDocumento(this);
+}
+
+std::shared_ptr<const DocumentoInStampa> Preventivi::datiInStampa() const
+{
+    auto d = std::make_shared<DocumentoInStampa>();
+    SalesDocument q;
+    q.doc = documentoMostrato();
+    // The customer printed is the quote's own, read again from its record at every print.
+    CustomerBlock c;
+    c.code = q.doc.customerCode.trimmed();
+    c.name = q.doc.customerName.trimmed();
+    c.surname = q.doc.customerSurname.trimmed();
+    c.address = q.doc.customerAddress.trimmed();
+    if (Database* db = archive(); db && !c.code.isEmpty()) {
+        if (const auto r = customers::pickedByCode(*db, c.code)) {
+            c.name = r->nome.trimmed();
+            c.surname = r->cognome.trimmed();
+            c.companyName = r->ragioneSociale.trimmed();
+            c.address = r->indirizzo.trimmed();
+            c.postalCode = r->cap.trimmed();
+            c.town = r->citta.trimmed();
+            c.province = r->prov.trimmed();
+            c.fiscalCode = r->cf.trimmed();
+            c.vatNumber = r->piva.trimmed();
+        }
+    }
+    d->snapshot = makeSnapshot(q, c, draft().totals(), draft().slotRates());
+    d->document = q;
+    d->totals = draft().totals();
+    d->quoteHeading = !state().INTESTAZIONE_PREVENTIVO.isEmpty();
+    d->deliveryDate = ui->calend->date();
+    return d;
 }
 
 void Preventivi::note()

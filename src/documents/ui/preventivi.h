@@ -18,6 +18,8 @@ class QListWidgetItem;
 
 namespace qv {
 
+struct DocumentoInStampa;
+
 namespace customers {
 struct PickedCustomer;
 }
@@ -37,6 +39,8 @@ public:
     QString preventivoInCorso() const { return m_nomeSalvato; }
     // The quote as the window shows it, with its rows.
     Document documentoMostrato() const;
+    // What the print gets of the quote shown.
+    std::shared_ptr<const DocumentoInStampa> datiInStampa() const;
 
     // ---- the steps ----------------------------------------------------------------------
     void nuovoPreventivo();                 // np
