@@ -8,21 +8,35 @@
 //   after the timing, beside raw SQLite running the same statements (recorded with
 //   sqlite3_trace_v2, values written in, prepared and stepped on the same connection);
 // - the same with its commit under synchronous=FULL, a new invoice each run (what "Stampa" waits
-//   for once the copies are out), without a baseline.
+//   for once the copies are out), without a baseline;
+// - its pages composed alone (one copy): on a recording (what the preview shows and "Salva PDF"
+//   writes) and on a PDF surface (the painter back-end that the printer shares, drawing straight
+//   into a file), and the recording written as a PDF file (writePdf);
+// - the issue as "Stampa" runs it: prepare, the copies composed, commit (rolled back), once on
+//   recordings and once on the printer's painter back-end (each copy its own PDF file), beside
+//   the same raw SQLite baseline, and once with its commit.
 
 #include "documents/counters.h"
 #include "documents/salesstore.h"
+#include "documents/snapshot.h"
 #include "documents/totals.h"
 #include "frame/schema/archive.h"
 #include "platform/database.h"
 #include "platform/datafolder.h"
+#include "platform/drawing/pdfsurface.h"
+#include "platform/drawing/recordingsurface.h"
+#include "printing/documentpages.h"
 #include "printing/issue.h"
+#include "printing/layouts.h"
 #include "support/benchfolder.h"
 #include "support/statementtrace.h"
 #include "support/timing.h"
 
-#include <QCoreApplication>
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -139,11 +153,46 @@ PrintRequest requestFor(const QString& code)
     return r;
 }
 
+// The workshop of the printed pages, with a logo, as the company window stores it.
+void storeCompany(Database& db)
+{
+    QImage logo(400, 400, QImage::Format_RGB32);
+    logo.fill(QColor(30, 90, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    exec(db.handle(), "DELETE FROM DITTA");
+    if (!db.exec(QStringLiteral("INSERT INTO DITTA (DENOMINAZIONE, INDIRIZZO, LOCALITA, PROV, CAP, PARTITA_IVA, "
+                                "COD_FISCALE, TEL1, LOGO) VALUES ('Officina Rossi', 'Via Emilia 5', 'Parma', 'PR', "
+                                "'43100', '01234567890', 'RSSMRA70A01G337X', '0521 111', ?)"),
+                 {png}))
+        die(db.lastError());
+}
+
+// What the invoice window hands to the print: the document as it shows it.
+DocumentSnapshot snapshotOf(const SalesDocument& d)
+{
+    CustomerBlock c;
+    c.code = d.doc.customerCode;
+    c.name = d.doc.customerName;
+    c.surname = d.doc.customerSurname;
+    c.companyName = d.companyName;
+    c.address = d.doc.customerAddress;
+    c.postalCode = QStringLiteral("43100");
+    c.town = QStringLiteral("Parma");
+    c.province = QStringLiteral("PR");
+    return makeSnapshot(d, c, totalsOf(d), kSlots);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Pages measure their texts with the print fonts: without a display they do it offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const Options opt(QCoreApplication::arguments());
     if (!opt.unknown({"--invoices", "--articles", "--history", "--rows", "--runs", "--work"}).isEmpty()) {
         std::fprintf(stderr, "uso: bench_issue [--invoices 20000] [--articles 40000] [--history 200000] [--rows 200] "
@@ -166,10 +215,11 @@ int main(int argc, char** argv)
     exec(h, "DELETE FROM PREFERENZE_EURO");
     exec(h, "INSERT INTO PREFERENZE_EURO (FLAG_SCARICO) VALUES (1)");
 
-    // One invoice for the rolled-back runs, and one per committed run (and its warm-up).
+    // One invoice for the rolled-back runs, and one per committed run (and its warm-ups), for both
+    // committed figures.
     SalesStore store(db);
     std::vector<QString> codes;
-    for (int i = 0; i <= runs + 1; ++i) {
+    for (int i = 0; i <= 2 * runs + 3; ++i) {
         const SalesDocument d = benchInvoice(QStringLiteral("Bench %1/2026").arg(i), rows, (i * rows) % (articles - rows));
         if (const SalesWrite w = store.storeNew(d, totalsOf(d)); !w.ok())
             die(w.message);
@@ -226,10 +276,105 @@ int main(int argc, char** argv)
                                        }});
     printFigure(QStringLiteral("issue with its commit (synchronous=FULL), %1 rows").arg(rows), committed[0]);
 
+    // The pages. The invoice of the rolled-back runs, as its window shows it, on the default
+    // layout with the logo; the number and the payment as the print window gives them.
+    storeCompany(db);
+    const DocumentSnapshot snapshot =
+        snapshotOf(benchInvoice(codes[0], rows, 0));
+    const PrintLayout layout = defaultLayout(LayoutFamily::Fiscal);
+    const DocumentPrintCompany company = loadDocumentPrintCompany(db);
+    if (!company.present || company.logo.isNull())
+        die(QStringLiteral("company"));
+    const PrintRequest pageRequest = requestFor(codes[0]);
+    PageOptions options;
+    options.number = invoices + 1;
+    options.logo = true;
+    options.payment = pageRequest.payment;
+    QTemporaryDir pdfDir;
+    const QString pdfFile = pdfDir.filePath(QStringLiteral("fattura.pdf"));
+    int pageCount = 0;
+    qint64 pdfBytes = 0;
+
+    const auto record = [&](RecordingSurface& recording) {
+        composeDocument(recording, snapshot, layout, company, options);
+        pageCount = int(recording.pages().size());
+    };
+    const auto toPdf = [&](int copy) {
+        PdfSurface pdf(pdfDir.filePath(QStringLiteral("copia%1.pdf").arg(copy)));
+        composeDocument(pdf, snapshot, layout, company, options);
+        if (pdf.failed())
+            die(QStringLiteral("PDF"));
+    };
+    RecordingSurface recorded;
+    record(recorded);
+    const auto pages = interleaved(runs, {[&] {
+                                              Stopwatch w;
+                                              RecordingSurface recording;
+                                              record(recording);
+                                              return w.ms();
+                                          },
+                                          [&] {
+                                              Stopwatch w;
+                                              toPdf(0);
+                                              return w.ms();
+                                          },
+                                          [&] {
+                                              Stopwatch w;
+                                              if (!writePdf(recorded.pages(), pdfFile))
+                                                  die(QStringLiteral("writePdf"));
+                                              const double ms = w.ms();
+                                              pdfBytes = QFileInfo(pdfFile).size();
+                                              return ms;
+                                          }});
+    std::printf("\n");
+    printFigure(QStringLiteral("compose one copy (%1 pages), recording").arg(pageCount), pages[0]);
+    printFigure(QStringLiteral("compose one copy on a PDF surface (printer back-end)"), pages[1]);
+    printFigure(QStringLiteral("write the recorded copy as PDF (writePdf, %1 KB)").arg(pdfBytes / 1024), pages[2]);
+
+    // The issue as "Stampa" runs it: prepare, every copy composed, commit.
+    const auto issueWith = [&](const QString& code, bool rollBack, const std::function<void(int)>& copy) {
+        if (rollBack)
+            exec(h, "BEGIN");
+        Stopwatch w;
+        const IssueStep step = issuing.prepare(requestFor(code));
+        if (!step.ready())
+            die(step.message);
+        for (int c = 0; c < step.prepared.copies; ++c)
+            copy(c);
+        const IssueResult done = issuing.commit(step.prepared);
+        if (!done.ok() || !done.notices.empty())
+            die(done.message);
+        const double ms = w.ms();
+        if (rollBack)
+            exec(h, "ROLLBACK");
+        return ms;
+    };
+    const auto recordCopy = [&](int) {
+        RecordingSurface recording;
+        record(recording);
+    };
+    const auto withPages = interleaved(runs, {[&] { return issueWith(codes[0], true, recordCopy); },
+                                              [&] { return issueWith(codes[0], true, toPdf); }, raw});
+    printFigure(QStringLiteral("issue incl. %1 copies composed, recording (rolled back)").arg(pageRequest.copies),
+                withPages[0], withPages[2]);
+    printFigure(QStringLiteral("issue incl. %1 copies composed, PDF surface (rolled back)").arg(pageRequest.copies),
+                withPages[1], withPages[2]);
+    const auto committedPages = interleaved(runs, {[&] { return issueWith(codes[next++], false, recordCopy); }});
+    printFigure(QStringLiteral("issue incl. copies composed, with its commit"), committedPages[0]);
+
     std::printf("\nissue a %d-row invoice: median %.3f ms rolled back (%.2fx raw), %.3f ms committed "
                 "(target < 200 ms: %s)\n",
                 rows, r[0].median, r[0].median / r[1].median, committed[0].median,
                 committed[0].median < 200 ? "met" : "MISSED");
+    const double issueWorst = std::max({withPages[0].median, withPages[1].median, committedPages[0].median});
+    std::printf("issue incl. its pages: median %.3f ms on recordings, %.3f ms on the PDF surface (%.2fx raw), "
+                "%.3f ms committed (target < 200 ms: %s)\n",
+                withPages[0].median, withPages[1].median, withPages[1].median / withPages[2].median,
+                committedPages[0].median, issueWorst < 200 ? "met" : "MISSED");
+    std::printf("its PDF (%d pages): median %.3f ms from the recording, %.3f ms composed straight into the file "
+                "(target < 300 ms: %s)\n",
+                pageCount, pages[2].median, pages[1].median,
+                std::max(pages[2].median, pages[1].median) < 300 ? "met" : "MISSED");
     g_sink += next;
     return 0;
 }

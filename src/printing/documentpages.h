@@ -41,8 +41,9 @@ struct DocumentPrintCompany {
 };
 DocumentPrintCompany loadDocumentPrintCompany(Database& db);
 
-// What a copy is for. A duplicate prints the stored number under "Duplicato Fattura" /
-// "Duplicato Ricevuta Fiscale" and no payment lines.
+// What a copy is for. A duplicate (of an invoice or a tax receipt) prints the stored number under
+// "Duplicato Fattura" / "Duplicato Ricevuta Fiscale" on every page, and no payment lines; the
+// receipt duplicate keeps ten characters of each code. Any other kind prints as issued.
 enum class PageUse { Issue, Duplicate };
 
 struct PageOptions {
@@ -55,7 +56,8 @@ struct PageOptions {
     QDate deliveryDate;              // quote: "consegnato il "
 };
 
-// Draws one copy of the document: every page, then endDocument(). The kind is the snapshot's:
+// Draws one copy of the document: every page, then endDocument(). The same call serves the
+// printer, the PDF file and the preview (with its continuation pages). The kind is the snapshot's:
 // Fattura, Ricevuta, FatturaDifferita, Ddt or Preventivo. A deferred invoice prints the delivery
 // note's date in its type ("Fattura differita, Ddt del ...", the snapshot's date) and the start of
 // transport as "Data emissione " (the snapshot's transport.startDate). The layout is of the fiscal family for
@@ -64,8 +66,8 @@ void composeDocument(DrawingSurface& s, const DocumentSnapshot& doc, const Print
                      const DocumentPrintCompany& company, const PageOptions& options);
 
 // The texts of the page model, shared with the tests and the windows.
-// An amount as printed: two decimals, Italian grouping ("1.234,50"); an empty or unreadable text
-// stays as it is.
+// An amount as printed: two decimals, Italian grouping ("1.234,50"), the whole figure however
+// long; an empty or unreadable text stays as it is.
 QString printedAmount(const QString& text);
 // The document type printed at TIPODOC.
 QString printedDocumentType(DocumentKind kind, PageUse use, const DocumentSnapshot& doc);
