@@ -1,4 +1,5 @@
 #include "frame/ui/windowregistry.h"
+#include "printing/ui/anteprima.h"
 #include "printing/ui/gestprn.h"
 #include "printing/ui/layouteditor.h"
 
@@ -10,6 +11,8 @@ void registerPrintingWindows()
     registerWindow(QStringLiteral("GESTPRN"), [] { return new Gestprn; });
     registerWindow(QStringLiteral("moduli_fiscali"), [] { return new LayoutEditor(LayoutFamily::Fiscal); });
     registerWindow(QStringLiteral("stampe_prev"), [] { return new LayoutEditor(LayoutFamily::Quote); });
+    registerWindow(QStringLiteral("video"), [] { return new AnteprimaStampa(AnteprimaStampa::Tipo::Stampa); });
+    registerWindow(QStringLiteral("ante_duplicati"), [] { return new AnteprimaStampa(AnteprimaStampa::Tipo::Duplicati); });
 }
 
 } // namespace qv
