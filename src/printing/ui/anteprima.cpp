@@ -125,18 +125,18 @@ double AnteprimaStampa::zoom() const
 void AnteprimaStampa::zoomScelto()
 {
     // The point of the sheet in the middle of the viewport stays in the middle.
-    QScrollBar* h = ui->vista->horizontalScrollBar();
-    QScrollBar* v = ui->vista->verticalScrollBar();
-    const QSize view = ui->vista->viewport()->size();
-    const double before = m_page->zoom();
-    const QPointF centre((h->value() + view.width() / 2.0 - kBorder) / before,
-                         (v->value() + view.height() / 2.0 - kBorder) / before);
+    QWidget* viewport = ui->vista->viewport();
+    const QPoint middle(viewport->width() / 2, viewport->height() / 2);
+    const QPointF centre = QPointF(m_page->mapFrom(viewport, middle)) / m_page->zoom();
 
     const double after = ui->zoom->currentData().toDouble();
     m_page->setZoom(after);
     adattaFoglio();
-    h->setValue(qRound(centre.x() * after + kBorder - view.width() / 2.0));
-    v->setValue(qRound(centre.y() * after + kBorder - view.height() / 2.0));
+    const QPoint now = m_page->mapTo(viewport, (centre * after).toPoint());
+    QScrollBar* h = ui->vista->horizontalScrollBar();
+    QScrollBar* v = ui->vista->verticalScrollBar();
+    h->setValue(h->value() + now.x() - middle.x());
+    v->setValue(v->value() + now.y() - middle.y());
     ui->vista->setFocus();
 }
 
