@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 
 #include <array>
@@ -37,8 +38,11 @@ PaymentPanel::PaymentPanel(QWidget* parent)
     for (int i = 0; i < int(buttons.size()); ++i)
         m_opzioni->addButton(buttons[size_t(i)], i);
 
-    for (QDateEdit* picker : {ui->DTPicker1, ui->DTPicker2, ui->DTPicker3})
+    // The calendars speak Italian and start on Monday, whatever the system's language.
+    for (QDateEdit* picker : {ui->DTPicker1, ui->DTPicker2, ui->DTPicker3}) {
+        picker->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
         picker->setDate(QDate::currentDate());
+    }
 
     connect(m_opzioni, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on)
