@@ -1,4 +1,5 @@
 #include "frame/ui/windowregistry.h"
+#include "printing/ui/anteprima.h"
 #include "printing/ui/gestprn.h"
 #include "printing/ui/layouteditor.h"
 #include "printing/ui/stampadocumenti.h"
@@ -13,6 +14,8 @@ void registerPrintingWindows()
     registerWindow(QStringLiteral("stampe_prev"), [] { return new LayoutEditor(LayoutFamily::Quote); });
     registerWindow(QStringLiteral("reports"), [] { return new StampaDocumenti(StampaDocumenti::Uso::Stampa); });
     registerWindow(QStringLiteral("duplicazione"), [] { return new StampaDocumenti(StampaDocumenti::Uso::Duplicati); });
+    registerWindow(QStringLiteral("video"), [] { return new AnteprimaStampa(AnteprimaStampa::Tipo::Stampa); });
+    registerWindow(QStringLiteral("ante_duplicati"), [] { return new AnteprimaStampa(AnteprimaStampa::Tipo::Duplicati); });
 }
 
 } // namespace qv
