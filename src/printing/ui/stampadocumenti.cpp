@@ -14,6 +14,7 @@
 #include "printing/ui/paymentpanel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QListWidget>
@@ -259,8 +260,11 @@ PageOptions StampaDocumenti::opzioni(qint64 number, PageUse use) const
     o.logo = ui->SSCheck1->isChecked();
     if (use == PageUse::Issue && m_pannello && hasPayment(tipo()))
         o.payment = m_pannello->pagamento();
-    const PrintFontLoader::Result f = fontLoader().load(DataFolder::file(QString::fromLatin1(kPrintFontFile)));
-    if (!f.notice.isEmpty())
+    const QString fontFile = DataFolder::file(QString::fromLatin1(kPrintFontFile));
+    const PrintFontLoader::Result f = fontLoader().load(fontFile);
+    // No font file is the state of a new installation (the default font until "Caratteri" and
+    // "Salva"); a file that is there and cannot be read is told once.
+    if (!f.notice.isEmpty() && QFile::exists(fontFile))
         msg().warning(f.notice);
     o.font = f.font;
     o.quoteHeading = m_intestazione;
@@ -375,8 +379,17 @@ void StampaDocumenti::emetti(Destinazione dove)
     if (!db || !m_richiesta || !m_richiesta->dati)
         return;
     const PrintKind k = tipo();
-    if (m_uso == Uso::Duplicati || (m_emesso && k != PrintKind::Preventivo)) {
+    if (m_uso == Uso::Duplicati) {
         copiaEmessa(dove);
+        return;
+    }
+    if (m_emesso && k != PrintKind::Preventivo) {
+        // Issued here already: its PDF is a copy with the stored number; paper comes from the
+        // duplicates.
+        if (dove == Destinazione::Pdf)
+            copiaEmessa(dove);
+        else
+            msg().error(QString::fromUtf8(kMsgGiaEmesso));
         return;
     }
     if (dove == Destinazione::Stampante && MainWindow::printerCount() == 0) {

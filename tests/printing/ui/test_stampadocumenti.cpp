@@ -12,6 +12,7 @@
 #include "documents/ui/fatture.h"
 #include "frame/programstate.h"
 #include "frame/ui/mainwindow.h"
+#include "frame/ui/windowregistry.h"
 #include "platform/drawing/recordingsurface.h"
 #include "printing/layouts.h"
 #include "printing/ui/anteprima.h"
@@ -44,8 +45,8 @@ void seed(Fixture& f)
     exec(f, QStringLiteral("DELETE FROM PREFERENZE_EURO"));
     exec(f, QStringLiteral("INSERT INTO PREFERENZE_EURO (TARIFFA_ORARIA, ALIQUOTA_IVA, IVA2, IVA3, IVA4, FLAG_SCARICO)"
                            " VALUES ('30,50', '22', '10', '4', '0', 1)"));
-    exec(f, QStringLiteral("INSERT INTO DITTA (DENOMINAZIONE, INDIRIZZO, CAP, LOCALITA, PROV, PARTITA_IVA, COD_FISCALE, TEL1)"
-                           " VALUES ('Officina Sud', 'Via Po 1', '70100', 'Bari', 'BA', '01234567890', 'XX', '080123')"));
+    exec(f, QStringLiteral("INSERT INTO DITTA (DENOMINAZIONE, INDIRIZZO, CAP, LOCALITA, PROV, PARTITA_IVA, COD_FISCALE, TEL1,"
+                           " C_DEN) VALUES ('Officina Sud', 'Via Po 1', '70100', 'Bari', 'BA', '01234567890', 'XX', '080123', 1)"));
     exec(f, QStringLiteral("INSERT INTO CLIENTI (CODICE, COGNOME, NOME, INDIRIZZO, CAP, CITTA, PROV) VALUES"
                            " ('C001', 'D''Amico', 'Lucia', 'Via Roma 12', '70100', 'Bari', 'BA')"));
     exec(f, QStringLiteral("INSERT INTO MAGAZZINO_EURO (CODICE, DESCR_ESTESA, QT_PRESENTE) VALUES ('ART1', 'Display', '5')"));
@@ -150,7 +151,11 @@ struct Printing {
 class TestStampaDocumenti : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { MainWindow::setPrinterCountOverride(1); }
+    void initTestCase()
+    {
+        registerAllWindows();
+        MainWindow::setPrinterCountOverride(1);
+    }
     void invoiceIssuedInTwoCopiesThenDuplicatedAsPdf();
     void nothingTakenBeforeACopyComesOut();
     void pdfIssuesAndPreviewAndDuplicateWriteNothing();
@@ -175,7 +180,7 @@ void TestStampaDocumenti::invoiceIssuedInTwoCopiesThenDuplicatedAsPdf()
     QVERIFY(click(w, "Option4"));   // 30 gg da Fattura
     f.messages().answerInput(QStringLiteral("2"));
     QVERIFY(click(w, "allastampa"));
-    QCOMPARE(f.messages().texts(), QStringList{});   // the copies question is an input, nothing else
+    QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Numero copie")});   // nothing else asked
 
     // Two copies, both numbered 42 with the payment line; one number taken, stock unloaded once.
     QCOMPARE(p.printed.size(), 2);
@@ -195,6 +200,7 @@ void TestStampaDocumenti::invoiceIssuedInTwoCopiesThenDuplicatedAsPdf()
     // The same document is not printed again from here.
     QVERIFY(!enabled(w, "allastampa"));
     w->stampa();
+    QCOMPARE(f.messages().lastText(), QString::fromUtf8(kMsgGiaEmesso));
     QCOMPARE(p.printed.size(), 2);
     QCOMPARE(invoiceCounter(f), qint64(42));
 
@@ -207,10 +213,10 @@ void TestStampaDocumenti::invoiceIssuedInTwoCopiesThenDuplicatedAsPdf()
     });
     QVERIFY(click(w, "salvapdf"));
     QVERIFY(suggested.endsWith(QStringLiteral("Fattura 42 del 14-03-2026.pdf")));
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    QVERIFY(text.waitForFinished());
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished());
+    const QString out = QString::fromUtf8(pdftotext.readAllStandardOutput());
     QVERIFY2(out.contains(QStringLiteral("Duplicato Fattura")) && out.contains(QStringLiteral("42"))
                  && out.contains(QStringLiteral("24,40")),
              qPrintable(out));
@@ -221,7 +227,7 @@ void TestStampaDocumenti::invoiceIssuedInTwoCopiesThenDuplicatedAsPdf()
     QVERIFY(click(w, "ditro"));
     settle();
     QCOMPARE(p.main.activeWorkWindow(), p.invoices);
-    QCOMPARE(label(p.invoices, "stato_doc"), QStringLiteral("Emesso"));
+    QCOMPARE(text(p.invoices, "stato_doc"), QStringLiteral("Emesso"));
     QVERIFY(!enabled(p.invoices, "STP"));
     QVERIFY(enabled(p.invoices, "duplo"));
     QVERIFY(!state().RICHIESTA_STAMPA);
@@ -253,7 +259,7 @@ void TestStampaDocumenti::nothingTakenBeforeACopyComesOut()
         f.messages().clear();
         f.messages().answerInput(QString::fromLatin1(copies));
         QVERIFY(click(w, "allastampa"));
-        QCOMPARE(f.messages().texts(), QStringList{});
+        QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Numero copie")});
         untouched();
     }
     QVERIFY(p.printed.isEmpty());
