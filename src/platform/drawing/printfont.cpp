@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMutex>
 #include <QImage>
 
 namespace qv {
@@ -43,8 +44,18 @@ QString printFamily(const QString& name)
 
 bool printFontKnown(const QString& name)
 {
+    // Asking the font database is slow and a page asks for its few fonts at every text: the
+    // answer of each name is kept for the run (fonts installed meanwhile wait for a restart).
+    static QMutex guard;
+    static QHash<QString, bool> known;
+    const QMutexLocker lock(&guard);
+    const auto it = known.constFind(name);
+    if (it != known.constEnd())
+        return *it;
     const QString family = printFamily(name);
-    return !family.isEmpty() && QFontDatabase::hasFamily(family);
+    const bool ok = !family.isEmpty() && QFontDatabase::hasFamily(family);
+    known.insert(name, ok);
+    return ok;
 }
 
 QFont toQFont(const PrintFont& font)
