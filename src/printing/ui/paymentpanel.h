@@ -20,7 +20,6 @@
 #include <optional>
 
 class QButtonGroup;
-class QLineEdit;
 
 namespace Ui {
 class PaymentPanel;
