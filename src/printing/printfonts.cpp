@@ -1,5 +1,6 @@
 #include "printing/printfonts.h"
 
+#include "platform/datafolder.h"
 #include "platform/decimal.h"
 
 #include <QFile>
@@ -23,6 +24,15 @@ std::optional<bool> flag(const QString& line)
 }
 
 } // namespace
+
+QString printFontPath(const QString& fileName)
+{
+    const QString own = DataFolder::file(fileName);
+    if (QFileInfo::exists(own))
+        return own;
+    const QString shipped = DataFolder::resourceDir() + QStringLiteral("/data/") + fileName;
+    return QFileInfo::exists(shipped) ? shipped : own;
+}
 
 std::optional<PrintFont> parsePrintFont(const QByteArray& text, QString* problem)
 {

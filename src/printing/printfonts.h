@@ -37,6 +37,11 @@ QByteArray printFontText(const PrintFont& font);
 // Returns an empty string on success, else the Italian message (cause first).
 QString writePrintFont(const QString& path, const PrintFont& font);
 
+// The font file a print reads: the user's own in the data folder (written by "Salva" of the print
+// window) when there is one, else the one installed with the program (data/caratteri.cfg), which
+// fits the default layouts.
+QString printFontPath(const QString& fileName = QString::fromLatin1(kPrintFontFile));
+
 // The font a print uses for what was read: "Courier New" for an empty name, 10 for a size of 0.
 PrintFont effectivePrintFont(const PrintFont& read);
 

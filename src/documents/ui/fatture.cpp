@@ -34,14 +34,6 @@ Database* archive()
 
 const char* const kRigaRicevutaAnonima = "(nessun cliente: ricevuta fiscale anonima)";
 
-bool noPrinter()
-{
-    if (MainWindow::printerCount() > 0)
-        return false;
-    msg().error(QStringLiteral("Nessuna stampante installata!"));
-    return true;
-}
-
 } // namespace
 
 Fatture::Fatture(Variante variante, QWidget* parent)
@@ -789,8 +781,7 @@ void Fatture::salva()
 
 void Fatture::stampa()
 {
-    if (noPrinter())
-        return;
+    // Without a printer the print window still saves the document as PDF, which issues it.
     if (!m_tipoScelto) {
         msg().info(QStringLiteral("Prima della stampa selezionare il tipo Documento: Fatt. R.F."));
         return;
@@ -809,7 +800,7 @@ void Fatture::stampa()
 
 void Fatture::duplicato()
 {
-    if (noPrinter() || m_codice.isEmpty())
+    if (m_codice.isEmpty())
         return;
     RichiestaStampa r;
     r.documento = RichiestaStampa::Documento::Fattura;

@@ -612,10 +612,7 @@ void Preventivi::elimina()
 
 void Preventivi::stampa()
 {
-    if (MainWindow::printerCount() == 0) {
-        msg().error(QStringLiteral("Nessuna stampante installata!"));
-        return;
-    }
+    // Without a printer the print window still saves the quote as PDF.
     if (m_nomeSalvato.isEmpty())
         return;
     RichiestaStampa r;

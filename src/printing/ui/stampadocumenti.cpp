@@ -94,6 +94,9 @@ StampaDocumenti::StampaDocumenti(Uso uso, QWidget* parent)
     }
     ui->postoPagamento->setVisible(false);
     ui->Salva->setEnabled(false);
+    // The outcome lines have their room from the start, so that nothing moves when they appear.
+    ui->esito->setMinimumHeight(3 * ui->esito->fontMetrics().lineSpacing());
+    ui->esito->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     connect(ui->List1, &QListWidget::currentRowChanged, this, &StampaDocumenti::scegliModulo);
     connect(ui->SSCheck1, &QCheckBox::toggled, this, [](bool on) { state().STAMPA_LOGO = on; });
@@ -165,7 +168,9 @@ void StampaDocumenti::nuovaRichiesta(const RichiestaStampa& r)
     QString who = (s.customer.surname + u' ' + s.customer.name).trimmed();
     if (!s.customer.companyName.isEmpty())
         who = s.customer.companyName;
-    QString text = kindText(k) + u' ' + r.id;
+    // A deferred invoice has no code of its own before it is issued: it bills the note shown.
+    QString text = k == PrintKind::FatturaDifferita ? kindText(k) + QStringLiteral(" del DdT ") + r.id
+                                                    : kindText(k) + u' ' + r.id;
     if (s.date.isValid())
         text += QStringLiteral(" del ") + s.date.toString(QStringLiteral("dd/MM/yyyy"));
     if (!who.isEmpty())
@@ -260,10 +265,10 @@ PageOptions StampaDocumenti::opzioni(qint64 number, PageUse use) const
     o.logo = ui->SSCheck1->isChecked();
     if (use == PageUse::Issue && m_pannello && hasPayment(tipo()))
         o.payment = m_pannello->pagamento();
-    const QString fontFile = DataFolder::file(QString::fromLatin1(kPrintFontFile));
+    const QString fontFile = printFontPath();
     const PrintFontLoader::Result f = fontLoader().load(fontFile);
-    // No font file is the state of a new installation (the default font until "Caratteri" and
-    // "Salva"); a file that is there and cannot be read is told once.
+    // A missing file (an installation without its shipped font file) prints with the default
+    // font quietly; a file that is there and cannot be read is told once.
     if (!f.notice.isEmpty() && QFile::exists(fontFile))
         msg().warning(f.notice);
     o.font = f.font;
