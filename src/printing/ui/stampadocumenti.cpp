@@ -14,6 +14,7 @@
 #include "printing/ui/paymentpanel.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -63,6 +64,14 @@ QString kindText(PrintKind k)
 }
 
 const char* const kNessunaStampante = "Nessuna stampante installata!";
+
+// With QUARVELLO_DEBUG_TIMING set, what the user waits for (no dialog counted) goes to the log.
+void logTime(const char* what, const QElapsedTimer& t)
+{
+    static const bool on = qEnvironmentVariableIsSet("QUARVELLO_DEBUG_TIMING");
+    if (on)
+        qInfo("stampa: %s %.1f ms", what, double(t.nsecsElapsed()) / 1e6);
+}
 
 } // namespace
 
@@ -350,7 +359,10 @@ bool StampaDocumenti::produci(Destinazione dove, const QList<RecordedPage>& page
                                                                 QStringLiteral("Documenti PDF (*.pdf)"));
         if (file.isEmpty())
             return false;
+        QElapsedTimer timer;
+        timer.start();
         const QString error = savePdf(pages, file);
+        logTime("PDF written", timer);
         if (!error.isEmpty()) {
             msg().error(error);
             return false;
@@ -441,21 +453,31 @@ void StampaDocumenti::emetti(Destinazione dove)
             return;
         req.copies = *copies;
     }
+    QElapsedTimer timer;
+    timer.start();
     step = issuing.prepare(req);
-    if (step.status == IssueStatus::NeedsAnswer && step.question)
-        step = issuing.prepare(req, msg().ask(*step.question) == MsgAnswer::Yes);
+    if (step.status == IssueStatus::NeedsAnswer && step.question) {
+        const std::optional<bool> keepOff = msg().ask(*step.question) == MsgAnswer::Yes;
+        timer.restart();
+        step = issuing.prepare(req, keepOff);
+    }
     if (step.status == IssueStatus::Cancelled)
         return;
     if (!step.ready()) {
         msg().error(step.message);
         return;
     }
+    logTime("prepare", timer);
+    timer.restart();
     const auto pages = pagine(step.prepared.number, PageUse::Issue);
     if (!pages)
         return;
+    logTime("pages composed", timer);
     if (!produci(dove, *pages, step.prepared.copies, QString::number(step.prepared.number)))
         return;   // no copy came out: nothing is taken
+    timer.restart();
     const IssueResult done = issuing.commit(step.prepared);
+    logTime("commit", timer);
     for (const Notice& n : done.notices)
         if (!n.empty())
             msg().show(n.text, n.icon);
