@@ -8,6 +8,9 @@ namespace qv {
 
 namespace {
 
+// Joins the searched fields; a user cannot type it.
+const QString kSeparator = QString(QChar(1));
+
 const QString kIssued = QStringLiteral("TRIM(stato_doc) = 'Emesso' COLLATE NOCASE");
 
 QString tableName(IssuedTable t)
@@ -19,17 +22,6 @@ bool isDateField(const QString& field)
 {
     return field.compare(u"DATA_EMISSIONE", Qt::CaseInsensitive) == 0
         || field.compare(u"DATA_INI_TR", Qt::CaseInsensitive) == 0;
-}
-
-// The field as the user sees it, in SQL: an ISO date becomes dd/mm/yyyy, anything else stays.
-QString shownExpression(const QString& field)
-{
-    if (!isDateField(field))
-        return field;
-    return QStringLiteral("(CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
-                          "THEN substr(%1, 9, 2) || '/' || substr(%1, 6, 2) || '/' || substr(%1, 1, 4) "
-                          "ELSE %1 END)")
-        .arg(field);
 }
 
 const QStringList& searchedFields(IssuedTable t)
@@ -100,17 +92,46 @@ std::vector<qint64> issuedDocuments(Database& db, IssuedTable table)
 
 std::vector<qint64> searchDocuments(Database& db, IssuedTable table, const QString& text)
 {
-    // The typed text is a prefix; its own wildcard characters and the escape are taken literally.
-    QString pattern = text;
-    pattern.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    pattern += u'%';
+    // The typed text is a prefix of a field; its own wildcard characters and the escape are taken
+    // literally. The fields are joined with a separator that cannot be typed, so one LIKE per
+    // document finds a field that begins with the text; the dates, stored as ISO text, are matched
+    // through the pattern of the date the user types (see isoDatePattern).
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    const QString pattern = QStringLiteral("%") + kSeparator + escaped + u'%';
 
-    QStringList conditions;
-    for (const QString& f : searchedFields(table))
-        conditions << QStringLiteral("%1 LIKE ?1 ESCAPE '\\'").arg(shownExpression(f));
-    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid")
-                            .arg(tableName(table), conditions.join(QStringLiteral(" OR ")));
-    return rowids(db, sql, {pattern});
+    QStringList joined, dates;
+    for (const QString& f : searchedFields(table)) {
+        if (isDateField(f))
+            dates << QStringLiteral(" OR %1 LIKE ?2").arg(f);
+        else
+            joined << QStringLiteral("ifnull(%1, '')").arg(f);
+    }
+    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE (char(1) || %2) LIKE ?1 ESCAPE '\\'%3 ORDER BY rowid")
+                            .arg(tableName(table), joined.join(QStringLiteral(" || char(1) || ")), dates.join(QString()));
+    const QString iso = isoDatePattern(text);
+    return rowids(db, sql, {pattern, iso.isEmpty() ? QVariant() : QVariant(iso)});
+}
+
+QString isoDatePattern(const QString& typed)
+{
+    // dd/mm/yyyy: the place of each typed character in yyyy-mm-dd.
+    static const int place[] = {8, 9, -1, 5, 6, -1, 0, 1, 2, 3};
+    if (typed.isEmpty() || typed.size() > 10)
+        return {};
+    QString iso = QStringLiteral("____-__-__");
+    for (int i = 0; i < typed.size(); ++i) {
+        const QChar c = typed.at(i);
+        if (place[i] < 0) {
+            if (c != u'/')
+                return {};
+        } else {
+            if (!c.isDigit() || c.unicode() > 127)
+                return {};
+            iso[place[i]] = c;
+        }
+    }
+    return iso + u'%';
 }
 
 QStringList readRow(Database& db, IssuedTable table, qint64 rowid)

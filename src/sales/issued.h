@@ -35,6 +35,10 @@ std::vector<qint64> issuedDocuments(Database& db, IssuedTable table);
 // and dates and amounts are matched as the user sees them ("05/03/2026", "1.234,50").
 std::vector<qint64> searchDocuments(Database& db, IssuedTable table, const QString& text);
 
+// The LIKE pattern on a stored ISO date of a date typed as the user sees it, in part or whole
+// ("05/0" gives "____-0_-05%"); empty when the text cannot be the beginning of such a date.
+QString isoDatePattern(const QString& typed);
+
 // The texts of a row, one per column of issuedColumns(table).
 QStringList readRow(Database& db, IssuedTable table, qint64 rowid);
 
