@@ -61,10 +61,8 @@ void drawSalesPrint(DrawingSurface& s, const SalesFigures& f)
     const int perChart = barsThatFit(area.width());
     drawBarChart(s, area, chart, 0, perChart);
 
-    PrintFont font;
-    font.name = QStringLiteral("Arial");
-    font.points = 10;
-    s.setFont(font);
+    // The figures follow their captions after blanks: a fixed-pitch font keeps them in one column.
+    s.setFont(listFont());
     const double h = s.textHeight();
     const QString from = f.from.toString(QStringLiteral("dd/MM/yyyy"));
     const QString to = f.to.toString(QStringLiteral("dd/MM/yyyy"));

@@ -9,6 +9,8 @@
 #include "platform/ui/printpreviewwindow.h"
 #include "sales/salespages.h"
 
+#include <QScrollBar>
+
 namespace qv {
 
 namespace {
@@ -82,6 +84,22 @@ void Vendite::aggiorna()
 void Vendite::mostraGrafico(const BarChart& chart)
 {
     m_chart->setPage(chartPage(chart));
+    adattaGrafico();
+}
+
+void Vendite::resizeEvent(QResizeEvent* e)
+{
+    WorkWindow::resizeEvent(e);
+    adattaGrafico();
+}
+
+void Vendite::adattaGrafico()
+{
+    const double dotsPerMm = m_chart->logicalDpiY() / 25.4;
+    const int room = ui->Picture1->viewport()->height() - ui->Picture1->horizontalScrollBar()->sizeHint().height();
+    const double pageHeight = m_chart->page().size.height();
+    if (dotsPerMm > 0 && pageHeight > 0)
+        m_chart->setZoom(std::max(0.5, room / (pageHeight * dotsPerMm)));
     m_chart->adjustSize();
 }
 

@@ -30,11 +30,14 @@ public:
 
 protected:
     void onActivated() override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void aggiorna();
     void stampa();
     void mostraGrafico(const BarChart& chart);
+    // The chart as high as its panel, however wide its bars make it.
+    void adattaGrafico();
 
     std::unique_ptr<Ui::VENDITE> ui;
     PrintPreviewPage* m_chart = nullptr;
