@@ -4,6 +4,7 @@
 // - `emessi` opened until usable: built, shown, activated (both issued lists), drawn;
 // - a search keystroke in its box: the first letter of a surname, then a second one, and the box
 //   emptied (every document), each with both grids drawn again;
+// - the list print of every issued invoice composed on the recording the preview shows;
 // - `VENDITE`: "Aggiorna" over a whole year (default: the latest year of the archive's invoices):
 //   figures summed exactly, the chart recorded and drawn.
 // The baseline is the list of statements the step ran on the connection (recorded with
@@ -14,6 +15,8 @@
 #include "frame/schema/archive.h"
 #include "platform/datafolder.h"
 #include "platform/messages.h"
+#include "platform/drawing/recordingsurface.h"
+#include "sales/salespages.h"
 #include "sales/ui/emessi.h"
 #include "sales/ui/issuedmodel.h"
 #include "sales/ui/vendite.h"
@@ -177,6 +180,19 @@ int main(int argc, char** argv)
             printFigure(QStringLiteral("baseline: its %1 statements, raw").arg(s.statements), s.baseline);
             verdict(QStringLiteral("keystroke, %1").arg(k.what), s, 100);
         }
+    }
+
+    // ---- the list print of every issued invoice, composed for the preview
+    {
+        int pages = 0;
+        const Timed t = timeStep(rec, h, std::max(1, runs / 2), [] {}, [&] {
+            RecordingSurface surface;
+            drawIssuedListing(surface, issuedListing(db, IssuedTable::Invoices));
+            surface.endDocument();
+            pages = int(surface.pages().size());
+        });
+        printFigure(QStringLiteral("Stampa Fatture composed: %1 pages").arg(pages), t.figure, t.baseline);
+        printFigure(QStringLiteral("baseline: its %1 statement, raw").arg(t.statements), t.baseline);
     }
 
     // ---- a year's sales analysis

@@ -8,9 +8,6 @@ namespace qv {
 
 namespace {
 
-// Joins the searched fields; a user cannot type it.
-const QString kSeparator = QString(QChar(1));
-
 const QString kIssued = QStringLiteral("TRIM(stato_doc) = 'Emesso' COLLATE NOCASE");
 
 QString tableName(IssuedTable t)
@@ -93,22 +90,18 @@ std::vector<qint64> issuedDocuments(Database& db, IssuedTable table)
 std::vector<qint64> searchDocuments(Database& db, IssuedTable table, const QString& text)
 {
     // The typed text is a prefix of a field; its own wildcard characters and the escape are taken
-    // literally. The fields are joined with a separator that cannot be typed, so one LIKE per
-    // document finds a field that begins with the text; the dates, stored as ISO text, are matched
-    // through the pattern of the date the user types (see isoDatePattern).
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    const QString pattern = QStringLiteral("%") + kSeparator + escaped + u'%';
+    // literally. The dates, stored as ISO text, are matched through the pattern of the date the
+    // user types (isoDatePattern), so no stored value is converted row by row.
+    QString pattern = text;
+    pattern.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    pattern += u'%';
 
-    QStringList joined, dates;
-    for (const QString& f : searchedFields(table)) {
-        if (isDateField(f))
-            dates << QStringLiteral(" OR %1 LIKE ?2").arg(f);
-        else
-            joined << QStringLiteral("ifnull(%1, '')").arg(f);
-    }
-    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE (char(1) || %2) LIKE ?1 ESCAPE '\\'%3 ORDER BY rowid")
-                            .arg(tableName(table), joined.join(QStringLiteral(" || char(1) || ")), dates.join(QString()));
+    QStringList conditions;
+    for (const QString& f : searchedFields(table))
+        conditions << (isDateField(f) ? QStringLiteral("%1 LIKE ?2").arg(f)
+                                      : QStringLiteral("%1 LIKE ?1 ESCAPE '\\'").arg(f));
+    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid")
+                            .arg(tableName(table), conditions.join(QStringLiteral(" OR ")));
     const QString iso = isoDatePattern(text);
     return rowids(db, sql, {pattern, iso.isEmpty() ? QVariant() : QVariant(iso)});
 }

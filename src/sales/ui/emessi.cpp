@@ -9,6 +9,7 @@
 #include "sales/ui/issuedmodel.h"
 
 #include <QHeaderView>
+#include <QGuiApplication>
 
 namespace qv {
 
@@ -62,9 +63,12 @@ void Emessi::stampa(IssuedTable table)
     Database* db = state().DB_PRINCIPALE;
     if (!db)
         return;
+    // A list of every issued document runs to thousands of pages: the pointer says so meanwhile.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     RecordingSurface rec;
     drawIssuedListing(rec, issuedListing(*db, table));
     rec.endDocument();
+    QGuiApplication::restoreOverrideCursor();
     auto* preview = new PrintPreviewWindow(rec.pages(), this);
     preview->setObjectName(QStringLiteral("anteprima_elenco"));
     preview->setAttribute(Qt::WA_DeleteOnClose);

@@ -10,6 +10,7 @@
 #include "sales/salespages.h"
 
 #include <QScrollBar>
+#include <QGuiApplication>
 
 namespace qv {
 
@@ -105,9 +106,12 @@ void Vendite::adattaGrafico()
 
 void Vendite::stampa()
 {
+    // A long list or a chart of many bars takes a moment: the pointer says so meanwhile.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     RecordingSurface rec;
     drawSalesPrint(rec, m_figures);
     rec.endDocument();
+    QGuiApplication::restoreOverrideCursor();
     auto* preview = new PrintPreviewWindow(rec.pages(), this);
     preview->setObjectName(QStringLiteral("anteprima_vendite"));
     preview->setAttribute(Qt::WA_DeleteOnClose);
