@@ -12,6 +12,7 @@
 #include "support/windowdriver.h"
 
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -118,6 +119,12 @@ private slots:
         QVERIFY(chart.contains(QStringLiteral("Verdi Anna")));
 
         QVERIFY(click(w, QStringLiteral("stp")));
+        // The same pages go into a PDF file, as vectors and texts.
+        const QString pdf = fx.dir() + QStringLiteral("/vendite.pdf");
+        QVERIFY(w->findChild<PrintPreviewWindow*>(QStringLiteral("anteprima_vendite"))->saveAsPdf(pdf));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
         const QStringList printed = previewTexts(w, QStringLiteral("anteprima_vendite"));
         QVERIFY(printed.contains(QStringLiteral("Totale importi                151,00")));
         QVERIFY(printed.contains(QStringLiteral("Verdi Anna")));
