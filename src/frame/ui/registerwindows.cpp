@@ -14,6 +14,7 @@ void registerCounterWindows();
 void registerAdviceWindows();
 void registerJobsWindows();
 void registerPrintingWindows();
+void registerSalesWindows();
 
 void registerAllWindows()
 {
@@ -33,6 +34,7 @@ void registerAllWindows()
     registerAdviceWindows();
     registerJobsWindows();
     registerPrintingWindows();
+    registerSalesWindows();
 }
 
 } // namespace qv

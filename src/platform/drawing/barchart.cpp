@@ -85,9 +85,11 @@ void drawBarChart(DrawingSurface& s, const QRectF& area, const BarChart& chart, 
     s.setFont(font);
     s.textAt(area.left() + 5, area.top() + 3, chart.title);
 
+    // The scale covers every value of the chart, so that a chart drawn in parts (one part per
+    // page) keeps one scale on every page.
     double low = 0, high = 0;
-    for (int i = first; i < last; ++i) {
-        const double v = chart.values[size_t(i)].toDouble();
+    for (const Decimal& d : chart.values) {
+        const double v = d.toDouble();
         low = std::min(low, v);
         high = std::max(high, v);
     }

@@ -42,7 +42,7 @@ QSizeF barChartPageSize(size_t n);
 
 // Draws the chart into the area (millimetres): the title on top, the axis with round steps, the
 // bars (negative values go below the zero line) and the labels under them, cut to the pitch.
-// Bars [first, first + count) are drawn; count < 0 draws them all.
+// Bars [first, first + count) are drawn, on the scale of all the values; count < 0 draws them all.
 void drawBarChart(DrawingSurface& s, const QRectF& area, const BarChart& chart, int first = 0, int count = -1);
 
 } // namespace qv
