@@ -19,6 +19,9 @@ constexpr double kColumnGapMm = 1.5;
 
 const char* const kReadAction = "impossibile leggere gli articoli di magazzino";
 
+const char* const kStockListSql = "SELECT Codice AS Codice, Descrizione AS Descrizione, Prezzo_vendita AS Prezzo_vendita"
+                                  " FROM MAGAZZINO_EURO ORDER BY rowid";
+
 SqlRows readRows(Database& db, const QString& sql, const QVariantList& params = {})
 {
     SqlRows r = db.query(sql, params);
@@ -34,7 +37,7 @@ StockListPrint readPrint(Database& db, const PrintFont& font, const QString& sql
     const SqlRows r = readRows(db, sql);
     out.ok = r.ok;
     out.error = r.error;
-    // The headings are the field names as the query writes them.
+    // The headings are the field names as the query writes them (the aliases keep their case).
     out.headings = r.ok ? r.columns : QStringList{};
     out.columnX = r.ok ? std::move(columnX) : QList<double>{};
     out.rows.reserve(qsizetype(r.rows.size()));
@@ -77,7 +80,8 @@ SqlRows reorderList(Database& db)
     // The flag is selected by SQL; the comparison of the two quantities is made on numbers here,
     // since SQLite would compare the stored texts.
     SqlRows r = readRows(db,
-                         QStringLiteral("SELECT Codice, Descrizione, prezzo_vendita, Qt_Presente, QT_MINIMA"
+                         QStringLiteral("SELECT Codice AS Codice, Descrizione AS Descrizione, prezzo_vendita AS prezzo_vendita,"
+                                        " Qt_Presente AS Qt_Presente, QT_MINIMA"
                                         " FROM MAGAZZINO_EURO WHERE AVVISO_MINIMA <> ? ORDER BY rowid"),
                          {0});
     if (!r.ok)
@@ -98,7 +102,7 @@ SqlRows reorderList(Database& db)
 
 SqlRows stockList(Database& db)
 {
-    return readRows(db, QStringLiteral("SELECT Codice, Descrizione, Prezzo_vendita FROM MAGAZZINO_EURO ORDER BY rowid"));
+    return readRows(db, QString::fromLatin1(kStockListSql));
 }
 
 ListStep moveInList(ListMove move, int current, int count)
@@ -126,15 +130,14 @@ ListStep moveInList(ListMove move, int current, int count)
 
 StockListPrint readStockListPrint(Database& db, const PrintFont& font)
 {
-    return readPrint(db, font,
-                     QStringLiteral("SELECT Codice, Descrizione, Prezzo_vendita FROM MAGAZZINO_EURO ORDER BY rowid"),
-                     {5, 25, 130});
+    return readPrint(db, font, QString::fromLatin1(kStockListSql), {5, 25, 130});
 }
 
 StockListPrint readStockListPreview(Database& db, const PrintFont& font)
 {
     return readPrint(db, font,
-                     QStringLiteral("SELECT Codice, Descrizione, Descr_Estesa, Prezzo_vendita FROM MAGAZZINO_EURO"
+                     QStringLiteral("SELECT Codice AS Codice, Descrizione AS Descrizione, Descr_Estesa AS Descr_Estesa,"
+                                    " Prezzo_vendita AS Prezzo_vendita FROM MAGAZZINO_EURO"
                                     " ORDER BY rowid"),
                      {5, 60, 116, 172});
 }
