@@ -70,20 +70,14 @@ void ElencoMagazzino::aggiorna()
         msg().error(rows.error);
         return;
     }
-    // A new read resets the grid's columns: the widths the user has now are put back.
-    QHeaderView* header = m_grid->horizontalHeader();
-    QList<int> widths;
-    for (int c = 0; c < header->count(); ++c)
-        widths << header->sectionSize(c);
     m_model->setRows(std::move(rows));
+    // The remembered widths are put on once: a later read keeps the widths the user has now.
     if (!m_columnsRestored) {
+        QHeaderView* header = m_grid->horizontalHeader();
         for (int c = 0; c < header->count(); ++c)
             header->resizeSection(c, designWidth(c));
         CARICA_COLONNE(this);
         m_columnsRestored = true;
-    } else {
-        for (int c = 0; c < header->count() && c < widths.size(); ++c)
-            header->resizeSection(c, widths.at(c));
     }
     const bool any = righe() > 0;
     for (QAbstractButton* b : m_nav)
