@@ -15,7 +15,7 @@ constexpr double kBottomMarginMm = 12.0;
 constexpr double kRightMarginMm = 5.0;
 constexpr double kTitleXMm = 5.0;
 // The room between a value and the next column.
-constexpr double kColumnGapMm = 1.5;
+constexpr double kColumnGapMm = 2.0;
 
 const char* const kReadAction = "impossibile leggere gli articoli di magazzino";
 

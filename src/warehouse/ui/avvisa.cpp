@@ -24,6 +24,20 @@ int designWidth(int column)
     return column < int(std::size(widths)) ? widths[column] : 120;
 }
 
+// The rows of a list; prices and quantities (the columns after the description) stand to the
+// right, as figures do.
+class ListModel : public SqlRowsModel {
+public:
+    using SqlRowsModel::SqlRowsModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::TextAlignmentRole && index.isValid())
+            return QVariant::fromValue(index.column() >= 2 ? Qt::AlignRight | Qt::AlignVCenter
+                                                             : Qt::AlignLeft | Qt::AlignVCenter);
+        return SqlRowsModel::data(index, role);
+    }
+};
+
 } // namespace
 
 ElencoMagazzino::ElencoMagazzino(QWidget* parent)
@@ -35,7 +49,7 @@ void ElencoMagazzino::collega(QTableView* grid, QAbstractButton* prim, QAbstract
                               QAbstractButton* avanti, QAbstractButton* ult)
 {
     m_grid = grid;
-    m_model = new SqlRowsModel(this);
+    m_model = new ListModel(this);
     grid->setModel(m_model);
     grid->verticalHeader()->setDefaultSectionSize(22);
     grid->verticalHeader()->setVisible(false);
