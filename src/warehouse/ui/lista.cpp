@@ -155,8 +155,11 @@ void Lista::salvaPdf()
     if (!pages)
         return;
     const QString error = savePdf(*pages, file);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         msg().error(error);
+        return;
+    }
+    msg().info(QStringLiteral("Elenco salvato in ") + QDir::toNativeSeparators(file));
 }
 
 } // namespace qv

@@ -261,7 +261,7 @@ void TestStockListsWindows::stockListNavigatesPrintsPreviewsAndSaves()
 
     // Neither the prints nor the preview wrote anything beyond the article added here.
     QCOMPARE(stockDump(f.db()).mid(0, before.size()), before);
-    QCOMPARE(f.messages().texts(), QStringList{"Nessuna stampante installata!"});
+    QCOMPARE(f.messages().texts(), (QStringList{"Nessuna stampante installata!", "Elenco salvato in " + file}));
 }
 
 void TestStockListsWindows::columnWidthsSurviveAReadAndAreRemembered()
