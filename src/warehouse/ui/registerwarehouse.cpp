@@ -1,6 +1,8 @@
 #include "frame/ui/windowregistry.h"
 #include "warehouse/ui/articoli.h"
+#include "warehouse/ui/inventario.h"
 #include "warehouse/ui/movimenti.h"
+#include "warehouse/ui/movintario.h"
 #include "warehouse/ui/storico.h"
 
 namespace qv {
@@ -12,6 +14,8 @@ void registerWarehouseWindows()
     registerWindow(QStringLiteral("articoli"), [] { return new Articoli; });
     registerWindow(QStringLiteral("movimenti"), [] { return new Movimenti; });
     registerWindow(QStringLiteral("storico"), [] { return new Storico; });
+    registerWindow(QStringLiteral("inventario"), [] { return new Inventario; });
+    registerWindow(QStringLiteral("movintario"), [] { return new Movintario; });
 }
 
 } // namespace qv

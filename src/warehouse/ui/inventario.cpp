@@ -1,0 +1,199 @@
+#include "warehouse/ui/inventario.h"
+
+#include "ui_inventario.h"
+
+#include "frame/programstate.h"
+#include "masterdata/ui/registrylistprint.h"
+#include "platform/drawing/surface.h"
+#include "platform/messages.h"
+#include "platform/ui/printersurface.h"
+#include "platform/ui/printpreviewpage.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+// The grey border around the sheets, in pixels.
+constexpr int kBorder = 12;
+
+// The chart's bars that one landscape A4 page holds.
+int barsPerPrintedPage()
+{
+    const double width = inventoryPageSize().width();
+    return std::max(1, int((width - 28 - 3 - 10) / kBarPitchMm));
+}
+
+// A grey frame holding sheets one under the other, for a scroll area.
+QWidget* sheetFrame(const QString& name, QVBoxLayout** layout)
+{
+    auto* frame = new QWidget;
+    frame->setObjectName(name);
+    frame->setAutoFillBackground(true);
+    QPalette p = frame->palette();
+    p.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    frame->setPalette(p);
+    auto* l = new QVBoxLayout(frame);
+    l->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
+    l->setSpacing(kBorder);
+    l->setSizeConstraint(QLayout::SetFixedSize);
+    *layout = l;
+    return frame;
+}
+
+} // namespace
+
+Inventario::Inventario(QWidget* parent)
+    : WorkWindow(parent)
+    , ui(std::make_unique<Ui::Inventario>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("inventario"));
+    state().FORM_CORRENTE = this;
+    sfondoFinestra(this);
+
+    QVBoxLayout* chartLayout = nullptr;
+    QWidget* chartFrame = sheetFrame(QStringLiteral("graficoFoglio"), &chartLayout);
+    m_chartPage = new PrintPreviewPage;
+    m_chartPage->setObjectName(QStringLiteral("grafico"));
+    chartLayout->addWidget(m_chartPage);
+    ui->MSChart1->setWidget(chartFrame);
+    ui->MSChart1->hide();
+    ui->nascondi->hide();
+    ui->stampaGrafico->hide();
+    // The chart's print button keeps its room, so the row never moves under the pointer.
+    // "Nascondi Grafico" takes the place of "Grafico".
+    QSizePolicy sp = ui->stampaGrafico->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    ui->stampaGrafico->setSizePolicy(sp);
+
+    connect(ui->agg, &QPushButton::clicked, this, [this] { aggiorna(InventoryBasis::Cost); });
+    connect(ui->SSCommand2, &QPushButton::clicked, this, [this] { aggiorna(InventoryBasis::Sale); });
+    connect(ui->SSCommand3, &QPushButton::clicked, this, [this] { stampa(InventoryBasis::Cost); });
+    connect(ui->stp, &QPushButton::clicked, this, [this] { stampa(InventoryBasis::Sale); });
+    connect(ui->SSCommand1, &QPushButton::clicked, this, [this] { mostraGrafico(true); });
+    connect(ui->nascondi, &QPushButton::clicked, this, [this] { mostraGrafico(false); });
+    connect(ui->stampaGrafico, &QPushButton::clicked, this, [this] { mostraAnteprimaStampa(this, pagineGrafico()); });
+}
+
+Inventario::~Inventario() = default;
+
+void Inventario::onActivated()
+{
+    aggiorna(InventoryBasis::Cost);
+}
+
+bool Inventario::leggi(InventoryBasis basis, Inventory& into)
+{
+    Database* db = state().DB_PRINCIPALE;
+    if (!db)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    into = readInventory(*db, basis);
+    QApplication::restoreOverrideCursor();
+    if (!into.ok) {
+        msg().error(into.error);
+        return false;
+    }
+    return true;
+}
+
+void Inventario::aggiorna(InventoryBasis basis)
+{
+    if (basis == InventoryBasis::Sale)
+        ui->stp->setEnabled(true);
+    Inventory inv;
+    if (!leggi(basis, inv))
+        return;
+    m_inventory = std::move(inv);
+    ui->TOTALE->setText(m_inventory.totaleBox);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RecordingSurface surface(inventoryPageSize());
+    drawInventoryListing(surface, inventoryListing(m_inventory, QDate::currentDate()));
+    m_pages = surface.pages();
+    m_chartDrawn = false;
+    mostraPagine();
+    if (ui->MSChart1->isVisible())
+        mostraGrafico(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void Inventario::mostraPagine()
+{
+    QVBoxLayout* layout = nullptr;
+    QWidget* frame = sheetFrame(QStringLiteral("antp"), &layout);
+    for (const RecordedPage& p : std::as_const(m_pages)) {
+        auto* page = new PrintPreviewPage;
+        page->setPage(p);
+        layout->addWidget(page);
+    }
+    ui->antebase->setWidget(frame); // the previous sheets go with their frame
+}
+
+void Inventario::stampa(InventoryBasis basis)
+{
+    // Either print enables the sale basis' one.
+    ui->stp->setEnabled(true);
+    Inventory inv;
+    if (!leggi(basis, inv))
+        return;
+    ui->TOTALE->setText(inv.totaleBox);
+    RecordingSurface surface(inventoryPageSize());
+    drawInventoryListing(surface, inventoryListing(inv, QDate::currentDate()));
+    // The listing prints landscape; the printer goes back as it was for the other prints.
+    QPrinter& printer = systemPrinter();
+    const QPageLayout::Orientation before = printer.pageLayout().orientation();
+    printer.setPageOrientation(QPageLayout::Landscape);
+    mostraAnteprimaStampa(this, surface.pages());
+    printer.setPageOrientation(before);
+}
+
+const RecordedPage& Inventario::paginaGrafico() const
+{
+    return m_chartPage->page();
+}
+
+QList<RecordedPage> Inventario::pagineGrafico() const
+{
+    const BarChart chart = inventoryChart(m_inventory);
+    RecordingSurface surface(inventoryPageSize());
+    const int per = barsPerPrintedPage();
+    const QRectF area(QPointF(kListingLeftMargin, kListingTopMargin),
+                      inventoryPageSize() - QSizeF(2 * kListingLeftMargin, kListingTopMargin + kListingBottomMargin));
+    for (int first = 0; first == 0 || first < int(chart.values.size()); first += per) {
+        if (first > 0)
+            surface.newPage();
+        drawBarChart(surface, area, chart, first, per);
+    }
+    surface.endDocument();
+    return surface.pages();
+}
+
+void Inventario::mostraGrafico(bool on)
+{
+    if (on && !m_chartDrawn) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const BarChart chart = inventoryChart(m_inventory);
+        RecordingSurface surface(barChartPageSize(chart.values.size()));
+        drawBarChart(surface, QRectF(QPointF(0, 0), surface.pageSize()), chart);
+        surface.endDocument();
+        m_chartPage->setPage(surface.pages().value(0, RecordedPage{surface.pageSize(), 0, {}}));
+        m_chartDrawn = true;
+        QApplication::restoreOverrideCursor();
+    }
+    ui->antebase->setVisible(!on);
+    ui->SSCommand1->setVisible(!on);
+    ui->MSChart1->setVisible(on);
+    ui->nascondi->setVisible(on);
+    ui->stampaGrafico->setVisible(on);
+    (on ? ui->nascondi : ui->SSCommand1)->setFocus();
+}
+
+} // namespace qv
