@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
+#include <tuple>
+
 namespace qv {
 
 namespace {
@@ -170,36 +173,61 @@ QList<ListingLine> inventoryListing(const Inventory& inventory, const QDate& tod
     return lines;
 }
 
-void drawInventoryListing(DrawingSurface& s, const QList<ListingLine>& lines)
-{
-    PrintFont font{QStringLiteral("Courier New"), 8};
-    font.bold = true;
-    s.setFont(font);
-    const double h = s.textHeight();
-    const double bottom = s.pageSize().height() - kListingBottomMargin;
-    const ListingLine* titles = nullptr;
-    double y = kListingTopMargin;
-    bool pageHasLines = false;
+namespace {
 
-    const auto drawLine = [&](const ListingLine& l) {
+PrintFont listingFont()
+{
+    return PrintFont{QStringLiteral("Courier New"), 8};
+}
+
+} // namespace
+
+QList<QList<int>> listingPages(const QList<ListingLine>& lines, const QSizeF& pageSize)
+{
+    const double h = fontMetricsMm(listingFont()).lineHeight;
+    const double bottom = pageSize.height() - kListingBottomMargin;
+    QList<QList<int>> pages;
+    int titles = -1;
+    double y = kListingTopMargin;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (pages.isEmpty() || (!pages.last().isEmpty() && y + h > bottom)) {
+            pages.append(QList<int>{});
+            y = kListingTopMargin;
+            // A continuation page begins with the column titles.
+            if (titles >= 0 && !lines[i].heading) {
+                pages.last() << titles;
+                y += h;
+            }
+        }
+        if (lines[i].heading)
+            titles = i;
+        pages.last() << i;
+        y += h;
+    }
+    return pages;
+}
+
+void drawListingPage(DrawingSurface& s, const QList<ListingLine>& lines, const QList<int>& page)
+{
+    s.setFont(listingFont());
+    const double h = s.textHeight();
+    double y = kListingTopMargin;
+    for (int i : page) {
+        const ListingLine& l = lines[i];
         s.setBold(l.bold);
         for (const PlacedText& t : l.texts)
             s.textAt(kListingLeftMargin + t.x, y, t.text);
         y += h;
-        pageHasLines = true;
-    };
-    for (const ListingLine& l : lines) {
-        if (pageHasLines && y + h > bottom) {
+    }
+}
+
+void drawInventoryListing(DrawingSurface& s, const QList<ListingLine>& lines)
+{
+    const QList<QList<int>> pages = listingPages(lines, s.pageSize());
+    for (int p = 0; p < pages.size(); ++p) {
+        if (p > 0)
             s.newPage();
-            y = kListingTopMargin;
-            pageHasLines = false;
-            // A continuation page begins with the column titles.
-            if (titles && !l.heading)
-                drawLine(*titles);
-        }
-        if (l.heading)
-            titles = &l;
-        drawLine(l);
+        drawListingPage(s, lines, pages[p]);
     }
     s.endDocument();
 }
@@ -245,18 +273,87 @@ const QStringList& historyGridCaptions()
     return c;
 }
 
+namespace {
+
+// Ranks of distinct texts, in the order `less` gives them; NULL ranks before every text.
+struct Ranks {
+    QHash<QString, int> index;
+    QList<QString> texts;
+    int of(const Statement& st, int column, bool fold)
+    {
+        if (st.isNull(column))
+            return -1;
+        QString t = st.text(column);
+        if (fold)
+            for (QChar& c : t)
+                if (c >= u'A' && c <= u'Z')
+                    c = QChar(c.unicode() + 32);
+        auto it = index.constFind(t);
+        if (it != index.constEnd())
+            return *it;
+        const int n = int(texts.size());
+        index.insert(t, n);
+        texts << t;
+        return n;
+    }
+    // Replaces each provisional number by the place of its text in sorted order.
+    std::vector<int> order() const
+    {
+        std::vector<int> byText(size_t(texts.size()));
+        for (size_t i = 0; i < byText.size(); ++i)
+            byText[i] = int(i);
+        std::sort(byText.begin(), byText.end(), [&](int a, int b) { return texts[a] < texts[b]; });
+        std::vector<int> rank(byText.size());
+        for (size_t i = 0; i < byText.size(); ++i)
+            rank[size_t(byText[i])] = int(i);
+        return rank;
+    }
+};
+
+} // namespace
+
 std::vector<qint64> historyLineIds(Database& db, HistoryOrder order, bool* ok)
 {
     std::vector<qint64> ids;
-    const QString sql = order == HistoryOrder::Table
-                            ? QStringLiteral("SELECT rowid FROM STORICO_MAG_EURO ORDER BY rowid")
-                            : QStringLiteral("SELECT rowid FROM STORICO_MAG_EURO ORDER BY CODICE, DATA_ULTIMO_MOV, rowid");
-    Statement* s = db.cached(sql);
-    bool good = s && s->ok();
-    if (good) {
-        while (s->step())
-            ids.push_back(s->int64(0));
-        good = !s->failed();
+    bool good = false;
+    if (order == HistoryOrder::Table) {
+        Statement* s = db.cached(QStringLiteral("SELECT rowid FROM STORICO_MAG_EURO ORDER BY rowid"));
+        if (s && s->ok()) {
+            while (s->step())
+                ids.push_back(s->int64(0));
+            good = !s->failed();
+        }
+    } else {
+        // Grouped by code (without regard to case), then by date, then in table order. The
+        // table is read once in its own order and sorted here: SQLite would look every line's
+        // date up through the code's index, one random read per line.
+        struct Entry {
+            int code;
+            int date;
+            qint64 id;
+        };
+        std::vector<Entry> entries;
+        Ranks codes, dates;
+        Statement* s = db.cached(QStringLiteral("SELECT rowid, CODICE, DATA_ULTIMO_MOV FROM STORICO_MAG_EURO ORDER BY rowid"));
+        if (s && s->ok()) {
+            while (s->step())
+                entries.push_back({codes.of(*s, 1, true), dates.of(*s, 2, false), s->int64(0)});
+            good = !s->failed();
+        }
+        if (good) {
+            const std::vector<int> codeRank = codes.order();
+            const std::vector<int> dateRank = dates.order();
+            for (Entry& e : entries) {
+                e.code = e.code < 0 ? -1 : codeRank[size_t(e.code)];
+                e.date = e.date < 0 ? -1 : dateRank[size_t(e.date)];
+            }
+            std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+                return std::tie(a.code, a.date, a.id) < std::tie(b.code, b.date, b.id);
+            });
+            ids.reserve(entries.size());
+            for (const Entry& e : entries)
+                ids.push_back(e.id);
+        }
     }
     if (!good)
         ids.clear();

@@ -107,6 +107,10 @@ inline constexpr double kListingBottomMargin = 8;
 // would pass the bottom margin starts a new page, which repeats the column titles. Ends the
 // document.
 void drawInventoryListing(DrawingSurface& s, const QList<ListingLine>& lines);
+// The same in two steps, for a screen that draws only the pages it shows: the lines of each
+// page (indices into `lines`, the repeated titles first), and one page drawn.
+QList<QList<int>> listingPages(const QList<ListingLine>& lines, const QSizeF& pageSize);
+void drawListingPage(DrawingSurface& s, const QList<ListingLine>& lines, const QList<int>& page);
 
 // The chart of the quantities in stock: one bar per stock record in table order, labelled with
 // its description.

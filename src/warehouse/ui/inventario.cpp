@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QPageLayout>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -50,6 +52,73 @@ QWidget* sheetFrame(const QString& name, QVBoxLayout** layout)
 
 } // namespace
 
+// The pages of the listing one under the other on a grey ground. A page is drawn on a
+// recording only when it comes into view, so a listing of thousands of articles shows at once.
+class ListingSheets : public QWidget {
+public:
+    ListingSheets() { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+    void setListing(QList<ListingLine> lines)
+    {
+        m_lines = std::move(lines);
+        m_pages = listingPages(m_lines, inventoryPageSize());
+        m_recorded.clear();
+        resize(sizeHint());
+        update();
+    }
+    int pageCount() const { return int(m_pages.size()); }
+    RecordedPage page(int index) const
+    {
+        if (index < 0 || index >= m_pages.size())
+            return RecordedPage{inventoryPageSize(), 0, {}};
+        auto it = m_recorded.constFind(index);
+        if (it != m_recorded.constEnd())
+            return *it;
+        RecordingSurface s(inventoryPageSize());
+        drawListingPage(s, m_lines, m_pages[index]);
+        s.endDocument();
+        RecordedPage p = s.pages().value(0, RecordedPage{inventoryPageSize(), 0, {}});
+        if (m_recorded.size() > 24)
+            m_recorded.clear();
+        m_recorded.insert(index, p);
+        return p;
+    }
+    QSize sizeHint() const override
+    {
+        const QSize sheet = sheetPx();
+        const int n = std::max<qsizetype>(1, m_pages.size());
+        return {sheet.width() + 2 * kBorder, int(n) * (sheet.height() + kBorder) + kBorder};
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPainter painter(this);
+        painter.fillRect(e->rect(), QColor(0x80, 0x80, 0x80));
+        const QSize sheet = sheetPx();
+        const int step = sheet.height() + kBorder;
+        const int first = std::max(0, (e->rect().top() - kBorder) / step);
+        const int last = std::min(int(m_pages.size()) - 1, e->rect().bottom() / step);
+        for (int i = first; i <= last; ++i) {
+            painter.save();
+            painter.translate(kBorder, kBorder + i * step);
+            paintRecordedPage(painter, page(i), 1.0);
+            painter.restore();
+        }
+    }
+
+private:
+    QSize sheetPx() const
+    {
+        const double dotsPerMm = logicalDpiX() / 25.4;
+        return (inventoryPageSize() * dotsPerMm).toSize();
+    }
+
+    QList<ListingLine> m_lines;
+    QList<QList<int>> m_pages;
+    mutable QHash<int, RecordedPage> m_recorded;
+};
+
 Inventario::Inventario(QWidget* parent)
     : WorkWindow(parent)
     , ui(std::make_unique<Ui::Inventario>())
@@ -58,6 +127,10 @@ Inventario::Inventario(QWidget* parent)
     setObjectName(QStringLiteral("inventario"));
     state().FORM_CORRENTE = this;
     sfondoFinestra(this);
+
+    m_sheets = new ListingSheets;
+    m_sheets->setObjectName(QStringLiteral("antp"));
+    ui->antebase->setWidget(m_sheets);
 
     QVBoxLayout* chartLayout = nullptr;
     QWidget* chartFrame = sheetFrame(QStringLiteral("graficoFoglio"), &chartLayout);
@@ -114,27 +187,20 @@ void Inventario::aggiorna(InventoryBasis basis)
         return;
     m_inventory = std::move(inv);
     ui->TOTALE->setText(m_inventory.totaleBox);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RecordingSurface surface(inventoryPageSize());
-    drawInventoryListing(surface, inventoryListing(m_inventory, QDate::currentDate()));
-    m_pages = surface.pages();
+    m_sheets->setListing(inventoryListing(m_inventory, QDate::currentDate()));
     m_chartDrawn = false;
-    mostraPagine();
     if (ui->MSChart1->isVisible())
         mostraGrafico(true);
-    QApplication::restoreOverrideCursor();
 }
 
-void Inventario::mostraPagine()
+int Inventario::numeroPagine() const
 {
-    QVBoxLayout* layout = nullptr;
-    QWidget* frame = sheetFrame(QStringLiteral("antp"), &layout);
-    for (const RecordedPage& p : std::as_const(m_pages)) {
-        auto* page = new PrintPreviewPage;
-        page->setPage(p);
-        layout->addWidget(page);
-    }
-    ui->antebase->setWidget(frame); // the previous sheets go with their frame
+    return m_sheets->pageCount();
+}
+
+RecordedPage Inventario::pagina(int index) const
+{
+    return m_sheets->page(index);
 }
 
 void Inventario::stampa(InventoryBasis basis)

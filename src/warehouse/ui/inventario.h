@@ -19,6 +19,7 @@ class Inventario;
 
 namespace qv {
 
+class ListingSheets;
 class PrintPreviewPage;
 
 class Inventario : public WorkWindow {
@@ -34,7 +35,8 @@ public:
 
     const Inventory& inventario() const { return m_inventory; }
     // The pages shown in the listing area, and the chart's page (drawn when first shown).
-    const QList<RecordedPage>& pagine() const { return m_pages; }
+    int numeroPagine() const;
+    RecordedPage pagina(int index) const;
     const RecordedPage& paginaGrafico() const;
     // The chart in landscape pages, as it prints.
     QList<RecordedPage> pagineGrafico() const;
@@ -44,12 +46,11 @@ protected:
 
 private:
     void mostraGrafico(bool on);
-    void mostraPagine();
     bool leggi(InventoryBasis basis, Inventory& into);
 
     std::unique_ptr<Ui::Inventario> ui;
     Inventory m_inventory;
-    QList<RecordedPage> m_pages;
+    ListingSheets* m_sheets = nullptr;
     PrintPreviewPage* m_chartPage = nullptr;
     bool m_chartDrawn = false;
 };
