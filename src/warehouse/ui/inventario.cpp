@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -139,10 +140,28 @@ Inventario::Inventario(QWidget* parent)
     chartLayout->addWidget(m_chartPage);
     ui->MSChart1->setWidget(chartFrame);
     ui->MSChart1->hide();
-    ui->nascondi->hide();
     ui->stampaGrafico->hide();
     // The chart's print button keeps its room, so the row never moves under the pointer.
-    // "Nascondi Grafico" takes the place of "Grafico".
+    // "Nascondi Grafico" takes the place of "Grafico": both in one place, one shown at a time.
+    auto* place = new QWidget;
+    place->setObjectName(QStringLiteral("postoGrafico"));
+    m_chartButtons = new QStackedLayout(place);
+    m_chartButtons->setContentsMargins(0, 0, 0, 0);
+    const int at = ui->pulsanti->indexOf(ui->SSCommand1);
+    ui->pulsanti->removeWidget(ui->SSCommand1);
+    ui->pulsanti->removeWidget(ui->nascondi);
+    m_chartButtons->addWidget(ui->SSCommand1);
+    m_chartButtons->addWidget(ui->nascondi);
+    ui->pulsanti->insertWidget(at, place);
+    // One width for every button of the row, so that nothing in it moves when one changes.
+    const QList<QPushButton*> row = {ui->agg, ui->SSCommand3, ui->SSCommand2, ui->stp,
+                                     ui->SSCommand1, ui->nascondi, ui->stampaGrafico};
+    int width = 0;
+    for (QPushButton* b : row)
+        width = std::max(width, b->sizeHint().width());
+    for (QPushButton* b : row)
+        b->setFixedWidth(width);
+    place->setFixedWidth(width);
     QSizePolicy sp = ui->stampaGrafico->sizePolicy();
     sp.setRetainSizeWhenHidden(true);
     ui->stampaGrafico->setSizePolicy(sp);
@@ -255,9 +274,8 @@ void Inventario::mostraGrafico(bool on)
         QApplication::restoreOverrideCursor();
     }
     ui->antebase->setVisible(!on);
-    ui->SSCommand1->setVisible(!on);
+    m_chartButtons->setCurrentWidget(on ? ui->nascondi : ui->SSCommand1);
     ui->MSChart1->setVisible(on);
-    ui->nascondi->setVisible(on);
     ui->stampaGrafico->setVisible(on);
     (on ? ui->nascondi : ui->SSCommand1)->setFocus();
 }

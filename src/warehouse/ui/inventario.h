@@ -13,6 +13,8 @@
 
 #include <memory>
 
+class QStackedLayout;
+
 namespace Ui {
 class Inventario;
 }
@@ -53,6 +55,7 @@ private:
     ListingSheets* m_sheets = nullptr;
     PrintPreviewPage* m_chartPage = nullptr;
     bool m_chartDrawn = false;
+    QStackedLayout* m_chartButtons = nullptr;
 };
 
 } // namespace qv
