@@ -3,7 +3,10 @@
 // sums itself; the listing laid out on the recording; the window's whole build; the history grid
 // of "movintario" filled in table order and by code.
 //
-//   bench_inventory --archive /tmp/large.db [--runs 5]
+//   bench_inventory --archive /tmp/large.db [--runs 5] [--pictures DIR]
+//
+// With --pictures the two windows are also saved as PNG files into DIR (the listing, the chart,
+// the history sorted by code), to look at them on any archive.
 
 #include "frame/programstate.h"
 #include "frame/schema/archive.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -64,8 +68,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const Options opt(QCoreApplication::arguments());
-    if (!opt.unknown({"--archive", "--runs"}).isEmpty() || opt.text(QStringLiteral("--archive")).isEmpty()) {
-        std::fprintf(stderr, "uso: bench_inventory --archive FILE [--runs N]\n");
+    if (!opt.unknown({"--archive", "--runs", "--pictures"}).isEmpty() || opt.text(QStringLiteral("--archive")).isEmpty()) {
+        std::fprintf(stderr, "uso: bench_inventory --archive FILE [--runs N] [--pictures DIR]\n");
         return 2;
     }
     const QString path = opt.text(QStringLiteral("--archive"));
@@ -145,6 +149,14 @@ int main(int argc, char** argv)
     };
     const auto b = interleaved(runs, {build});
     printFigure(QStringLiteral("\"Aggiorna al Costo\" in the window"), b[0]);
+    const QString pictures = opt.text(QStringLiteral("--pictures"));
+    if (!pictures.isEmpty()) {
+        window.grab().save(pictures + QStringLiteral("/inventario.png"));
+        if (auto* button = window.findChild<QPushButton*>(QStringLiteral("SSCommand1")))
+            button->click();
+        QCoreApplication::processEvents();
+        window.grab().save(pictures + QStringLiteral("/inventario-grafico.png"));
+    }
 
     // The history grid.
     Movintario grid;
@@ -165,6 +177,8 @@ int main(int argc, char** argv)
     const auto g = interleaved(runs, {table, byCode});
     printFigure(QStringLiteral("movintario filled in table order"), g[0]);
     printFigure(QStringLiteral("movintario \"Ordina per Codice\""), g[1]);
+    if (!pictures.isEmpty())
+        grid.grab().save(pictures + QStringLiteral("/movintario.png"));
 
     std::printf("\nvaluation: median %s ms (target < 1000 ms: %s), %sx its raw statements, %sx SQLite's sums "
                 "(target <= 2x: %s)\n",

@@ -274,6 +274,16 @@ void Inventario::mostraGrafico(bool on)
         QApplication::restoreOverrideCursor();
     }
     ui->antebase->setVisible(!on);
+    if (on) {
+        // The whole height of the chart in view, at most at its real size; the bars scroll
+        // sideways.
+        ui->MSChart1->setVisible(true);
+        const double sheetPx = m_chartPage->page().size.height() * m_chartPage->logicalDpiY() / 25.4;
+        const int room = ui->MSChart1->viewport()->height() - 2 * kBorder;
+        m_chartPage->setZoom(room > 0 && sheetPx > 0 ? std::min(1.0, room / sheetPx) : 1.0);
+        m_chartPage->updateGeometry();
+        ui->MSChart1->widget()->adjustSize();
+    }
     m_chartButtons->setCurrentWidget(on ? ui->nascondi : ui->SSCommand1);
     ui->MSChart1->setVisible(on);
     ui->stampaGrafico->setVisible(on);

@@ -89,7 +89,7 @@ Movintario::Movintario(QWidget* parent)
     grid->verticalHeader()->setVisible(false);
     grid->horizontalHeader()->setStretchLastSection(false);
     // Design widths; the remembered ones replace them at activation.
-    const int widths[] = {100, 90, 220, 180, 200, 100, 110, 110, 120, 90, 110, 100,
+    const int widths[] = {130, 90, 220, 180, 200, 125, 135, 130, 140, 90, 120, 110,
                           110, 90, 150, 80, 90, 80, 100, 90};
     for (int c = 0; c < int(std::size(widths)); ++c)
         grid->setColumnWidth(c, widths[c]);
