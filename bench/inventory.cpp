@@ -149,11 +149,26 @@ int main(int argc, char** argv)
     };
     const auto b = interleaved(runs, {build});
     printFigure(QStringLiteral("\"Aggiorna al Costo\" in the window"), b[0]);
+    // "Grafico" after a build: the chart of every stock record drawn and shown.
+    auto* grafico = window.findChild<QPushButton*>(QStringLiteral("SSCommand1"));
+    auto* nascondi = window.findChild<QPushButton*>(QStringLiteral("nascondi"));
+    auto chart = [&]() {
+        window.aggiorna(InventoryBasis::Cost);
+        QCoreApplication::processEvents();
+        Stopwatch w;
+        grafico->click();
+        window.repaint();
+        QCoreApplication::processEvents();
+        const double ms = w.ms();
+        nascondi->click();
+        return ms;
+    };
+    const auto c = interleaved(runs, {chart});
+    printFigure(QStringLiteral("\"Grafico\" shown (%1 bars)").arg(last.rows.size()), c[0]);
     const QString pictures = opt.text(QStringLiteral("--pictures"));
     if (!pictures.isEmpty()) {
         window.grab().save(pictures + QStringLiteral("/inventario.png"));
-        if (auto* button = window.findChild<QPushButton*>(QStringLiteral("SSCommand1")))
-            button->click();
+        grafico->click();
         QCoreApplication::processEvents();
         window.grab().save(pictures + QStringLiteral("/inventario-grafico.png"));
     }

@@ -27,11 +27,18 @@ namespace {
 // The grey border around the sheets, in pixels.
 constexpr int kBorder = 12;
 
-// The chart's bars that one landscape A4 page holds.
+// Where the chart is drawn on a printed landscape page: inside the printable area.
+QRectF chartPrintArea()
+{
+    return {QPointF(kListingLeftMargin, kListingTopMargin),
+            inventoryPageSize() - QSizeF(2 * kListingLeftMargin, kListingTopMargin + kListingBottomMargin)};
+}
+
+// The bars one printed page holds: the axis takes 28 mm at the left, the bars begin 3 mm after
+// it and stop 5 mm before the right edge of the area.
 int barsPerPrintedPage()
 {
-    const double width = inventoryPageSize().width();
-    return std::max(1, int((width - 28 - 3 - 10) / kBarPitchMm));
+    return std::max(1, int((chartPrintArea().width() - 28 - 3 - 5) / kBarPitchMm));
 }
 
 // A grey frame holding sheets one under the other, for a scroll area.
@@ -172,7 +179,7 @@ Inventario::Inventario(QWidget* parent)
     connect(ui->stp, &QPushButton::clicked, this, [this] { stampa(InventoryBasis::Sale); });
     connect(ui->SSCommand1, &QPushButton::clicked, this, [this] { mostraGrafico(true); });
     connect(ui->nascondi, &QPushButton::clicked, this, [this] { mostraGrafico(false); });
-    connect(ui->stampaGrafico, &QPushButton::clicked, this, [this] { mostraAnteprimaStampa(this, pagineGrafico()); });
+    connect(ui->stampaGrafico, &QPushButton::clicked, this, [this] { anteprimaOrizzontale(pagineGrafico()); });
 }
 
 Inventario::~Inventario() = default;
@@ -232,11 +239,16 @@ void Inventario::stampa(InventoryBasis basis)
     ui->TOTALE->setText(inv.totaleBox);
     RecordingSurface surface(inventoryPageSize());
     drawInventoryListing(surface, inventoryListing(inv, QDate::currentDate()));
-    // The listing prints landscape; the printer goes back as it was for the other prints.
+    anteprimaOrizzontale(surface.pages());
+}
+
+void Inventario::anteprimaOrizzontale(const QList<RecordedPage>& pages)
+{
+    // The pages print landscape; the printer goes back as it was for the other prints.
     QPrinter& printer = systemPrinter();
     const QPageLayout::Orientation before = printer.pageLayout().orientation();
     printer.setPageOrientation(QPageLayout::Landscape);
-    mostraAnteprimaStampa(this, surface.pages());
+    mostraAnteprimaStampa(this, pages);
     printer.setPageOrientation(before);
 }
 
@@ -250,8 +262,7 @@ QList<RecordedPage> Inventario::pagineGrafico() const
     const BarChart chart = inventoryChart(m_inventory);
     RecordingSurface surface(inventoryPageSize());
     const int per = barsPerPrintedPage();
-    const QRectF area(QPointF(kListingLeftMargin, kListingTopMargin),
-                      inventoryPageSize() - QSizeF(2 * kListingLeftMargin, kListingTopMargin + kListingBottomMargin));
+    const QRectF area = chartPrintArea();
     for (int first = 0; first == 0 || first < int(chart.values.size()); first += per) {
         if (first > 0)
             surface.newPage();

@@ -49,6 +49,8 @@ protected:
 private:
     void mostraGrafico(bool on);
     bool leggi(InventoryBasis basis, Inventory& into);
+    // The print preview of landscape pages, from which they are printed or saved as PDF.
+    void anteprimaOrizzontale(const QList<RecordedPage>& pages);
 
     std::unique_ptr<Ui::Inventario> ui;
     Inventory m_inventory;
