@@ -63,11 +63,21 @@ QString axisText(double v)
 }
 
 // The label cut to the width it has.
-QString fitted(DrawingSurface& s, QString text, double width)
+QString fitted(DrawingSurface& s, const QString& text, double width)
 {
-    while (!text.isEmpty() && s.textWidth(text) > width)
-        text.chop(1);
-    return text;
+    if (s.textWidth(text) <= width)
+        return text;
+    // The longest start that fits, found by halving: a chart of thousands of bars measures each
+    // label a few times instead of once per character.
+    qsizetype fits = 0, tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype mid = (fits + tooLong) / 2;
+        if (s.textWidth(text.left(mid)) <= width)
+            fits = mid;
+        else
+            tooLong = mid;
+    }
+    return text.left(fits);
 }
 
 } // namespace
