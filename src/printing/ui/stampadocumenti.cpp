@@ -12,39 +12,19 @@
 #include "printing/printrun.h"
 #include "printing/ui/anteprima.h"
 #include "printing/ui/paymentpanel.h"
+#include "printing/ui/printdestination.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QListWidget>
 #include <QPixmap>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 
 namespace qv {
 
 namespace {
-
-StampaDocumenti::PdfChooser& pdfChooser()
-{
-    static StampaDocumenti::PdfChooser chooser;
-    return chooser;
-}
-
-StampaDocumenti::PrinterOverride& printerOverride()
-{
-    static StampaDocumenti::PrinterOverride printer;
-    return printer;
-}
-
-// The print font of this run: read again at every print, the last good values kept.
-PrintFontLoader& fontLoader()
-{
-    static PrintFontLoader loader;
-    return loader;
-}
 
 Database* archive()
 {
@@ -120,16 +100,6 @@ StampaDocumenti::StampaDocumenti(Uso uso, QWidget* parent)
 }
 
 StampaDocumenti::~StampaDocumenti() = default;
-
-void StampaDocumenti::setPdfChooser(PdfChooser chooser)
-{
-    pdfChooser() = std::move(chooser);
-}
-
-void StampaDocumenti::setPrinterOverride(PrinterOverride printer)
-{
-    printerOverride() = std::move(printer);
-}
 
 void StampaDocumenti::onActivated()
 {
@@ -274,13 +244,7 @@ PageOptions StampaDocumenti::opzioni(qint64 number, PageUse use) const
     o.logo = ui->SSCheck1->isChecked();
     if (use == PageUse::Issue && m_pannello && hasPayment(tipo()))
         o.payment = m_pannello->pagamento();
-    const QString fontFile = printFontPath();
-    const PrintFontLoader::Result f = fontLoader().load(fontFile);
-    // A missing file (an installation without its shipped font file) prints with the default
-    // font quietly; a file that is there and cannot be read is told once.
-    if (!f.notice.isEmpty() && QFile::exists(fontFile))
-        msg().warning(f.notice);
-    o.font = f.font;
+    o.font = programPrintFont();
     o.quoteHeading = m_intestazione;
     if (m_richiesta && m_richiesta->dati)
         o.deliveryDate = m_richiesta->dati->deliveryDate;
@@ -348,15 +312,8 @@ bool StampaDocumenti::produci(Destinazione dove, const QList<RecordedPage>& page
 {
     if (dove == Destinazione::Pdf) {
         const DocumentSnapshot& s = m_richiesta->dati->snapshot;
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty() || !QDir(folder).exists())
-            folder = QDir::homePath();
-        const QString suggested = QDir(folder).filePath(
-            pdfFileName(tipo(), numeroPerNome.toLongLong(), m_richiesta->id, s.date));
-        const QString file = pdfChooser()
-                                 ? pdfChooser()(this, suggested)
-                                 : QFileDialog::getSaveFileName(this, QStringLiteral("Salva PDF"), suggested,
-                                                                QStringLiteral("Documenti PDF (*.pdf)"));
+        const QString file =
+            askPdfFile(this, pdfFileName(tipo(), numeroPerNome.toLongLong(), m_richiesta->id, s.date));
         if (file.isEmpty())
             return false;
         QElapsedTimer timer;
@@ -373,8 +330,7 @@ bool StampaDocumenti::produci(Destinazione dove, const QList<RecordedPage>& page
     int printed = 0;
     PrintOutcome last = PrintOutcome::Printed;
     for (int i = 0; i < copie; ++i) {
-        last = printerOverride() ? (printerOverride()(pages) ? PrintOutcome::Printed : PrintOutcome::Failed)
-                                 : printPages(pages, this);
+        last = printCopy(pages, this);
         if (last != PrintOutcome::Printed)
             break;
         ++printed;
@@ -523,7 +479,7 @@ void StampaDocumenti::copiaEmessa(Destinazione dove)
 void StampaDocumenti::caratteri()
 {
     ui->Salva->setEnabled(true);
-    const PrintFont current = effectivePrintFont(fontLoader().current());
+    const PrintFont current = programPrintFont();
     QFontDialog dialog(QFont(printFamily(current.name), int(current.points)), this);
     dialog.setObjectName(QStringLiteral("carat"));
     dialog.setOption(QFontDialog::DontUseNativeDialog);

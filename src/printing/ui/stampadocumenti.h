@@ -61,14 +61,6 @@ public:
     // layout cannot be read (the message is shown).
     std::optional<QList<RecordedPage>> pagine(qint64 number, PageUse use);
 
-    // Where "Salva PDF" asks for the file name (tests answer instead of the dialog); the chooser
-    // gets the suggested path and returns the chosen one, empty when cancelled.
-    using PdfChooser = std::function<QString(QWidget*, const QString&)>;
-    static void setPdfChooser(PdfChooser chooser);
-    // Where the copies go instead of the printer (tests): called once per copy, true when printed.
-    using PrinterOverride = std::function<bool(const QList<RecordedPage>&)>;
-    static void setPrinterOverride(PrinterOverride printer);
-
 protected:
     void onActivated() override;
 

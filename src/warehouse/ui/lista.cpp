@@ -6,56 +6,25 @@
 #include "frame/ui/mainwindow.h"
 #include "platform/messages.h"
 #include "platform/ui/printersurface.h"
-#include "printing/printfonts.h"
 #include "printing/printrun.h"
 #include "printing/ui/anteprima.h"
 
 #include <QApplication>
 #include <QDate>
+#include "printing/ui/printdestination.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 
 namespace qv {
 
 namespace {
 
-Lista::PrinterOverride& printerOverride()
-{
-    static Lista::PrinterOverride printer;
-    return printer;
-}
-
-Lista::PdfChooser& pdfChooser()
-{
-    static Lista::PdfChooser chooser;
-    return chooser;
-}
-
-// The print font of this run: read again at every print, the last good values kept.
-PrintFontLoader& fontLoader()
-{
-    static PrintFontLoader loader;
-    return loader;
-}
-
-PrintFont printFont()
-{
-    const QString file = printFontPath();
-    const PrintFontLoader::Result f = fontLoader().load(file);
-    // A missing file prints with the default font quietly; a file that is there and cannot be
-    // read is told once.
-    if (!f.notice.isEmpty() && QFile::exists(file))
-        msg().warning(f.notice);
-    return f.font;
-}
-
 // The page of the program's printer, in the orientation it has.
 QSizeF paperSize()
 {
-    if (printerOverride())
+    if (printerReplaced())
         return a4SizeMm();
     const QSizeF size = systemPrinter().pageLayout().fullRect(QPageLayout::Millimeter).size();
     return size.isEmpty() ? a4SizeMm() : size;
@@ -67,7 +36,7 @@ std::optional<QList<RecordedPage>> pagine(bool preview, QSizeF pageSize)
     Database* db = state().DB_PRINCIPALE;
     if (!db)
         return std::nullopt;
-    const PrintFont font = printFont();
+    const PrintFont font = programPrintFont();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const StockListPrint list = preview ? readStockListPreview(*db, font) : readStockListPrint(*db, font);
     RecordingSurface surface(pageSize);
@@ -99,16 +68,6 @@ Lista::Lista(QWidget* parent)
 
 Lista::~Lista() = default;
 
-void Lista::setPrinterOverride(PrinterOverride printer)
-{
-    printerOverride() = std::move(printer);
-}
-
-void Lista::setPdfChooser(PdfChooser chooser)
-{
-    pdfChooser() = std::move(chooser);
-}
-
 void Lista::stampa()
 {
     if (MainWindow::printerCount() == 0) {
@@ -120,9 +79,7 @@ void Lista::stampa()
     const auto pages = pagine(false, paperSize());
     if (!pages)
         return;
-    const PrintOutcome outcome = printerOverride()
-                                     ? (printerOverride()(*pages) ? PrintOutcome::Printed : PrintOutcome::Failed)
-                                     : printPages(*pages, this);
+    const PrintOutcome outcome = printCopy(*pages, this);
     if (outcome == PrintOutcome::Failed)
         msg().error(QStringLiteral("La stampante non ha accettato la stampa."));
 }
@@ -141,14 +98,8 @@ void Lista::anteprima()
 
 void Lista::salvaPdf()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString suggested = QDir(folder).filePath(
-        QStringLiteral("Elenco articoli di magazzino del %1.pdf").arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
-    const QString file = pdfChooser() ? pdfChooser()(this, suggested)
-                                      : QFileDialog::getSaveFileName(this, QStringLiteral("Salva PDF"), suggested,
-                                                                     QStringLiteral("Documenti PDF (*.pdf)"));
+    const QString file = askPdfFile(
+        this, QStringLiteral("Elenco articoli di magazzino del %1.pdf").arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
     if (file.isEmpty())
         return;
     const auto pages = pagine(false, a4SizeMm());

@@ -32,14 +32,6 @@ public:
     void anteprima();
     void salvaPdf();
 
-    // Where the printed pages go instead of the printer (tests); true when printed. An empty
-    // function restores the printer.
-    using PrinterOverride = std::function<bool(const QList<RecordedPage>&)>;
-    static void setPrinterOverride(PrinterOverride printer);
-    // Asks for the PDF file name instead of the file dialog (tests); empty means cancelled.
-    using PdfChooser = std::function<QString(QWidget*, const QString& suggested)>;
-    static void setPdfChooser(PdfChooser chooser);
-
 protected:
     SqlRows leggi(Database& db) override { return stockList(db); }
 

@@ -17,6 +17,7 @@
 #include "printing/layouts.h"
 #include "printing/ui/anteprima.h"
 #include "printing/ui/stampadocumenti.h"
+#include "printing/ui/printdestination.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
@@ -115,7 +116,7 @@ struct Printing {
         main.resize(1280, 900);
         main.show();
         settle();
-        StampaDocumenti::setPrinterOverride([this](const QList<RecordedPage>& pages) {
+        setPrinterHandler([this](const QList<RecordedPage>& pages) {
             printed << pages;
             return true;
         });
@@ -124,8 +125,8 @@ struct Printing {
     }
     ~Printing()
     {
-        StampaDocumenti::setPrinterOverride({});
-        StampaDocumenti::setPdfChooser({});
+        setPrinterHandler({});
+        setPdfChooser({});
     }
 
     void openF1()
@@ -207,7 +208,7 @@ void TestStampaDocumenti::invoiceIssuedInTwoCopiesThenDuplicatedAsPdf()
     // "Salva PDF" on the issued invoice writes a duplicate with the stored number.
     const QString pdf = f.dir() + QStringLiteral("/copia.pdf");
     QString suggested;
-    StampaDocumenti::setPdfChooser([&](QWidget*, const QString& s) {
+    setPdfChooser([&](QWidget*, const QString& s) {
         suggested = s;
         return pdf;
     });
@@ -265,17 +266,17 @@ void TestStampaDocumenti::nothingTakenBeforeACopyComesOut()
     QVERIFY(p.printed.isEmpty());
 
     // The printer refusing the first copy: told, nothing taken.
-    StampaDocumenti::setPrinterOverride([](const QList<RecordedPage>&) { return false; });
+    setPrinterHandler([](const QList<RecordedPage>&) { return false; });
     f.messages().answerInput(QStringLiteral("1"));
     QVERIFY(click(w, "allastampa"));
     QVERIFY(f.messages().lastText().contains(QStringLiteral("non è stato emesso")));
     untouched();
 
     // The PDF file cancelled or not writable: nothing taken, the cause said first.
-    StampaDocumenti::setPdfChooser([](QWidget*, const QString&) { return QString(); });
+    setPdfChooser([](QWidget*, const QString&) { return QString(); });
     QVERIFY(click(w, "salvapdf"));
     untouched();
-    StampaDocumenti::setPdfChooser([&](QWidget*, const QString&) { return f.dir() + QStringLiteral("/manca/x.pdf"); });
+    setPdfChooser([&](QWidget*, const QString&) { return f.dir() + QStringLiteral("/manca/x.pdf"); });
     QVERIFY(click(w, "salvapdf"));
     QVERIFY(f.messages().lastText().startsWith(QStringLiteral("Impossibile salvare il file PDF: la cartella non esiste")));
     untouched();
@@ -312,7 +313,7 @@ void TestStampaDocumenti::pdfIssuesAndPreviewAndDuplicateWriteNothing()
     // A workshop without a printer issues by saving the PDF.
     MainWindow::setPrinterCountOverride(0);
     const QString pdf = f.dir() + QStringLiteral("/fattura.pdf");
-    StampaDocumenti::setPdfChooser([&](QWidget*, const QString&) { return pdf; });
+    setPdfChooser([&](QWidget*, const QString&) { return pdf; });
     QVERIFY(click(w, "salvapdf"));
     MainWindow::setPrinterCountOverride(1);
     QVERIFY(QFile::exists(pdf));

@@ -11,6 +11,7 @@
 #include "frame/ui/workwindow.h"
 #include "platform/ui/printpreviewpage.h"
 #include "printing/ui/anteprima.h"
+#include "printing/ui/printdestination.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 #include "warehouse/ui/avvisa.h"
@@ -209,7 +210,7 @@ void TestStockListsWindows::stockListNavigatesPrintsPreviewsAndSaves()
     // "Stampa": refused without a printer, else the list on paper in one job.
     const QStringList before = stockDump(f.db());
     QList<QList<RecordedPage>> printed;
-    Lista::setPrinterOverride([&](const QList<RecordedPage>& pages) {
+    setPrinterHandler([&](const QList<RecordedPage>& pages) {
         printed << pages;
         return true;
     });
@@ -224,7 +225,7 @@ void TestStockListsWindows::stockListNavigatesPrintsPreviewsAndSaves()
     QCOMPARE(paper.mid(0, 4), (QStringList{"**** Elenco articoli di magazzino ****", "Codice", "Descrizione", "Prezzo_vendita"}));
     QVERIFY(paper.contains("D'Amico"));
     QVERIFY(!paper.contains("Cavo 2 metri"));
-    Lista::setPrinterOverride({});
+    setPrinterHandler({});
 
     // "Anteprima": the list with the extended description in the preview; back from it, the
     // list is read again.
@@ -245,16 +246,16 @@ void TestStockListsWindows::stockListNavigatesPrintsPreviewsAndSaves()
 
     // "Salva PDF": the printed list in a file; a cancelled name writes nothing.
     const QString file = f.dir() + QStringLiteral("/elenco.pdf");
-    Lista::setPdfChooser([](QWidget*, const QString&) { return QString(); });
+    setPdfChooser([](QWidget*, const QString&) { return QString(); });
     QVERIFY(click(w, "salvapdf"));
     QVERIFY(!QFile::exists(file));
-    Lista::setPdfChooser([&](QWidget*, const QString& suggested) {
+    setPdfChooser([&](QWidget*, const QString& suggested) {
         if (!suggested.endsWith(QStringLiteral(".pdf")) || !suggested.contains(QStringLiteral("Elenco articoli di magazzino")))
             qFatal("suggested %s", qPrintable(suggested));
         return file;
     });
     QVERIFY(click(w, "salvapdf"));
-    Lista::setPdfChooser({});
+    setPdfChooser({});
     QFile pdf(file);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
