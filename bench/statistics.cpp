@@ -13,6 +13,7 @@
 
 #include "frame/programstate.h"
 #include "frame/schema/archive.h"
+#include "support/benchfolder.h"
 #include "platform/datafolder.h"
 #include "platform/messages.h"
 #include "platform/drawing/recordingsurface.h"
@@ -98,12 +99,9 @@ int main(int argc, char** argv)
     if (!QFileInfo::exists(path))
         die(QStringLiteral("Archivio inesistente: %1 (crearlo con bench_generate_archive)").arg(path));
 
-    QTemporaryDir folder;
-    DataFolder::set(folder.path());
-    ArchiveOpen archive = openArchive(path);
-    if (!archive.db)
-        die(archive.error);
-    Database& db = *archive.db;
+    // The large archive opened as the program opens it, in a data folder of its own.
+    bench::BenchArchive archive(path, false);
+    Database& db = archive.db();
     state().DB_PRINCIPALE = &db;
     ScriptedMessages messages;
     messages.setDefaultAnswer(MsgAnswer::Yes);
