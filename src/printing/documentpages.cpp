@@ -211,22 +211,29 @@ private:
         lineAt(s, L.customerVat.left, L.customerVat.top, QStringLiteral("P.Iva ") + c.vatNumber);
     }
 
-    void invoiceFrame()
+    // The row table and its totals box: the rules above and below the column titles, the column
+    // rules down to rowsBottom, the totals box down to TOTALE_TOP + 8. Invoices and quotes differ
+    // only in where the rows end and where the rule before the row total stands.
+    void tableFrame(double rowsBottom, double totalRule)
     {
         const double top = L.firstRow.top - 6;
         const double right = L.vatLeft + 18;
-        const double rowsBottom = L.total.top - 30;
         const double boxBottom = L.total.top + 8;
-        s.rectangle(0, 0, 109, 70);
         s.line(0, top, right, top);
         s.line(0, L.firstRow.top - 0.5, right, L.firstRow.top - 0.5);
         s.line(0, top, 0, rowsBottom);
-        for (double x : {L.descriptionLeft - 2.0, L.firstRow.left - 2.0, L.rowTotalLeft - 1.0, L.rowTotalLeft + 23.0})
+        for (double x : {L.descriptionLeft - 2.0, L.firstRow.left - 2.0, totalRule, L.rowTotalLeft + 23.0})
             s.line(x, top, x, rowsBottom);
         for (double x : {L.unitPriceLeft - 2.0, right})
             s.line(x, top, x, boxBottom);
         s.line(0, rowsBottom, right, rowsBottom);
         s.line(L.unitPriceLeft - 2, boxBottom, right, boxBottom);
+    }
+
+    void invoiceFrame()
+    {
+        s.rectangle(0, 0, 109, 70);
+        tableFrame(L.total.top - 30, L.rowTotalLeft - 1.0);
     }
 
     void invoiceHeading()
@@ -446,22 +453,7 @@ private:
         item(kRegistration, townX, L.companyTaxIds.top + 15, QStringLiteral("Numero iscriz. "));
     }
 
-    void quoteFrame()
-    {
-        const double top = L.firstRow.top - 6;
-        const double right = L.vatLeft + 18;
-        const double rowsBottom = L.total.top - 6;
-        const double boxBottom = L.total.top + 8;
-        s.line(0, top, right, top);
-        s.line(0, L.firstRow.top - 0.5, right, L.firstRow.top - 0.5);
-        s.line(0, top, 0, rowsBottom);
-        for (double x : {L.descriptionLeft - 2.0, L.firstRow.left - 2.0, L.rowTotalLeft - 3.0, L.rowTotalLeft + 23.0})
-            s.line(x, top, x, rowsBottom);
-        for (double x : {L.unitPriceLeft - 2.0, right})
-            s.line(x, top, x, boxBottom);
-        s.line(0, rowsBottom, right, rowsBottom);
-        s.line(L.unitPriceLeft - 2, boxBottom, right, boxBottom);
-    }
+    void quoteFrame() { tableFrame(L.total.top - 6, L.rowTotalLeft - 3.0); }
 
     void quote()
     {
