@@ -1,6 +1,7 @@
 #include "purchasing/orders.h"
 
 #include "platform/decimal.h"
+#include "platform/drawing/surface.h"
 #include "warehouse/stocklists.h"
 
 namespace qv {
@@ -228,6 +229,70 @@ QString gridLine(const QString& code, const QString& extended)
 QString appendGoodsLine(const QString& goods, const QString& line)
 {
     return goods + line + QStringLiteral("\r\n");
+}
+
+QStringList orderHeading(Database& db)
+{
+    const SqlRows r = db.query(QStringLiteral("SELECT denominazione, indirizzo, cap, localita, prov, tel1, tel2, fax"
+                                              " FROM DITTA ORDER BY rowid LIMIT 1"));
+    QStringList v(8);
+    if (r.ok && !r.rows.empty())
+        for (int i = 0; i < 8; ++i)
+            v[i] = r.rows.front().at(i).toString();
+    return {v[0], v[1], v[2] + QStringLiteral(" - ") + v[3] + QStringLiteral("  ") + v[4],
+            QStringLiteral("Telefoni e Fax  ") + v[5] + QStringLiteral(" - ") + v[6] + QStringLiteral(" - ") + v[7]};
+}
+
+void drawOrderPage(DrawingSurface& s, const OrderPage& page)
+{
+    // Lines start 5 mm from the top and stop 12 mm above the bottom edge, beyond which a
+    // printer does not reach.
+    constexpr double kTopMm = 5.0;
+    constexpr double kBottomMarginMm = 12.0;
+    s.setFont(page.font);
+    const double bottom = s.pageSize().height() - kBottomMarginMm;
+    auto line = [&](double x, const QString& text) {
+        if (s.currentY() + s.textHeight() > bottom) {
+            s.newPage();
+            s.setCurrentY(kTopMm);
+        }
+        s.setCurrentX(x);
+        s.print(text);
+    };
+
+    s.moveTo(20, kTopMm);
+    for (const QString& h : page.heading)
+        line(20, h);
+    line(0, QString());
+    const double ruleY = s.currentY() + 2;
+    s.line(0, ruleY, page.ruleLength, ruleY);
+    s.moveTo(page.ruleLength, ruleY);
+    line(0, QString());
+    line(0, QStringLiteral("RICHIESTA DI FORNITURA"));
+    line(0, QString());
+    line(5, QStringLiteral("Codice Ordine  ") + page.order.code + QStringLiteral("        Data Ordine    ")
+                + page.dateText);
+    line(0, QString());
+    line(5, QStringLiteral("Fornitore      ") + page.order.supplier + QStringLiteral("   ") + page.order.address);
+    line(0, QString());
+    line(5, QStringLiteral("Tipo pagamento    ") + page.order.payment);
+    line(0, QString());
+    line(5, QStringLiteral("Banca appoggio    ") + page.order.bank);
+    line(0, QString());
+    line(70, QStringLiteral("MERCE ORDINATA"));
+    line(0, QString());
+    line(0, QString());
+    // The goods' lines as typed: CR LF, a lone LF or a lone CR each end a line.
+    QString goods = page.order.goods;
+    goods.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (goods.endsWith(u'\n'))
+        goods.chop(1);
+    if (!goods.isEmpty())
+        for (const QString& l : goods.split(u'\n'))
+            line(0, l);
+    const double endY = s.currentY();
+    s.line(0, endY, page.ruleLength, endY);
+    s.endDocument();
 }
 
 } // namespace qv

@@ -6,6 +6,7 @@
 // An order's goods are free text, lines ended by carriage return + line feed.
 
 #include "platform/database.h"
+#include "platform/drawing/printfont.h"
 
 #include <QDate>
 #include <QString>
@@ -104,5 +105,24 @@ ToOrderList toOrderList(Database& db, const QString& supplierCode);
 QString gridLine(const QString& code, const QString& extended);
 // The goods with one more line: the line and CR LF directly after the text already there.
 QString appendGoodsLine(const QString& goods, const QString& line);
+
+// The order as printed: the workshop heading (first DITTA record), the order's fields as shown
+// and its date as text, in the order font; rules run ruleLength millimetres (193 on paper, 203
+// in the preview).
+struct OrderPage {
+    QStringList heading; // name, street, "cap - town  prov", "Telefoni e Fax  ..."
+    Order order;
+    QString dateText;
+    PrintFont font{QStringLiteral("Courier New"), 10};
+    double ruleLength = 193.0;
+};
+// The workshop heading lines; empty texts when there is no DITTA record.
+QStringList orderHeading(Database& db);
+
+class DrawingSurface;
+// Draws the "RICHIESTA DI FORNITURA" and ends the document. The goods go on, line after line,
+// on as many pages as they need: a line that would pass the bottom margin starts a new page,
+// so nothing is cut; the closing rule follows the last line.
+void drawOrderPage(DrawingSurface& s, const OrderPage& page);
 
 } // namespace qv

@@ -2,6 +2,7 @@
 // supplier and warehouse lines, the store with repeated codes, and the search that takes its
 // text literally on seven fields.
 
+#include "platform/drawing/recordingsurface.h"
 #include "purchasing/orders.h"
 #include "support/testsupport.h"
 
@@ -53,6 +54,8 @@ private slots:
     void search_data();
     void search();
     void requiredFields();
+    void orderPageRecordsItsLines();
+    void longOrderGoesOnOnNewPages();
 };
 
 void TestOrders::toOrderRule_data()
@@ -201,5 +204,78 @@ void TestOrders::requiredFields()
     }
 }
 
-QTEST_GUILESS_MAIN(TestOrders)
+namespace {
+
+QStringList texts(const RecordedPage& page)
+{
+    QStringList out;
+    for (const DrawOp& op : page.ops)
+        if (op.kind == DrawOp::Kind::Text)
+            out << op.text;
+    return out;
+}
+
+int lines(const RecordedPage& page)
+{
+    int n = 0;
+    for (const DrawOp& op : page.ops)
+        n += op.kind == DrawOp::Kind::Line;
+    return n;
+}
+
+} // namespace
+
+void TestOrders::orderPageRecordsItsLines()
+{
+    test::Fixture f;
+    QVERIFY(f.db().exec(QStringLiteral("INSERT INTO DITTA (denominazione, indirizzo, cap, localita, prov, tel1)"
+                                       " VALUES ('Officina Bianchi', 'Via Po 3', '10100', 'Torino', 'TO', '011 123')")));
+    OrderPage page;
+    page.heading = orderHeading(f.db());
+    page.order = order("A-1", "F1 Rossi", "N.ro  8 Cod.-A1 Vite\r\nX9         articolo - Dado\r\n", "Banca Sella");
+    page.order.payment = QStringLiteral("30 gg");
+    page.dateText = QStringLiteral("09/03/2026");
+    page.font = PrintFont{QStringLiteral("Arial"), 9};
+    RecordingSurface s;
+    drawOrderPage(s, page);
+    QCOMPARE(s.documentCount(), 1);
+    QCOMPARE(s.pages().size(), 1);
+    QCOMPARE(texts(s.pages().at(0)),
+             (QStringList{"Officina Bianchi", "Via Po 3", "10100 - Torino  TO", "Telefoni e Fax  011 123 -  - ",
+                          "RICHIESTA DI FORNITURA", "Codice Ordine  A-1        Data Ordine    09/03/2026",
+                          "Fornitore      F1 Rossi    Via Roma 1", "Tipo pagamento    30 gg",
+                          "Banca appoggio    Banca Sella", "MERCE ORDINATA", "N.ro  8 Cod.-A1 Vite",
+                          "X9         articolo - Dado"}));
+    QCOMPARE(lines(s.pages().at(0)), 2);
+    for (const DrawOp& op : s.pages().at(0).ops)
+        if (op.kind == DrawOp::Kind::Text)
+            QCOMPARE(op.font.name, QStringLiteral("Arial"));
+}
+
+void TestOrders::longOrderGoesOnOnNewPages()
+{
+    OrderPage page;
+    page.heading = QStringList{"Officina", "", "", ""};
+    QString goods;
+    for (int i = 1; i <= 120; ++i)
+        goods += QStringLiteral("riga %1\r\n").arg(i);
+    page.order = order("A-1", "F1", goods);
+    RecordingSurface s;
+    drawOrderPage(s, page);
+    QCOMPARE(s.documentCount(), 1);
+    QVERIFY(s.pages().size() >= 2);
+    QStringList all;
+    for (const RecordedPage& p : s.pages()) {
+        for (const DrawOp& op : p.ops)
+            if (op.kind == DrawOp::Kind::Text)
+                QVERIFY2(op.y() + 3 < p.size.height(), qPrintable(op.text)); // nothing past the sheet
+        all << texts(p);
+    }
+    // Every goods line once, in order, and the closing rule on the last page.
+    QCOMPARE(all.filter(QRegularExpression("^riga ")).size(), 120);
+    QCOMPARE(all.last(), QStringLiteral("riga 120"));
+    QCOMPARE(lines(s.pages().last()), s.pages().size() == 1 ? 2 : 1);
+}
+
+QTEST_MAIN(TestOrders)
 #include "test_orders.moc"
