@@ -221,6 +221,15 @@ ToOrderList toOrderList(Database& db, const QString& supplierCode)
     return out;
 }
 
+SqlRows articleGrid(Database& db, const QString& text, int limit)
+{
+    const QString pattern = prefixPattern(text);
+    return db.query(QStringLiteral("SELECT CODICE, DESCR_ESTESA, * FROM ARTICOLI_EURO"
+                                   " WHERE CODICE LIKE ? ESCAPE '\\' OR DESCR_ESTESA LIKE ? ESCAPE '\\'"
+                                   " ORDER BY rowid LIMIT ?"),
+                    {pattern, pattern, limit});
+}
+
 QString gridLine(const QString& code, const QString& extended)
 {
     return code + QStringLiteral("         articolo - ") + extended;

@@ -101,6 +101,11 @@ struct ToOrderList {
 };
 ToOrderList toOrderList(Database& db, const QString& supplierCode);
 
+// The article price list for the grid: CODICE and DESCR_ESTESA first, then every field of
+// ARTICOLI_EURO, of the articles whose code or extended description begins with text (taken
+// literally; empty text gives all), in table order, at most `limit` rows.
+SqlRows articleGrid(Database& db, const QString& text, int limit);
+
 // The line a click on the article grid appends.
 QString gridLine(const QString& code, const QString& extended);
 // The goods with one more line: the line and CR LF directly after the text already there.
