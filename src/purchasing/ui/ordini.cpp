@@ -64,9 +64,14 @@ Ordini::Ordini(QWidget* parent)
     setObjectName(QStringLiteral("ordini"));
     setWindowTitle(QStringLiteral("Ordini"));
     sfondoFinestra(this);
-    const QFont mono(QStringLiteral("Courier New"));
+    // Fixed-width text keeps the padded columns of the lines aligned, also where Courier New is
+    // not installed.
+    QFont mono(QStringLiteral("Courier New"));
+    mono.setStyleHint(QFont::TypeWriter);
     for (QListWidget* l : {ui->LISTAFORNITORI, ui->Listamag, ui->Listaordinare})
         l->setFont(mono);
+    mono.setPointSizeF(8.25);
+    ui->ORDINE->setFont(mono);
     QPalette red = ui->TR_ARTICOLI->palette();
     red.setColor(QPalette::Text, Qt::red);
     ui->TR_ARTICOLI->setPalette(red);
