@@ -134,6 +134,41 @@ std::optional<QString> saveRefusal(const SupplierInvoice& inv)
     return std::nullopt;
 }
 
+const QStringList& supplierGridColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("CODICE"), QStringLiteral("COGNOME"), QStringLiteral("NOME"), QStringLiteral("CAP"),
+        QStringLiteral("CITTA"), QStringLiteral("PROV"), QStringLiteral("TELEFONI"), QStringLiteral("FAX"),
+        QStringLiteral("C_FISCALE"), QStringLiteral("P_IVA"), QStringLiteral("INDIRIZZO"),
+        QStringLiteral("SALDO_INIZIALE")};
+    return columns;
+}
+
+QList<SupplierRow> supplierGrid(Database& db)
+{
+    const QStringList present = db.columns(QStringLiteral("FORNITORI"));
+    auto has = [&](const QString& c) { return present.contains(c, Qt::CaseInsensitive); };
+    QStringList select;
+    for (const QString& c : supplierGridColumns())
+        select << (has(c) ? Database::quoteName(c) : QStringLiteral("NULL"));
+    for (const char* c : {"COGNOME", "NOME", "RAG_SOC"})
+        select << (has(QString::fromLatin1(c)) ? QString::fromLatin1(c) : QStringLiteral("NULL"));
+    const SqlRows rows =
+        db.query(QStringLiteral("SELECT %1 FROM FORNITORI ORDER BY rowid").arg(select.join(QStringLiteral(", "))));
+    const int n = int(supplierGridColumns().size());
+    QList<SupplierRow> out;
+    for (const QVariantList& r : rows.rows) {
+        SupplierRow row;
+        for (int i = 0; i < n; ++i)
+            row.cells << r.value(i).toString();
+        row.cognome = r.value(n).toString();
+        row.nome = r.value(n + 1).toString();
+        row.ragSoc = r.value(n + 2).toString();
+        out << row;
+    }
+    return out;
+}
+
 QList<SupplierInvoice> readInvoices(Database& db)
 {
     QList<SupplierInvoice> out;

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace qv {
@@ -76,6 +77,17 @@ std::optional<qint64> numeroFattura(const QString& text, bool* ok);
 
 // The first rule a save breaks, as its message, or nullopt when the invoice may be stored.
 std::optional<QString> saveRefusal(const SupplierInvoice& inv);
+
+// The supplier grid: every supplier in table order, with these columns (a column the table
+// lacks stays empty), and the company name that names a supplier without surname and name.
+struct SupplierRow {
+    QStringList cells;   // one per supplierGridColumns()
+    QString cognome;
+    QString nome;
+    QString ragSoc;
+};
+const QStringList& supplierGridColumns();
+QList<SupplierRow> supplierGrid(Database& db);
 
 // Every invoice in table order.
 QList<SupplierInvoice> readInvoices(Database& db);

@@ -15,6 +15,7 @@ void registerAdviceWindows();
 void registerJobsWindows();
 void registerPrintingWindows();
 void registerSalesWindows();
+void registerSupplierInvoiceWindows();
 
 void registerAllWindows()
 {
@@ -35,6 +36,7 @@ void registerAllWindows()
     registerJobsWindows();
     registerPrintingWindows();
     registerSalesWindows();
+    registerSupplierInvoiceWindows();
 }
 
 } // namespace qv
