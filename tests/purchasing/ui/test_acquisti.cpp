@@ -3,6 +3,7 @@
 // company supplier as creditor, and "Modifica" right after opening keeping the stored dates.
 
 #include "frame/ui/workwindow.h"
+#include "support/tabchain.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
@@ -111,6 +112,8 @@ void TestAcquisti::salvaRechecksBothRules()
     Fixture f;
     QPointer<WorkWindow> w = open(QStringLiteral("acquisti"));
     QVERIFY(click(w, "nw"));
+    const QString tab = tabOrderProblem(w, child<QWidget>(w, "nfat"));
+    QVERIFY2(tab.isEmpty(), qPrintable(tab));
     type(w, "nfat", QStringLiteral("99999"));   // beyond a 16-bit number
     type(w, "impfat", QStringLiteral("100"));
     // the deposit set without leaving its box: only "Salva" sees it
