@@ -16,6 +16,7 @@ void registerJobsWindows();
 void registerPrintingWindows();
 void registerSalesWindows();
 void registerPurchasingWindows();
+void registerSupplierInvoiceWindows();
 
 void registerAllWindows()
 {
@@ -37,6 +38,7 @@ void registerAllWindows()
     registerPrintingWindows();
     registerSalesWindows();
     registerPurchasingWindows();
+    registerSupplierInvoiceWindows();
 }
 
 } // namespace qv
