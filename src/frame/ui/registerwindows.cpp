@@ -17,6 +17,12 @@ void registerPrintingWindows();
 void registerSalesWindows();
 void registerPurchasingWindows();
 void registerSupplierInvoiceWindows();
+void registerAccountingWindows();
+void registerDueDateWindows();
+void registerLetterAndLabelWindows();
+void registerMailWindows();
+void registerArchiveWindows();
+void registerImportWindows();
 
 void registerAllWindows()
 {
@@ -39,6 +45,12 @@ void registerAllWindows()
     registerSalesWindows();
     registerPurchasingWindows();
     registerSupplierInvoiceWindows();
+    registerAccountingWindows();
+    registerDueDateWindows();
+    registerLetterAndLabelWindows();
+    registerMailWindows();
+    registerArchiveWindows();
+    registerImportWindows();
 }
 
 } // namespace qv

@@ -1,0 +1,10 @@
+#include "frame/ui/windowregistry.h"
+
+namespace qv {
+
+// The e-mail window.
+void registerMailWindows()
+{
+}
+
+} // namespace qv

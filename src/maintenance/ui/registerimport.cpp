@@ -1,0 +1,10 @@
+#include "frame/ui/windowregistry.h"
+
+namespace qv {
+
+// The data import window.
+void registerImportWindows()
+{
+}
+
+} // namespace qv
