@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMdiArea>
@@ -330,6 +331,11 @@ bool MainWindow::chiudiFinestre()
 
 WorkWindow* MainWindow::openWindow(const QString& name, bool maximized)
 {
+    // With QUARVELLO_DEBUG_TIMING set, the time from the command to the activated window, and to
+    // the end of the first round of events after it (its first paint), goes to the log.
+    static const bool logTimes = qEnvironmentVariableIsSet("QUARVELLO_DEBUG_TIMING");
+    QElapsedTimer clock;
+    clock.start();
     WorkWindow* w = createWindow(name);
     if (!w)
         return nullptr;
@@ -342,6 +348,12 @@ WorkWindow* MainWindow::openWindow(const QString& name, bool maximized)
         sub->show();
     }
     m_mdi->setActiveSubWindow(sub);
+    if (logTimes) {
+        const qint64 ready = clock.elapsed();
+        QTimer::singleShot(0, this, [name, ready, clock] {
+            qInfo("window %s: active after %lld ms, painted after %lld ms", qPrintable(name), ready, clock.elapsed());
+        });
+    }
     return w;
 }
 

@@ -164,8 +164,8 @@ void sfondoFinestra(QWidget* w)
         return;
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
-    const QString path = DataFolder::resourceDir() + QStringLiteral("/resources/sfondi/base_scolorata.svg");
-    const QPixmap pix(path);
+    // The background picture is drawn from its SVG once per run, not at every window opening.
+    static const QPixmap pix(DataFolder::resourceDir() + QStringLiteral("/resources/sfondi/base_scolorata.svg"));
     if (!pix.isNull())
         pal.setBrush(QPalette::Window, QBrush(pix));
     else

@@ -68,8 +68,11 @@ Ordini::Ordini(QWidget* parent)
     // not installed.
     QFont mono(QStringLiteral("Courier New"));
     mono.setStyleHint(QFont::TypeWriter);
-    for (QListWidget* l : {ui->LISTAFORNITORI, ui->Listamag, ui->Listaordinare})
+    for (QListWidget* l : {ui->LISTAFORNITORI, ui->Listamag, ui->Listaordinare}) {
         l->setFont(mono);
+        // One line each in a fixed-width font: the list need not lay out 35 000 texts to size them.
+        l->setUniformItemSizes(true);
+    }
     mono.setPointSizeF(8.25);
     ui->ORDINE->setFont(mono);
     QPalette red = ui->TR_ARTICOLI->palette();
