@@ -143,7 +143,10 @@ void drawCashList(DrawingSurface& s, const CashListPrint& list)
     s.textAt(kLeftMm, kTopMm,
              QStringLiteral("Bilancio da %1 a %2")
                  .arg(list.from.toString(QStringLiteral("dd/MM/yyyy")), list.to.toString(QStringLiteral("dd/MM/yyyy"))));
-    double y = headingLine(kTopMm + 2 * lineHeight);
+    const QString what = list.type == MovementType::Entrata ? QStringLiteral("Entrate") : QStringLiteral("Uscite");
+    s.textAt(kLeftMm, kTopMm + lineHeight,
+             list.account.isEmpty() ? what : what + QStringLiteral(" - Conto ") + list.account);
+    double y = headingLine(kTopMm + 3 * lineHeight);
     double firstRowY = y;
     // The cells printed, in order: the grid's columns less the account code.
     static constexpr int kCells[] = {0, 1, 2, 4, 5, 6};

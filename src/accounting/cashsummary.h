@@ -56,6 +56,7 @@ struct CashListPrint {
     QDate from, to;
     std::vector<CashLine> rows;
     Decimal total;
+    QString account;   // the account listed ("CASSA Cassa contanti"); empty: every account
     PrintFont font{QStringLiteral("Courier New"), 8, true};
 };
 CashListPrint cashListPrint(const CashSummary& summary, const CashPeriod& period, MovementType type);
@@ -64,7 +65,8 @@ CashListPrint cashListPrint(const CashSummary& summary, const CashPeriod& period
 QSizeF cashListPageSize();
 // The left edges of the seven printed columns, in millimetres.
 QList<double> cashListColumns();
-// "Bilancio da 01/01/2026 a 31/12/2026", an empty line, the column titles in bold, then one line
+// "Bilancio da 01/01/2026 a 31/12/2026", "Entrate" or "Uscite" (with the account, when one is
+// chosen), an empty line, the column titles in bold, then one line
 // per entry (a text wider than its column goes on below it, so nothing overlaps), the amounts
 // right-aligned under their title, and the total. A page that fills up goes on on a new one,
 // with the titles again. Ends the document.

@@ -219,13 +219,16 @@ void TestBooks::printedList()
     s.totalExpense = Decimal::parse(u"1237,56").value();
     const CashPeriod period{QDate(2026, 2, 1), QDate(2026, 2, 28), QString()};
     RecordingSurface surface(cashListPageSize());
-    drawCashList(surface, cashListPrint(s, period, MovementType::Uscita));
+    CashListPrint list = cashListPrint(s, period, MovementType::Uscita);
+    list.account = QStringLiteral("FORN Fornitori");
+    drawCashList(surface, list);
     QCOMPARE(surface.pages().size(), 1);
     QCOMPARE(surface.documentCount(), 1);
     const RecordedPage& page = surface.pages().first();
     QCOMPARE(page.size, QSizeF(297, 210));
     const QList<double> x = cashListColumns();
-    QCOMPARE(texts(page, x[0]), (QStringList{"Bilancio da 01/02/2026 a 28/02/2026", "Data", "03/02/2026", "04/02/2026"}));
+    QCOMPARE(texts(page, x[0]), (QStringList{"Bilancio da 01/02/2026 a 28/02/2026", "Uscite - Conto FORN Fornitori", "Data", "03/02/2026",
+                                         "04/02/2026"}));
     QVERIFY(page.findText(QStringLiteral("ImpOrto Movimento")));
     QVERIFY(page.findText(QStringLiteral("Data"))->font.bold);
     QVERIFY(!page.findText(QStringLiteral("03/02/2026"))->font.bold);
@@ -248,6 +251,7 @@ void TestBooks::printedList()
     RecordingSurface income(cashListPageSize());
     drawCashList(income, cashListPrint(s, period, MovementType::Entrata));
     QVERIFY(income.pages().first().findText(QStringLiteral("Importo Movimento")));
+    QVERIFY(income.pages().first().findText(QStringLiteral("Entrate")));
     QVERIFY(income.pages().first().findText(QStringLiteral("0,00")));   // the total of no entry
 }
 

@@ -60,6 +60,7 @@ Bilancio::Bilancio(QWidget* parent)
         grid->verticalHeader()->hide();
         grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
         grid->setTabKeyNavigation(false);
+        grid->horizontalHeader()->setStretchLastSection(true);
     }
     const QDate today = QDate::currentDate();
     ui->PARTENZA->setDate(QDate(today.year(), 1, 1));
@@ -132,8 +133,13 @@ void Bilancio::onActivated()
     aggiorna();
     if (!m_columnsRestored) {
         m_columnsRestored = true;
-        for (QTableView* grid : {ui->DBGrid1_bilancio, ui->DBGrid2_bilancio})
+        for (QTableView* grid : {ui->DBGrid1_bilancio, ui->DBGrid2_bilancio}) {
+            // Each grid holds one movement type, and the account's name says which account:
+            // the amount is seen without scrolling.
+            grid->setColumnHidden(3, true);
+            grid->setColumnHidden(4, true);
             grid->resizeColumnsToContents();
+        }
     }
 }
 
@@ -158,7 +164,10 @@ std::optional<QList<RecordedPage>> Bilancio::pagine(MovementType type)
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RecordingSurface surface(cashListPageSize());
-    drawCashList(surface, cashListPrint(s, period, type));
+    CashListPrint list = cashListPrint(s, period, type);
+    if (ui->Combo_CONTI->currentIndex() > 0)
+        list.account = ui->Combo_CONTI->currentText().simplified();
+    drawCashList(surface, list);
     QApplication::restoreOverrideCursor();
     return surface.pages();
 }

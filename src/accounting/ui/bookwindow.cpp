@@ -43,6 +43,11 @@ void BookWindow::aggiornaGriglia()
         return;
     m_selecting = true;
     m_model->setRows(m_rows(*db), m_headings);
+    if (!m_columnsFitted) {
+        // Fitted once to what they hold; widths the user left are put back after this.
+        m_columnsFitted = true;
+        m_grid->resizeColumnsToContents();
+    }
     m_selecting = false;
     recordMostrato();
 }

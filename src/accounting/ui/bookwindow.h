@@ -46,6 +46,7 @@ private:
     std::function<SqlRows(Database&)> m_rows;
     QStringList m_headings;
     bool m_selecting = false;
+    bool m_columnsFitted = false;
 };
 
 } // namespace qv
