@@ -26,6 +26,34 @@ QString amountHeading(MovementType t)
     return t == MovementType::Entrata ? QStringLiteral("Importo Movimento") : QStringLiteral("ImpOrto Movimento");
 }
 
+// A stored date as dd/MM/yyyy: ISO text ("2026-03-14", or with a time after it) is turned round
+// directly; anything else goes through the general reading.
+QString dateCell(const QString& stored)
+{
+    const auto digit = [&](int i) { return stored.at(i).unicode() >= '0' && stored.at(i).unicode() <= '9'; };
+    if (stored.size() >= 10 && stored.at(4) == u'-' && stored.at(7) == u'-' && digit(0) && digit(1) && digit(2)
+        && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
+        QString out(10, u'/');
+        out[0] = stored.at(8);
+        out[1] = stored.at(9);
+        out[3] = stored.at(5);
+        out[4] = stored.at(6);
+        for (int i = 0; i < 4; ++i)
+            out[6 + i] = stored.at(i);
+        return out;
+    }
+    return fieldText(stored.isEmpty() ? QVariant() : QVariant(stored), FieldKind::Date);
+}
+
+std::optional<MovementType> movementCell(const QString& stored)
+{
+    if (stored == QLatin1String(kEntrata))
+        return MovementType::Entrata;
+    if (stored == QLatin1String(kUscita))
+        return MovementType::Uscita;
+    return movementOf(stored);
+}
+
 } // namespace
 
 QStringList cashGridHeadings()
@@ -55,7 +83,7 @@ CashSummary readCashSummary(Database& db, const CashPeriod& period)
     }
     try {
         while (st->step()) {
-            const std::optional<MovementType> type = movementOf(st->text(4));
+            const std::optional<MovementType> type = movementCell(st->text(4));
             if (!type)
                 continue;
             CashLine line;
@@ -65,13 +93,13 @@ CashSummary readCashSummary(Database& db, const CashPeriod& period)
                 line.amount = *amount;
             else
                 ++out.unreadable;
-            line.cells = QStringList{fieldText(st->value(0), FieldKind::Date),
+            line.cells = QStringList{dateCell(st->text(0)),
                                      st->text(1).trimmed(),
                                      st->text(2).trimmed(),
                                      st->text(3).trimmed(),
                                      movementText(*type),
                                      st->isNull(5) ? QString() : QString::number(st->int64(5)),
-                                     fieldText(st->value(6), FieldKind::Date),
+                                     dateCell(st->text(6)),
                                      amount ? formatA(*amount) : stored};
             if (*type == MovementType::Entrata) {
                 out.totalIncome += line.amount;

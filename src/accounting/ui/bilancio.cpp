@@ -6,11 +6,11 @@
 #include "frame/ui/columnlayout_ui.h"
 #include "frame/ui/mainwindow.h"
 #include "platform/messages.h"
-#include "platform/ui/sqlrowsmodel.h"
 #include "printing/printrun.h"
 #include "printing/ui/anteprima.h"
 #include "printing/ui/printdestination.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -19,22 +19,41 @@
 
 namespace qv {
 
-namespace {
-
-SqlRows gridRows(const std::vector<CashLine>& lines)
-{
-    SqlRows rows;
-    rows.columns = cashGridHeadings();
-    rows.rows.reserve(lines.size());
-    for (const CashLine& l : lines) {
-        QVariantList r;
-        r.reserve(l.cells.size());
-        for (const QString& c : l.cells)
-            r << c;
-        rows.rows.push_back(std::move(r));
+// The entries of one grid, shown straight from the summary read (no copy into another form).
+class CashLinesModel : public QAbstractTableModel {
+public:
+    explicit CashLinesModel(QObject* parent) : QAbstractTableModel(parent), m_headings(cashGridHeadings()) {}
+    void setLines(std::vector<CashLine> lines)
+    {
+        beginResetModel();
+        m_lines = std::move(lines);
+        endResetModel();
     }
-    return rows;
-}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_lines.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_headings.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || size_t(index.row()) >= m_lines.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_lines[size_t(index.row())].cells.value(index.column());
+        if (role == Qt::TextAlignmentRole && index.column() == 7)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole)
+            return m_headings.value(section);
+        return {};
+    }
+
+private:
+    QStringList m_headings;
+    std::vector<CashLine> m_lines;
+};
+
+namespace {
 
 QString fileDate(const QDate& d)
 {
@@ -50,8 +69,8 @@ Bilancio::Bilancio(QWidget* parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("bilancio"));
     sfondoFinestra(this);
-    m_entrate = new SqlRowsModel(this);
-    m_uscite = new SqlRowsModel(this);
+    m_entrate = new CashLinesModel(this);
+    m_uscite = new CashLinesModel(this);
     ui->DBGrid1_bilancio->setModel(m_entrate);
     ui->DBGrid2_bilancio->setModel(m_uscite);
     for (QTableView* grid : {ui->DBGrid1_bilancio, ui->DBGrid2_bilancio}) {
@@ -107,8 +126,8 @@ CashSummary Bilancio::aggiorna()
         return none;
     }
     CashSummary s = readCashSummary(*db, periodo());
-    m_entrate->setRows(gridRows(s.income));
-    m_uscite->setRows(gridRows(s.expense));
+    m_entrate->setLines(s.income);
+    m_uscite->setLines(s.expense);
     if (!s.ok) {
         ui->ENTRATE->clear();
         ui->USCITE->clear();

@@ -24,7 +24,7 @@ class Bilancio;
 
 namespace qv {
 
-class SqlRowsModel;
+class CashLinesModel;
 
 class Bilancio : public WorkWindow {
     Q_OBJECT
@@ -47,8 +47,8 @@ private:
     std::optional<QList<RecordedPage>> pagine(MovementType type);
 
     std::unique_ptr<Ui::Bilancio> ui;
-    SqlRowsModel* m_entrate = nullptr;
-    SqlRowsModel* m_uscite = nullptr;
+    CashLinesModel* m_entrate = nullptr;
+    CashLinesModel* m_uscite = nullptr;
     bool m_columnsRestored = false;
 };
 
