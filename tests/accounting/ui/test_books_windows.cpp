@@ -283,6 +283,16 @@ void TestBooksWindows::cashBook()
     QCOMPARE(text(w, "data_riferimento"), today);
     QVERIFY(child<QLineEdit>(w, "data_p_nota")->isReadOnly());
     QVERIFY(!child<QTableView>(w, "DBGrid1_p_nota")->isEnabled());
+    // Tab skips the boxes that only the lists and the pickers fill: the amount, the document
+    // number and date, then the lists (a date picker keeps Tab for its day, month and year).
+    const auto chainFrom = [&](const char* first) {
+        QStringList chain;
+        for (QWidget* x : tabChain(child<QWidget>(w, QString::fromLatin1(first))))
+            chain << x->objectName();
+        return chain.join(u',');
+    };
+    QCOMPARE(chainFrom("SOLDI"), QStringLiteral("SOLDI,cod,DATA_DOC"));
+    QVERIFY2(chainFrom("t_m").startsWith(QStringLiteral("t_m,Combo_CONTI,Combo_CAUSALI,")), qPrintable(chainFrom("t_m")));
     QVERIFY(click(w, "sav"));
     QCOMPARE(f.messages().texts(), QStringList{QString::fromUtf8(
                                        "Avvertenza: il salvataggio è possibile solo dopo il completamento di tutti i campi!")});
