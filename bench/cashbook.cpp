@@ -8,12 +8,14 @@
 //   expense, both totals summed exactly); target under 300 ms and within 3x of raw SQLite;
 // - the same for one account;
 // - the summary window "bilancio" recomputed for the year: totals, both grids filled;
+// - the cash-book window "p_nota" opened, its grid holding every entry of the archive;
 // - the printed income list of the year composed on the recording the preview shows.
 // The baseline prepares the same SELECT with the same bound dates and steps it to the end,
 // reading every column as text; raw SQLite cannot read the Italian amounts, so it sums nothing.
 
 #include "accounting/cashsummary.h"
 #include "accounting/ui/bilancio.h"
+#include "accounting/ui/pnota.h"
 #include "frame/programstate.h"
 #include "platform/drawing/recordingsurface.h"
 #include "platform/messages.h"
@@ -218,6 +220,28 @@ int main(int argc, char** argv)
         printFigure(QStringLiteral("bilancio recomputed for %1, grids filled and drawn").arg(year), wnd[0], wnd[1]);
         verdicts << QStringLiteral("bilancio window for a year: median %1 ms, %2x raw")
                         .arg(fmt(wnd[0].median), fmt(wnd[0].median / std::max(0.001, wnd[1].median)));
+    }
+
+    // ---- the cash-book window opened over every entry (its grid shows them all)
+    {
+        std::unique_ptr<PNota> window;
+        const auto open = interleaved(std::max(1, runs / 2), {[&] {
+                                                                  window.reset();
+                                                                  Stopwatch w;
+                                                                  window = std::make_unique<PNota>();
+                                                                  window->resize(1280, 800);
+                                                                  window->show();
+                                                                  window->activate();
+                                                                  window->repaint();
+                                                                  return w.ms();
+                                                              },
+                                                              [&] {
+                                                                  return rawRead(h, QStringLiteral("SELECT * FROM PRIMA_NOTA ORDER BY rowid"), {});
+                                                              }});
+        printFigure(QStringLiteral("p_nota opened, grid of all %1 entries drawn").arg(total), open[0], open[1]);
+        verdicts << QStringLiteral("p_nota opened over %1 entries: median %2 ms, %3x raw")
+                        .arg(total)
+                        .arg(fmt(open[0].median), fmt(open[0].median / std::max(0.001, open[1].median)));
     }
 
     // ---- the printed income list of the year

@@ -16,6 +16,23 @@ bool blank(const QString& s)
 
 } // namespace
 
+QString storedDateText(const QString& stored)
+{
+    const auto digit = [&](int i) { return stored.at(i).unicode() >= '0' && stored.at(i).unicode() <= '9'; };
+    if (stored.size() >= 10 && stored.at(4) == u'-' && stored.at(7) == u'-' && digit(0) && digit(1) && digit(2)
+        && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
+        QString out(10, u'/');
+        out[0] = stored.at(8);
+        out[1] = stored.at(9);
+        out[3] = stored.at(5);
+        out[4] = stored.at(6);
+        for (int i = 0; i < 4; ++i)
+            out[6 + i] = stored.at(i);
+        return out;
+    }
+    return fieldText(stored.isEmpty() ? QVariant() : QVariant(stored), FieldKind::Date);
+}
+
 QString storedAmountText(const Decimal& amount)
 {
     return amount.toItalian(std::max(2, amount.scale()));
@@ -96,8 +113,8 @@ SqlRows cashBookGridRows(Database& db)
         "SELECT DATA, CONTO, CAUSALE, CODICE_CONTO, TIPO_MOVIMENTO, NRO_DOCUMENTO, DATA_DOCUMENTO, IMPORTO_MOVIMENTO"
         " FROM PRIMA_NOTA ORDER BY rowid"));
     for (QVariantList& r : rows.rows) {
-        r[0] = fieldText(r.value(0), FieldKind::Date);
-        r[6] = fieldText(r.value(6), FieldKind::Date);
+        r[0] = storedDateText(r.value(0).toString());
+        r[6] = storedDateText(r.value(6).toString());
     }
     return rows;
 }

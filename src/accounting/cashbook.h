@@ -72,6 +72,10 @@ struct ChosenReason {
 };
 ChosenReason chooseReason(const Reason& r);
 
+// A stored date as dd/MM/yyyy: ISO text ("2026-03-14", or with a time after the day) is turned
+// round directly, anything else read as the editing windows read dates; empty stays empty.
+QString storedDateText(const QString& stored);
+
 // The grid of the cash-book window: every entry in table order (the order of its data source),
 // dates as dd/MM/yyyy and amounts as stored.
 SqlRows cashBookGridRows(Database& db);

@@ -1,6 +1,6 @@
 #include "accounting/cashsummary.h"
 
-#include "frame/editing/fieldvalue.h"
+#include "accounting/cashbook.h"
 #include "platform/drawing/surface.h"
 #include "warehouse/stocklists.h"
 
@@ -24,25 +24,6 @@ QString amountHeading(MovementType t)
 {
     // The expense list has always been titled with this capital O.
     return t == MovementType::Entrata ? QStringLiteral("Importo Movimento") : QStringLiteral("ImpOrto Movimento");
-}
-
-// A stored date as dd/MM/yyyy: ISO text ("2026-03-14", or with a time after it) is turned round
-// directly; anything else goes through the general reading.
-QString dateCell(const QString& stored)
-{
-    const auto digit = [&](int i) { return stored.at(i).unicode() >= '0' && stored.at(i).unicode() <= '9'; };
-    if (stored.size() >= 10 && stored.at(4) == u'-' && stored.at(7) == u'-' && digit(0) && digit(1) && digit(2)
-        && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
-        QString out(10, u'/');
-        out[0] = stored.at(8);
-        out[1] = stored.at(9);
-        out[3] = stored.at(5);
-        out[4] = stored.at(6);
-        for (int i = 0; i < 4; ++i)
-            out[6 + i] = stored.at(i);
-        return out;
-    }
-    return fieldText(stored.isEmpty() ? QVariant() : QVariant(stored), FieldKind::Date);
 }
 
 std::optional<MovementType> movementCell(const QString& stored)
@@ -93,13 +74,13 @@ CashSummary readCashSummary(Database& db, const CashPeriod& period)
                 line.amount = *amount;
             else
                 ++out.unreadable;
-            line.cells = QStringList{dateCell(st->text(0)),
+            line.cells = QStringList{storedDateText(st->text(0)),
                                      st->text(1).trimmed(),
                                      st->text(2).trimmed(),
                                      st->text(3).trimmed(),
                                      movementText(*type),
                                      st->isNull(5) ? QString() : QString::number(st->int64(5)),
-                                     dateCell(st->text(6)),
+                                     storedDateText(st->text(6)),
                                      amount ? formatA(*amount) : stored};
             if (*type == MovementType::Entrata) {
                 out.totalIncome += line.amount;

@@ -137,6 +137,10 @@ void TestBooks::cashEntryAccepted()
     QCOMPARE(e->docNumber, qint64(99999));
     QCOMPARE(e->amountText(), QStringLiteral("1250,50"));
     QCOMPARE(storedAmountText(Decimal::parse(u"0,125").value()), QStringLiteral("0,125"));
+    QCOMPARE(storedDateText(QStringLiteral("2026-03-04")), QStringLiteral("04/03/2026"));
+    QCOMPARE(storedDateText(QStringLiteral("2026-03-04T00:00:00")), QStringLiteral("04/03/2026"));
+    QCOMPARE(storedDateText(QStringLiteral("4/3/26")), QStringLiteral("04/03/2026"));   // older text, read as typed
+    QCOMPARE(storedDateText(QString()), QString());
 }
 
 void TestBooks::reasonChoice()

@@ -82,11 +82,15 @@ void BookWindow::onActivated()
         motoreDb().setDatabase(state().DB_PRINCIPALE);
     if (!operazioneInCorso()) {
         // What another window stored meanwhile is shown: the data source and the grid are read
-        // again, the current record kept when it still exists.
-        motoreDb().requery();
-        mostraRecord();
+        // again, the current record kept when it still exists. The first time, the data
+        // source has just been read by the constructor.
+        if (m_activatedOnce) {
+            motoreDb().requery();
+            mostraRecord();
+        }
         aggiornaGriglia();
     }
+    m_activatedOnce = true;
     seguiOperazione();
     EditingWindow::onActivated();
 }

@@ -47,6 +47,7 @@ private:
     QStringList m_headings;
     bool m_selecting = false;
     bool m_columnsFitted = false;
+    bool m_activatedOnce = false;
 };
 
 } // namespace qv
