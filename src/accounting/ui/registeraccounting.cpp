@@ -1,3 +1,7 @@
+#include "accounting/ui/bilancio.h"
+#include "accounting/ui/causali.h"
+#include "accounting/ui/pnota.h"
+#include "accounting/ui/tabelleconti.h"
 #include "frame/ui/windowregistry.h"
 
 namespace qv {
@@ -5,6 +9,10 @@ namespace qv {
 // The accounts, the accounting reasons, the cash book and its summary.
 void registerAccountingWindows()
 {
+    registerWindow(QStringLiteral("tabelle_conti"), [] { return new TabelleConti; });
+    registerWindow(QStringLiteral("causali"), [] { return new Causali; });
+    registerWindow(QStringLiteral("p_nota"), [] { return new PNota; });
+    registerWindow(QStringLiteral("bilancio"), [] { return new Bilancio; });
 }
 
 } // namespace qv
