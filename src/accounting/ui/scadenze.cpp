@@ -205,8 +205,16 @@ Scadenze::Scadenze(QWidget* parent)
                                           QStringLiteral("Importo"), QStringLiteral("Stato")});
     preparaGriglia(ui->DBGrid2_scadenze, {QStringLiteral("Creditore"), QStringLiteral("N° Fattura"),
                                           QStringLiteral("Data fattura"), QStringLiteral("Importo"), QStringLiteral("Stato")});
-    ui->DBGrid1_scadenze->setColumnWidth(CCliente, 150);
-    ui->DBGrid2_scadenze->setColumnWidth(DCreditore, 190);
+    for (const auto& [column, width] : {std::pair{CCliente, 140}, {CDocumento, 95}, {CTipo, 95}, {CData, 80},
+                                        {CPagamento, 78}, {CRata, 45}, {CImporto, 78}})
+        ui->DBGrid1_scadenze->setColumnWidth(column, width);
+    for (const auto& [column, width] : {std::pair{DCreditore, 150}, {DNumero, 70}, {DData, 82}, {DImporto, 80}})
+        ui->DBGrid2_scadenze->setColumnWidth(column, width);
+    // The customer list has more to say: it takes the wider share.
+    ui->elenchi->setStretch(0, 3);
+    ui->elenchi->setStretch(1, 2);
+    ui->credito->setStretch(1, 1);
+    ui->debito->setStretch(1, 1);
 
     connect(ui->anno, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!m_filling && i >= 0)
@@ -260,8 +268,32 @@ void Scadenze::costruisciCalendario()
         m_monthGrids[size_t(m)] = grid;
         column->addLayout(grid);
         column->addStretch();
-        months->addWidget(block, m / 6, m % 6, Qt::AlignTop | Qt::AlignLeft);
+        m_monthBlocks[size_t(m)] = block;
     }
+    m_monthsLayout = months;
+    disponiMesi(6);
+}
+
+void Scadenze::disponiMesi(int columns)
+{
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    for (QWidget* block : m_monthBlocks)
+        m_monthsLayout->removeWidget(block);
+    for (int m = 0; m < 12; ++m)
+        m_monthsLayout->addWidget(m_monthBlocks[size_t(m)], m / columns, m % columns, Qt::AlignTop | Qt::AlignLeft);
+}
+
+void Scadenze::resizeEvent(QResizeEvent* e)
+{
+    WorkWindow::resizeEvent(e);
+    // Six months a row where they fit, else four (three rows of four still leave the day lists
+    // their room on a screen 768 pixels high).
+    const int block = 7 * kCella.width() + 6;
+    const QMargins margins = ui->corpo->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    disponiMesi(6 * block + 5 * m_monthsLayout->horizontalSpacing() <= room ? 6 : 4);
 }
 
 void Scadenze::onActivated()

@@ -75,9 +75,11 @@ public:
 
 protected:
     void onActivated() override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void costruisciCalendario();
+    void disponiMesi(int columns);   // the month blocks, `columns` to a row
     void riempiAnni();
     void disponiAnno();       // the day labels of the year: their weekday places and 29 February
     void coloraAnno();        // the marks of the year, read again
@@ -87,6 +89,9 @@ private:
     std::array<std::array<GiornoCalendario*, 31>, 12> m_days{};
     std::array<QLabel*, 12> m_monthNames{};
     std::array<QGridLayout*, 12> m_monthGrids{};
+    std::array<QWidget*, 12> m_monthBlocks{};
+    QGridLayout* m_monthsLayout = nullptr;
+    int m_columns = 0;
     int m_year = 0;
     QDate m_day;
     accounting::DayDues m_dues;
