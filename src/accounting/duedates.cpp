@@ -313,22 +313,31 @@ DayDues DueDateStore::day(const QDate& date)
 
 std::vector<int> DueDateStore::yearsWithDues(QString* error)
 {
-    QStringList parts;
-    for (int k = 1; k <= kSlots; ++k)
-        parts << QStringLiteral("SELECT substr(SCAD%1, 1, 4) FROM ID_FATTURA WHERE SCAD%1 IS NOT NULL").arg(k);
-    parts << QStringLiteral("SELECT substr(DATA_SCAD, 1, 4) FROM ACQUISTI WHERE DATA_SCAD IS NOT NULL");
-    const SqlRows rows = m_db.query(parts.join(QStringLiteral(" UNION ")));
-    if (!rows.ok) {
-        if (error)
-            *error = readFailure(m_db);
-        return {};
-    }
+    // One pass over each table: the year of every date, read as a number (0 for no date).
     std::set<int> years;
-    for (const QVariantList& r : rows.rows) {
-        bool ok = false;
-        const int y = r.value(0).toString().toInt(&ok);
-        if (ok && y >= 1000 && y <= 9999)
-            years.insert(y);
+    QStringList columns;
+    for (int k = 1; k <= kSlots; ++k)
+        columns << QStringLiteral("CAST(substr(SCAD%1, 1, 4) AS INTEGER)").arg(k);
+    for (const QString& sql : {QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ID_FATTURA"),
+                               QStringLiteral("SELECT DISTINCT CAST(substr(DATA_SCAD, 1, 4) AS INTEGER) FROM ACQUISTI")}) {
+        Statement* st = m_db.cached(sql);
+        if (!st || !st->ok()) {
+            if (error)
+                *error = st ? readFailure(*st) : readFailure(m_db);
+            return {};
+        }
+        while (st->step()) {
+            for (int c = 0; c < st->columnCount(); ++c) {
+                const qint64 y = st->int64(c);
+                if (y >= 1000 && y <= 9999)
+                    years.insert(int(y));
+            }
+        }
+        if (st->failed()) {
+            if (error)
+                *error = readFailure(*st);
+            return {};
+        }
     }
     return {years.begin(), years.end()};
 }

@@ -5,6 +5,7 @@
 #include "documents/salesstore.h"
 #include "documents/ui/fatture.h"
 #include "frame/programstate.h"
+#include "frame/theme.h"
 #include "frame/ui/mainwindow.h"
 #include "frame/ui/windowregistry.h"
 #include "platform/messages.h"
@@ -18,7 +19,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace qv {
 
@@ -50,6 +50,10 @@ constexpr std::array<Mese, 12> kMesi{{{"Gennaio", "ggen"},
 constexpr std::array<DueMark, 3> kSegni{DueMark::Customer, DueMark::Supplier, DueMark::Paid};
 
 constexpr QSize kCella(24, 18);
+constexpr QSize kPasso(25, 19);                        // a cell and the gap after it
+constexpr int kTestata = 18;                           // the month's name, the weekdays
+constexpr int kPrimaSettimana = 2 * kTestata + 4;      // where the first week starts
+constexpr QSize kBlocco(7 * 25 - 1, kPrimaSettimana + 6 * 19);
 
 const char* kMsgDifferitaSenzaCodice =
     "Questa fattura differita è stata registrata senza codice da una versione precedente del programma: "
@@ -192,6 +196,8 @@ Scadenze::Scadenze(QWidget* parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("scadenze"));
     sfondoFinestra(this);
+    // The colours are applied by the activation itself, when they changed (see onActivated).
+    setAppliesTheme(false);
     costruisciCalendario();
 
     const std::array<std::pair<QLabel*, DueMark>, 3> legenda{
@@ -236,38 +242,28 @@ void Scadenze::costruisciCalendario()
     months->setHorizontalSpacing(12);
     months->setVerticalSpacing(8);
     static const char* kGiorniSettimana[] = {"L", "M", "M", "G", "V", "S", "D"};
+    // A block is placed by hand: its day labels move to their weekdays at every change of year,
+    // which a layout would redo at a far higher cost.
     for (int m = 0; m < 12; ++m) {
         auto* block = new QFrame(ui->calendario);
         block->setObjectName(QStringLiteral("mese_%1").arg(m + 1));
-        auto* column = new QVBoxLayout(block);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(2);
+        block->setFixedSize(kBlocco);
         auto* name = new QLabel(QString::fromUtf8(kMesi[size_t(m)].name), block);
         name->setObjectName(QStringLiteral("nomeMese_%1").arg(m + 1));
         name->setAlignment(Qt::AlignCenter);
+        name->setGeometry(0, 0, kBlocco.width(), kTestata);
         m_monthNames[size_t(m)] = name;
-        column->addWidget(name);
-
-        auto* grid = new QGridLayout;
-        grid->setSpacing(1);
         for (int c = 0; c < 7; ++c) {
             auto* wd = new QLabel(QString::fromLatin1(kGiorniSettimana[c]), block);
             wd->setAlignment(Qt::AlignCenter);
-            wd->setFixedWidth(kCella.width());
-            grid->addWidget(wd, 0, c);
+            wd->setGeometry(c * kPasso.width(), kTestata + 2, kCella.width(), kTestata - 2);
         }
-        // Six weeks always keep their room, so the blocks stay in place from year to year.
-        for (int r = 1; r <= 6; ++r)
-            grid->setRowMinimumHeight(r, kCella.height());
         for (int d = 1; d <= 31; ++d) {
             auto* day = new GiornoCalendario(d, block);
             day->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(kMesi[size_t(m)].array)).arg(d));
             connect(day, &ClickLabel::clicked, this, [this, m, d] { mostraGiorno(QDate(m_year, m + 1, d)); });
             m_days[size_t(m)][size_t(d - 1)] = day;
         }
-        m_monthGrids[size_t(m)] = grid;
-        column->addLayout(grid);
-        column->addStretch();
         m_monthBlocks[size_t(m)] = block;
     }
     m_monthsLayout = months;
@@ -290,7 +286,7 @@ void Scadenze::resizeEvent(QResizeEvent* e)
     WorkWindow::resizeEvent(e);
     // Six months a row where they fit, else four (three rows of four still leave the day lists
     // their room on a screen 768 pixels high).
-    const int block = 7 * kCella.width() + 6;
+    const int block = kBlocco.width();
     const QMargins margins = ui->corpo->contentsMargins();
     const int room = width() - margins.left() - margins.right();
     disponiMesi(6 * block + 5 * m_monthsLayout->horizontalSpacing() <= room ? 6 : 4);
@@ -298,6 +294,14 @@ void Scadenze::resizeEvent(QResizeEvent* e)
 
 void Scadenze::onActivated()
 {
+    // Restyling the calendar's five hundred labels costs more than all the rest of an
+    // activation: the theme's colours are applied again only when they changed.
+    Database* db = state().DB_PRINCIPALE;
+    const ThemeColors theme = db ? loadTheme(*db) : defaultTheme();
+    if (!m_tema || theme.testo != m_tema->testo || theme.campo != m_tema->campo || theme.label != m_tema->label) {
+        applicaColori(this);
+        m_tema = theme;
+    }
     // Every activation reads the archive again: an invoice issued meanwhile shows its due dates.
     const QDate today = QDate::currentDate();
     if (m_year == 0) {
@@ -350,23 +354,24 @@ void Scadenze::disponiAnno()
     for (int m = 0; m < 12; ++m) {
         const QDate first(m_year, m + 1, 1);
         const int offset = first.dayOfWeek() - 1;   // Monday first
-        QGridLayout* grid = m_monthGrids[size_t(m)];
         for (int d = 1; d <= 31; ++d) {
             GiornoCalendario* day = m_days[size_t(m)][size_t(d - 1)];
-            grid->removeWidget(day);
             const bool exists = d <= first.daysInMonth();   // 29 February in leap years only
+            const int cell = offset + d - 1;
+            day->move((cell % 7) * kPasso.width(), kPrimaSettimana + (cell / 7) * kPasso.height());
             day->setVisible(exists);
             day->setScelto(false);
             day->setOggi(exists && QDate(m_year, m + 1, d) == today);
-            if (exists)
-                grid->addWidget(day, 1 + (offset + d - 1) / 7, (offset + d - 1) % 7);
         }
         // The month of today, in the year of today, stands out.
         const bool current = m_year == today.year() && m + 1 == today.month();
-        m_monthNames[size_t(m)]->setStyleSheet(
-            QStringLiteral("QLabel { background: rgb(47,94,130); color: %1; font-weight: %2; padding: 1px; }")
-                .arg(current ? QStringLiteral("rgb(255,255,0)") : QStringLiteral("white"),
-                     current ? QStringLiteral("bold") : QStringLiteral("normal")));
+        if (m_monthCurrent[size_t(m)] != int(current)) {
+            m_monthCurrent[size_t(m)] = int(current);
+            m_monthNames[size_t(m)]->setStyleSheet(
+                QStringLiteral("QLabel { background: rgb(47,94,130); color: %1; font-weight: %2; padding: 1px; }")
+                    .arg(current ? QStringLiteral("rgb(255,255,0)") : QStringLiteral("white"),
+                         current ? QStringLiteral("bold") : QStringLiteral("normal")));
+        }
     }
 }
 

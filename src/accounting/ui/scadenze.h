@@ -13,6 +13,7 @@
 // year holding a due date. February has its 29th in leap years.
 
 #include "accounting/duedates.h"
+#include "frame/theme.h"
 #include "frame/ui/clicklabel.h"
 #include "frame/ui/workwindow.h"
 
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QGridLayout;
 class QLabel;
@@ -88,13 +90,14 @@ private:
     std::unique_ptr<Ui::scadenze> ui;
     std::array<std::array<GiornoCalendario*, 31>, 12> m_days{};
     std::array<QLabel*, 12> m_monthNames{};
-    std::array<QGridLayout*, 12> m_monthGrids{};
+    std::array<int, 12> m_monthCurrent{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};   // name painted as today's month
     std::array<QWidget*, 12> m_monthBlocks{};
     QGridLayout* m_monthsLayout = nullptr;
     int m_columns = 0;
     int m_year = 0;
     QDate m_day;
     accounting::DayDues m_dues;
+    std::optional<ThemeColors> m_tema;   // the colours applied last
     bool m_filling = false;   // the year box is being filled: its changes choose nothing
 };
 
