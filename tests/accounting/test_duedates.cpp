@@ -5,6 +5,10 @@
 // payment text).
 
 #include "accounting/duedates.h"
+#include "documents/counters.h"
+#include "documents/salesstore.h"
+#include "documents/totals.h"
+#include "printing/issue.h"
 #include "printing/payment.h"
 #include "support/testsupport.h"
 
@@ -55,6 +59,7 @@ class TestDueDates : public QObject {
     Q_OBJECT
 private slots:
     void yearAndDayFromIssuedPayments();
+    void invoiceIssuedAt30DaysFallsDue();
     void olderArchives();
     void amountsAndSettledPayments_data();
     void amountsAndSettledPayments();
@@ -144,6 +149,52 @@ void TestDueDates::yearAndDayFromIssuedPayments()
     QCOMPARE(leap.customers.size(), size_t(1));
     QCOMPARE(leap.customers[0].code, QStringLiteral("FT4"));
     QVERIFY(store.day(QDate(2026, 3, 1)).customers.empty());
+}
+
+void TestDueDates::invoiceIssuedAt30DaysFallsDue()
+{
+    // Stored, then issued through the issue service with "30 gg da Fattura" on 31 January.
+    test::Fixture f;
+    QVERIFY(Counters(f.db()).set({{CounterKind::Fattura, 41}}).ok);
+    QVERIFY(f.db().exec(QStringLiteral("INSERT INTO PREFERENZE_EURO (FLAG_SCARICO) VALUES (1)")));
+    SalesDocument d;
+    d.doc.kind = DocumentKind::Fattura;
+    d.doc.name = QStringLiteral("F1");
+    d.doc.date = QDate(2026, 1, 31);
+    d.doc.customerCode = QStringLiteral("CL0001");
+    d.doc.customerSurname = QStringLiteral("Rossi");
+    DocumentRow row;
+    row.quantity = Decimal(2);
+    row.unitPrice = amount("50,00");
+    row.rate = Decimal(22);
+    row.description = QStringLiteral("Riparazione");
+    d.doc.rows = {row};
+    TotalsInput in;
+    in.rows = d.doc.rows;
+    in.slotRates = {Decimal(22), Decimal(10), Decimal(4), Decimal(0)};
+    in.options = TotalsOptions::invoice();
+    QVERIFY(SalesStore(f.db()).storeNew(d, computeTotals(in)).ok());
+
+    PrintRequest r;
+    r.kind = PrintKind::Fattura;
+    r.code = QStringLiteral("F1");
+    r.copies = QStringLiteral("1");
+    r.date = d.doc.date;
+    r.payment = optionPayment(PaymentOption::Giorni30, r.date, r.date);
+    IssueService issuing(f.db());
+    const IssueStep step = issuing.prepare(r);
+    QVERIFY2(step.ready(), qPrintable(step.message));
+    const IssueResult done = issuing.commit(step.prepared);
+    QVERIFY2(done.ok(), qPrintable(done.message));
+
+    DueDateStore store(f.db());
+    QCOMPARE(store.year(2026).datesWith(DueMark::Customer), dates({QDate(2026, 2, 28)}));
+    const DayDues due = store.day(QDate(2026, 2, 28));
+    QCOMPARE(due.customers.size(), size_t(1));
+    QCOMPARE(due.customers[0].code, QStringLiteral("F1"));
+    QCOMPARE(due.customers[0].number, 42);
+    QCOMPARE(due.customers[0].payment, QStringLiteral("30 gg da f"));
+    QCOMPARE(amountText(due.customers[0].amount), QStringLiteral("122,00"));
 }
 
 void TestDueDates::olderArchives()

@@ -214,7 +214,7 @@ Scadenze::Scadenze(QWidget* parent)
     for (const auto& [column, width] : {std::pair{CCliente, 140}, {CDocumento, 95}, {CTipo, 95}, {CData, 80},
                                         {CPagamento, 78}, {CRata, 45}, {CImporto, 78}})
         ui->DBGrid1_scadenze->setColumnWidth(column, width);
-    for (const auto& [column, width] : {std::pair{DCreditore, 150}, {DNumero, 70}, {DData, 82}, {DImporto, 80}})
+    for (const auto& [column, width] : {std::pair{DCreditore, 140}, {DNumero, 65}, {DData, 80}, {DImporto, 78}})
         ui->DBGrid2_scadenze->setColumnWidth(column, width);
     // The customer list has more to say: it takes the wider share.
     ui->elenchi->setStretch(0, 3);
