@@ -2,7 +2,6 @@
 
 #include "ui_scadenze.h"
 
-#include "documents/salesstore.h"
 #include "documents/ui/fatture.h"
 #include "frame/programstate.h"
 #include "frame/theme.h"
@@ -421,7 +420,7 @@ void Scadenze::mostraGiorno(const QDate& date)
         msg().error(m_dues.error);
     const QString when = QLocale(QLocale::Italian, QLocale::Italy).toString(date, QStringLiteral("dddd d MMMM yyyy"));
     ui->giorno->setText(m_dues.customers.empty() && m_dues.suppliers.empty()
-                            ? QStringLiteral("Nessuna scadenza %1").arg(when)
+                            ? QStringLiteral("Nessuna scadenza di %1").arg(when)
                             : QStringLiteral("Scadenze di %1").arg(when));
     riempiElenchi();
 }
