@@ -1,3 +1,4 @@
+#include "accounting/ui/scadenze.h"
 #include "frame/ui/windowregistry.h"
 
 namespace qv {
@@ -5,6 +6,7 @@ namespace qv {
 // The due-dates calendar.
 void registerDueDateWindows()
 {
+    registerWindow(QStringLiteral("scadenze"), [] { return new Scadenze; });
 }
 
 } // namespace qv

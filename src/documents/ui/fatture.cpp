@@ -438,6 +438,12 @@ void Fatture::documentoScelto(int line)
 void Fatture::documentoAperto(int line)
 {
     documentoScelto(line);
+    apriCodice(m_sceltoDaElenco);
+}
+
+void Fatture::apriCodice(const QString& code)
+{
+    m_sceltoDaElenco = code;
     Database* db = archive();
     if (!db || m_sceltoDaElenco.isEmpty())
         return;
@@ -458,8 +464,10 @@ void Fatture::documentoAperto(int line)
     state().ID_DOCUMENTO = m_codice;
     state().NUMERO_DOCUMENTO = d->number ? QString::number(d->number) : QString();
     if (m_variante == Variante::Fattura) {
-        m_tipo = d->doc.kind == DocumentKind::Ricevuta ? DocumentKind::Ricevuta : DocumentKind::Fattura;
-        m_tipoScelto = true;
+        // A deferred invoice keeps its kind; "Nuovo" after it asks for a type.
+        const bool daDifferita = d->doc.kind == DocumentKind::FatturaDifferita;
+        m_tipo = daDifferita || d->doc.kind == DocumentKind::Ricevuta ? d->doc.kind : DocumentKind::Fattura;
+        m_tipoScelto = !daDifferita;
         ui->Option1->setChecked(m_tipo == DocumentKind::Fattura);
         ui->Option2->setChecked(m_tipo == DocumentKind::Ricevuta);
         ui->TIPO_DOC->setText(documentTypeText(m_tipo));

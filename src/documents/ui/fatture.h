@@ -56,6 +56,9 @@ public:
     void apriDocumento();              // af: the document list
     void documentoScelto(int line);    // click on a document
     void documentoAperto(int line);    // double-click on a document
+    // Opens the stored document `code` (an invoice, a receipt or a deferred invoice) as the
+    // double-click on its line does; the due-dates calendar opens a due date's document so.
+    void apriCodice(const QString& code);
     void elimina();                    // cancell
     // A closed job or a maintenance visit handed over by the jobs window.
     void componiDaLavorazione(const FatturaDaLavorazione& job);

@@ -58,6 +58,20 @@ Acquisti::Acquisti(QWidget* parent)
 
 Acquisti::~Acquisti() = default;
 
+bool Acquisti::mostraFattura(qint64 rowid)
+{
+    RecordSet& ds = motoreDb();
+    const int shown = ds.position();
+    for (int i = 0; !operazioneInCorso() && i < ds.recordCount(); ++i) {
+        if (ds.setPosition(i) && ds.currentRowId() == rowid) {
+            mostraRecord();
+            return true;
+        }
+    }
+    ds.setPosition(shown);
+    return false;
+}
+
 void Acquisti::aggiornaSospeso()
 {
     ui->SOSPESOx->setText(purchasing::sospeso(ui->impfat->text(), ui->ACCONTO->text()));

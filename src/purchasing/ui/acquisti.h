@@ -24,6 +24,9 @@ class Acquisti : public EditingWindow {
 public:
     explicit Acquisti(QWidget* parent = nullptr);
     ~Acquisti() override;
+    // Shows the stored invoice of ACQUISTI with this rowid (the due-dates calendar opens a
+    // supplier due so); false when it is gone or a record is being entered or modified.
+    bool mostraFattura(qint64 rowid);
 
 protected:
     void onNuovo() override;
