@@ -509,6 +509,48 @@ bool LabelSource::next(LabelValues& values)
     return true;
 }
 
+QStringList labelColumns(Database& db, const QString& table)
+{
+    const QString real = db.tableName(table);
+    return real.isEmpty() ? QStringList() : db.columns(real);
+}
+
+QStringList labelPictureColumns(Database& db, const QString& table)
+{
+    const QString real = db.tableName(table);
+    QStringList out;
+    for (const QString& c : labelColumns(db, table))
+        if (db.columnType(real, c).toUpper().contains(QLatin1String("BLOB")))
+            out << c;
+    return out;
+}
+
+QList<LabelValues> readLabelSamples(Database& db, const QString& table, int count, QString* error)
+{
+    QList<LabelValues> out;
+    LabelSource source(db, table, labelColumns(db, table));
+    LabelValues values;
+    while (out.size() < count && source.next(values))
+        out << values;
+    if (error)
+        *error = source.error();
+    return out;
+}
+
+void drawLabelSheetPreview(DrawingSurface& surface, const LabelProject& project, const QList<LabelValues>& samples)
+{
+    const double pen = surface.lineWidth();
+    surface.setLineWidth(0.1);
+    for (int i = 0; i < project.perPagina(); ++i) {
+        const QRectF r = labelSlot(project, i).rect;
+        surface.rectangle(r.left(), r.top(), r.right(), r.bottom());
+        if (i < samples.size())
+            drawLabel(surface, project, r, samples[i]);
+    }
+    surface.setLineWidth(pen);
+    surface.endDocument();
+}
+
 // ---- runs ----
 
 LabelRun drawLabels(DrawingSurface& surface, const LabelProject& project, LabelSource& source, const LabelProgress& progress)

@@ -163,6 +163,16 @@ LabelRun drawLabels(DrawingSurface& surface, const LabelProject& project, LabelS
 LabelRun writeLabelsPdf(Database& db, const LabelProject& project, const QString& table,
                         const QString& fileName, const LabelProgress& progress = {});
 
+// The first `count` records of the table with all their fields: the samples a designer shows.
+QList<LabelValues> readLabelSamples(Database& db, const QString& table, int count, QString* error = nullptr);
+// The fields of the table a project may name, and those of them that hold pictures.
+QStringList labelColumns(Database& db, const QString& table);
+QStringList labelPictureColumns(Database& db, const QString& table);
+
+// The first sheet as a designer shows it: the outline of every label of the sheet, and the
+// samples drawn in the first ones.
+void drawLabelSheetPreview(DrawingSurface& surface, const LabelProject& project, const QList<LabelValues>& samples);
+
 // The message of an empty table.
 inline constexpr const char* kNoLabels = "Nessuna etichetta da stampare: l'archivio è vuoto.";
 
