@@ -27,7 +27,9 @@ LabelDesigner::LabelDesigner(LabelKind kind, const LabelProject& project, const 
     ui->setupUi(this);
     setWindowTitle(kind == LabelKind::Clienti ? QStringLiteral("Disegno etichette - Clienti")
                                               : QStringLiteral("Disegno etichette - Articoli"));
-    // Measures are written the Italian way whatever the system says.
+    // Every number box is a QDoubleSpinBox (whole numbers with no decimals), so that they all look
+    // alike under the window's style sheet. Measures are written the Italian way whatever the
+    // system says.
     const QLocale italian(QLocale::Italian, QLocale::Italy);
     for (QAbstractSpinBox* box : findChildren<QAbstractSpinBox*>())
         box->setLocale(italian);
@@ -51,8 +53,6 @@ LabelDesigner::LabelDesigner(LabelKind kind, const LabelProject& project, const 
 
     for (QDoubleSpinBox* box : findChildren<QDoubleSpinBox*>())
         connect(box, &QDoubleSpinBox::valueChanged, this, &LabelDesigner::aggiorna);
-    for (QSpinBox* box : findChildren<QSpinBox*>())
-        connect(box, &QSpinBox::valueChanged, this, &LabelDesigner::aggiorna);
     for (QComboBox* box : findChildren<QComboBox*>())
         connect(box, &QComboBox::currentIndexChanged, this, &LabelDesigner::aggiorna);
     for (QCheckBox* box : {ui->grassetto, ui->corsivo})
@@ -107,8 +107,8 @@ LabelProject LabelDesigner::progetto() const
     LabelProject p;
     p.titolo = ui->titoloProgetto->text().trimmed();
     p.pagina = QSizeF(ui->paginaLarghezza->value(), ui->paginaAltezza->value());
-    p.colonne = ui->colonne->value();
-    p.righe = ui->righe->value();
+    p.colonne = int(ui->colonne->value());
+    p.righe = int(ui->righe->value());
     p.etichetta = QSizeF(ui->etichettaLarghezza->value(), ui->etichettaAltezza->value());
     p.margineSopra = ui->margineSopra->value();
     p.margineSinistro = ui->margineSinistro->value();

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -119,7 +118,7 @@ private slots:
         child<QDoubleSpinBox>(d, "etichettaLarghezza")->setValue(100);
         QVERIFY(!enabled(d, "salva"));
         QVERIFY(child<QLabel>(d, "errore")->text().startsWith(QStringLiteral("Le colonne non entrano nella larghezza della pagina")));
-        child<QSpinBox>(d, "colonne")->setValue(2);
+        child<QDoubleSpinBox>(d, "colonne")->setValue(2);
         QVERIFY(enabled(d, "salva"));
         QCOMPARE(child<QLabel>(d, "errore")->text(), QString());
         const RecordedPage& preview = child<PrintPreviewPage>(d, "anteprima")->page();

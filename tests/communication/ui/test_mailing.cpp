@@ -8,6 +8,7 @@
 #include "frame/ui/windowregistry.h"
 #include "platform/drawing/printfont.h"
 #include "printing/ui/printdestination.h"
+#include "support/tabchain.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
@@ -91,6 +92,8 @@ private slots:
         for (const char* b : {"sav", "agg", "cancell", "anl", "prim", "indietro", "avanti", "ult"})
             QVERIFY2(!enabled(w, b), b);
         QVERIFY(click(w, "nw"));
+        const QString tab = tabOrderProblem(w, child<QWidget>(w, "testo"));
+        QVERIFY2(tab.isEmpty(), qPrintable(tab));
 
         // An empty letter is not stored.
         QVERIFY(click(w, "sav"));
