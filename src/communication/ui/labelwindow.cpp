@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
+#include <QPrinter>
 #include <QProgressDialog>
 
 namespace qv {
@@ -160,7 +161,7 @@ void LabelWindow::disegna()
     m_designer->open();
 }
 
-std::optional<QList<RecordedPage>> LabelWindow::pagine()
+std::optional<QList<RecordedPage>> LabelWindow::pagine(qint64 limit, bool* cut)
 {
     Database* db = state().DB_PRINCIPALE;
     if (!db)
@@ -168,10 +169,20 @@ std::optional<QList<RecordedPage>> LabelWindow::pagine()
     LabelSource source(*db, labelTable(m_kind), labelFields(m_project));
     RecordingSurface surface(m_project.pagina);
     LabelRun run;
+    bool reached = false;
     {
         Avanzamento progress(this, QStringLiteral("Preparazione delle etichette..."));
-        run = drawLabels(surface, m_project, source, progress.callback());
+        const LabelProgress tell = progress.callback();
+        run = drawLabels(surface, m_project, source, [&](qint64 done, qint64 total) {
+            if (limit > 0 && done >= limit && done < total) {
+                reached = true;
+                return false;
+            }
+            return tell(done, total);
+        });
     }
+    if (cut)
+        *cut = reached;
     switch (run.outcome) {
     case LabelRun::Outcome::Done:
         return surface.pages();
@@ -182,6 +193,8 @@ std::optional<QList<RecordedPage>> LabelWindow::pagine()
         msg().error(run.error);
         return std::nullopt;
     case LabelRun::Outcome::Stopped:
+        if (reached)
+            return surface.pages();
         return std::nullopt;
     }
     return std::nullopt;
@@ -189,9 +202,14 @@ std::optional<QList<RecordedPage>> LabelWindow::pagine()
 
 void LabelWindow::anteprima()
 {
-    const auto pages = pagine();
+    // A preview holds its pages in memory: a very long run shows its first sheets only.
+    bool cut = false;
+    const auto pages = pagine(qint64(kFogliAnteprima) * m_project.perPagina(), &cut);
     if (!pages)
         return;
+    if (cut)
+        msg().info(QStringLiteral("L'anteprima mostra i primi %1 fogli: la stampa e il file PDF contengono tutte le etichette.")
+                       .arg(kFogliAnteprima));
     if (MainWindow* mw = MainWindow::instance())
         if (auto* preview = qobject_cast<AnteprimaStampa*>(mw->openWindow(QStringLiteral("video"))))
             preview->mostra(*pages);
@@ -203,10 +221,33 @@ void LabelWindow::stampa()
         msg().error(QStringLiteral("Nessuna stampante installata!"));
         return;
     }
-    const auto pages = pagine();
-    if (!pages)
+    if (printerReplaced()) {
+        const auto pages = pagine(0, nullptr);
+        if (pages && printCopy(*pages, this) == PrintOutcome::Failed)
+            msg().error(QStringLiteral("La stampante non ha accettato la stampa."));
         return;
-    if (printCopy(*pages, this) == PrintOutcome::Failed)
+    }
+    // Straight onto the printer, sheet after sheet: thousands of labels are never held in memory.
+    Database* db = state().DB_PRINCIPALE;
+    if (!db)
+        return;
+    LabelSource source(*db, labelTable(m_kind), labelFields(m_project));
+    QPrinter& device = systemPrinter();
+    LabelRun run;
+    bool failed = false;
+    {
+        PrinterSurface printer(device);
+        Avanzamento progress(this, QStringLiteral("Stampa delle etichette..."));
+        run = drawLabels(printer, m_project, source, progress.callback());
+        if (run.outcome == LabelRun::Outcome::Stopped)
+            device.abort();   // the job is withdrawn
+        failed = printer.failed();
+    }
+    if (run.outcome == LabelRun::Outcome::Empty)
+        msg().show(QString::fromUtf8(kNoLabels), MsgIcon::Information);
+    else if (run.outcome == LabelRun::Outcome::Failed)
+        msg().error(run.error);
+    else if (failed && run.outcome == LabelRun::Outcome::Done)
         msg().error(QStringLiteral("La stampante non ha accettato la stampa."));
 }
 

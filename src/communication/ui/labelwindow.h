@@ -4,9 +4,10 @@
 // its first sheet drawn as it prints, and
 // - "Disegna..." (ButtonDesign): the designer; "Salva" there stores the project in the data
 //   folder, under the name of the shipped one;
-// - "Anteprima" (ButtonPreview): every label in the print preview;
-// - "Stampa" (ButtonPrint): every label on the program's printer ("Nessuna stampante
-//   installata!" with none);
+// - "Anteprima" (ButtonPreview): the labels in the print preview (the first 100 sheets of a
+//   longer run, which the user is told);
+// - "Stampa" (ButtonPrint): every label on the program's printer, drawn straight onto it sheet
+//   by sheet ("Nessuna stampante installata!" with none);
 // - "Salva PDF" (ButtonPdf): every label in a PDF file.
 // Long runs show their progress with "Interrompi"; a stopped PDF leaves no file. An empty table
 // prints nothing and says so. A user's project that cannot be read is said once, when the window
@@ -42,6 +43,8 @@ public:
     void anteprima();
     void stampa();
     void salvaPdf();
+    // Sheets a preview shows at most.
+    static constexpr int kFogliAnteprima = 100;
     // The designer while it is open.
     LabelDesigner* designer() const { return m_designer; }
 
@@ -51,7 +54,8 @@ protected:
 private:
     void caricaProgetto();
     void aggiornaFoglio();
-    std::optional<QList<RecordedPage>> pagine();
+    // Every label on a recording; limit > 0 stops after that many labels (*cut tells).
+    std::optional<QList<RecordedPage>> pagine(qint64 limit, bool* cut);
 
     std::unique_ptr<Ui::LabelWindow> ui;
     LabelKind m_kind;

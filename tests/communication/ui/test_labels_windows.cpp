@@ -241,6 +241,27 @@ private slots:
         QVERIFY(click(c, "ButtonPrint"));
         QVERIFY(printed.isEmpty());
     }
+
+    void longPreviewShowsItsFirstSheets()
+    {
+        Fixture f;
+        addCustomers(f.db(), LabelWindow::kFogliAnteprima + 2);
+        LabelProject one = defaultLabelProject(LabelKind::Clienti);
+        one.righe = 1;
+        one.colonne = 1;
+        QCOMPARE(saveLabelProject(one, DataFolder::file(QStringLiteral("Predefinito_Label_Clienti.lbl"))), QString());
+        Utilita u;
+        LabelWindow* w = u.labels("l_clienti");
+        QVERIFY(w);
+        QCOMPARE(w->progetto(), one);
+        QVERIFY(click(w, "ButtonPreview"));
+        settle();
+        QCOMPARE(f.messages().lastText(),
+                 QStringLiteral("L'anteprima mostra i primi 100 fogli: la stampa e il file PDF contengono tutte le etichette."));
+        auto* video = qobject_cast<AnteprimaStampa*>(u.main.activeWorkWindow());
+        QVERIFY(video);
+        QCOMPARE(child<QLabel>(video, "pagina")->text(), QStringLiteral("Pagina 1 di 100"));
+    }
 };
 
 QTEST_MAIN(TestLabelsWindows)
