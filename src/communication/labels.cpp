@@ -352,7 +352,17 @@ QStringList labelLines(const LabelProject& p, const LabelValues& values)
     QStringList out;
     for (const QString& line : p.righeTesto) {
         QString text = substituteLabelLine(line, values);
-        // Blanks between placeholders that came out empty shrink to one ("{CAP} {CITTA}").
+        bool someEmpty = false;
+        for (const QString& f : labelPlaceholders(line)) {
+            const auto v = values.constFind(f);
+            someEmpty = someEmpty || (v != values.constEnd() && valueText(*v).trimmed().isEmpty());
+        }
+        // Where a placeholder came out empty, the blanks around it shrink to one
+        // ("{CAP} {CITTA} {PROV}" without a town).
+        if (someEmpty) {
+            static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+            text.replace(blanks, QStringLiteral(" "));
+        }
         text = text.simplified().isEmpty() ? QString() : text.trimmed();
         const bool onlyFields = QString(line).remove(placeholderPattern()).trimmed().isEmpty()
                                 && !labelPlaceholders(line).isEmpty();

@@ -106,11 +106,13 @@ private slots:
 
         LabelProject p;
         p.righeTesto = {QStringLiteral("{RAG_SOC}"), QStringLiteral("{COGNOME} {NOME}"), QStringLiteral("{FOTO}"),
-                        QStringLiteral("{CAP} {CITTA}"), QStringLiteral("Spett.le {RAG_SOC}"), QString()};
+                        QStringLiteral("{CAP} {CITTA}"), QStringLiteral("Spett.le {RAG_SOC}"), QString(),
+                        QStringLiteral("{NOME} {CAP} {CITTA}"), QStringLiteral("Cod.  {NOME}")};
         // Lines of placeholders only that came out empty are left out; written text and an empty
         // line of the project stay.
         QCOMPARE(labelLines(p, v), (QStringList{QStringLiteral("D°Angelo Luca"), QStringLiteral("Parma"),
-                                                QStringLiteral("Spett.le"), QString()}));
+                                                QStringLiteral("Spett.le"), QString(), QStringLiteral("Luca Parma"),
+                                                QStringLiteral("Cod.  Luca")}));
         p.campoCodiceBarre = QStringLiteral("codice");
         QCOMPARE(labelFields(p), (QStringList{"RAG_SOC", "COGNOME", "NOME", "FOTO", "CAP", "CITTA", "CODICE"}));
     }
