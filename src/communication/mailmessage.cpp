@@ -136,9 +136,10 @@ QByteArray partyHeader(const char* header, const MailParty& p)
 
 bool isMailAddress(const QString& address)
 {
-    static const QRegularExpression shape(QStringLiteral(
-        "^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*"
-        "@([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?\\.)+[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?$"));
+    // anchored on the whole text: "$" alone would let a final line feed through
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral(
+        "[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*"
+        "@([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?\\.)+[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?")));
     if (address.size() > 254 || address.indexOf(QLatin1Char('@')) > 64)
         return false;
     return shape.match(address).hasMatch();

@@ -41,7 +41,8 @@ size_t readBody(char* buffer, size_t size, size_t count, void* user)
 // What the transfer tells while it runs: its lines, the last reply, and whether to abort.
 struct Exchange {
     std::function<void(const QString&)> show;
-    QString lastReply;       // the last reply of the server, without its code
+    QString lastRefusal;     // the last refusal (4xx, 5xx) of the server, without its code: the
+                             // QUIT that follows a refusal must not hide it
     bool inAuth = false;
     std::atomic<bool>* abort = nullptr;
 };
@@ -57,10 +58,8 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
         if (line.isEmpty())
             continue;
         const bool outgoing = type == CURLINFO_HEADER_OUT;
-        if (!outgoing) {
-            const QString text = QString::fromUtf8(line);
-            ex->lastReply = text.size() > 4 ? text.mid(4).trimmed() : QString();
-        }
+        if (!outgoing && (line.startsWith('4') || line.startsWith('5')))
+            ex->lastRefusal = QString::fromUtf8(line.mid(4)).trimmed();
         const QString shown = smtpProgressLine(outgoing, line, &ex->inAuth);
         if (!shown.isEmpty() && ex->show)
             ex->show(shown);
@@ -206,7 +205,7 @@ bool SmtpSender::start(const SmtpSettings& settings, std::vector<SmtpJob> jobs)
             curl_easy_setopt(curl, CURLOPT_READDATA, &up);
             curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(job.message.size()));
             errorText[0] = 0;
-            ex.lastReply.clear();
+            ex.lastRefusal.clear();
             const CURLcode rc = curl_easy_perform(curl);
             curl_slist_free_all(rcpt);
             if (rc == CURLE_OK) {
@@ -219,7 +218,7 @@ bool SmtpSender::start(const SmtpSettings& settings, std::vector<SmtpJob> jobs)
             curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
             curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osErrno);
             const SmtpFailure failure =
-                smtpFailure(rc, osErrno, int(reply), ex.lastReply, QString::fromUtf8(errorText).trimmed());
+                smtpFailure(rc, osErrno, int(reply), ex.lastRefusal, QString::fromUtf8(errorText).trimmed());
             post([this, i, failure] { emit messageFailed(i, failure); });
             if (abortFlag->load())
                 break;
