@@ -73,6 +73,8 @@ Emailing::Emailing(QWidget* parent)
                                                        ui->TXTMESSAGE, ui->TESTO_MAIL, ui->txtOutput})
         w->setFont(mono);
     ui->txtOutput->setMaximumBlockCount(kLogLines);
+    // the log is read, not typed into: the mouse selects in it, Tab passes it by
+    ui->txtOutput->setFocusPolicy(Qt::ClickFocus);
     ui->pagineMessaggio->setCurrentWidget(ui->TESTO_MAIL);
     ui->INVIATO->horizontalHeader()->setStretchLastSection(true);
     ui->INVIATO->verticalHeader()->setVisible(false);

@@ -10,6 +10,7 @@
 #include "communication/smtpserver.h"
 #include "communication/ui/emailing.h"
 #include "frame/ui/workwindow.h"
+#include "support/tabchain.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
@@ -124,6 +125,7 @@ void TestEmailing::listsRecipientsAndMessages()
     QPointer<WorkWindow> w = open(QStringLiteral("Emailing"));
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("E-Mailing"));
+    QCOMPARE(tabOrderProblem(w, child(w, "txtTo")), QString());
     // a customer whose address has 5 characters or fewer is not offered
     QCOMPARE(lines(list(w, "ListACLI")), (QStringList{"mario@example.it     Mario      Rossi",
                                                        "amministrazione.offi Massimilia D°Angelo"}));
