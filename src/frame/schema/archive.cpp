@@ -100,6 +100,10 @@ const std::vector<Step>& upgradeSteps()
                                   T("ARROTONDAMENTO3", 50), T("ARROTONDAMENTO4", 50), T("SCONTO1", 50),
                                   T("SCONTO2", 50), T("SCONTO3", 50), T("SCONTO4", 50), T("IMPORTO_IVA1", 50),
                                   T("IMPORTO_IVA2", 50), T("IMPORTO_IVA3", 50), T("IMPORTO_IVA4", 50)}},
+        // e-mail: the sender, the SMTP user (the password lives in the keyring), TLS required,
+        // and the outcome of each sending
+        {"SERVER", false, {T("MITTENTE", 255), T("SMTP_UTENTE", 255), B("TLS_OBBLIGATORIO")}},
+        {"EMAIL_INVIATE", false, {T("ESITO", 255)}},
     };
     return steps;
 }

@@ -5,6 +5,7 @@
 #include "frame/editing/editmessages.h"
 #include "frame/programstate.h"
 #include "frame/ui/mainwindow.h"
+#include "frame/ui/windowregistry.h"
 #include "platform/datafolder.h"
 #include "platform/messages.h"
 #include "printing/printfonts.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QPrinter>
+#include <QTimer>
 
 namespace qv {
 
@@ -80,7 +82,12 @@ Ordini::Ordini(QWidget* parent)
     ui->TR_ARTICOLI->setPalette(red);
     ui->TR_ARTICOLI->setPlaceholderText(QString::fromUtf8(kTrArticoliHint));
     ui->SSCommand3->setEnabled(false);
-    ui->allemail->setEnabled(false); // the e-mail window is not part of this program yet
+    // "Email" opens the e-mail window, where the order is picked from its list of orders
+    ui->allemail->setEnabled(hasWindow(QStringLiteral("Emailing")));
+    connect(ui->allemail, &QAbstractButton::clicked, this, [] {
+        if (MainWindow* mw = MainWindow::instance())
+            QTimer::singleShot(0, mw, [mw] { mw->openWindow(QStringLiteral("Emailing")); });
+    });
     ui->DATARIO->setDate(QDate::currentDate());
 
     connect(ui->prim, &QAbstractButton::clicked, this, [this] { mostra(0); });
