@@ -365,9 +365,16 @@ RestoreResult restoreIntoOpen(Database& live, const QString& copy, const QDateTi
         r.message = swapped.message + keepNote;
         return r;
     }
+    // A copy from an older version is brought up to date as the program does at start.
+    QString upgradeFailure;
+    const bool upgraded = aggiornaArchivi(live, &upgradeFailure) >= 0;
     QString error;
     countRows(live.handle(), &r.counts, &error);
-    r.ok = r.counts == check.counts;
+    r.ok = upgraded && r.counts == check.counts;
+    if (!upgraded) {
+        r.message = upgradeFailure + QStringLiteral("\n\nL'archivio com'era prima è conservato in %1").arg(native(r.keptAside));
+        return r;
+    }
     r.message = r.ok ? QStringLiteral("Ripristino eseguito: l'archivio ora è la copia %1 (%2 righe; controllo di integrità superato).\n\n"
                                       "L'archivio com'era prima è conservato in %3")
                            .arg(native(copy))
