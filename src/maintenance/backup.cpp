@@ -370,7 +370,11 @@ RestoreResult restoreIntoOpen(Database& live, const QString& copy, const QDateTi
     const bool upgraded = aggiornaArchivi(live, &upgradeFailure) >= 0;
     QString error;
     countRows(live.handle(), &r.counts, &error);
-    r.ok = upgraded && r.counts == check.counts;
+    // Every table of the copy holds its rows; the upgrade may only have added empty ones.
+    bool same = true;
+    for (const QString& d : countDifferences(check.counts, r.counts))
+        same = same && d.endsWith(QStringLiteral("tabella in più nella copia"));
+    r.ok = upgraded && same;
     if (!upgraded) {
         r.message = upgradeFailure + QStringLiteral("\n\nL'archivio com'era prima è conservato in %1").arg(native(r.keptAside));
         return r;

@@ -184,7 +184,9 @@ void Resetta::repair()
         msg().error(r.before.text() + QStringLiteral("\n\n") + r.message, kTitle);
         return;
     }
-    msg().info(r.before.text() + QStringLiteral("\n\n") + r.message, kTitle);
+    // Rows that could not be read back are a loss the user must notice.
+    msg().show(r.before.text() + QStringLiteral("\n\n") + r.message,
+               r.damagedTables.isEmpty() ? MsgIcon::Information : MsgIcon::Warning, MsgButtons::Ok, kTitle);
     closeWindow();
 }
 
