@@ -1,9 +1,10 @@
 // A verified copy of the large archive, as the backup program makes it: the online backup into
-// a dated file, then the integrity check and the rows of every table counted on both sides.
+// a dated file, then the check of the copy (quick_check) and the rows of every table counted on
+// both sides; and, apart, the full integrity check of the archive that a repair runs.
 // Beside it the same work straight on SQLite's C API, and the copy alone; and, when it is built
 // beside this program, quarvello-backup itself as the user waits for it at exit.
 //
-//   bench_backup --archive /tmp/large.db [--runs 3] [--folder DIR]
+//   bench_backup --archive /tmp/large.db [--runs 1] [--folder DIR] [--full-check]
 //
 // The copies go to DIR (default: a temporary folder beside the archive) and are removed.
 
@@ -38,8 +39,8 @@ void removeDir(const QString& dir)
     QDir(dir).removeRecursively();
 }
 
-// The raw side: sqlite3_backup into a new file, integrity_check and COUNT(*) of every table on
-// the copy, COUNT(*) on the source. No temporary name, no Italian messages, no pruning.
+// The raw side: sqlite3_backup into a new file, quick_check (with the same page cache) and
+// COUNT(*) of every table on the copy, COUNT(*) on the source. No temporary name, no Italian messages, no pruning.
 double rawBackup(const QString& source, const QString& target, bool verify)
 {
     Stopwatch w;
@@ -74,7 +75,8 @@ double rawBackup(const QString& source, const QString& target, bool verify)
     sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     if (verify) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(dst, "PRAGMA integrity_check", -1, &st, nullptr);
+        sqlite3_exec(dst, "PRAGMA cache_size=-262144", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(dst, "PRAGMA quick_check", -1, &st, nullptr);
         QString result;
         while (sqlite3_step(st) == SQLITE_ROW)
             result += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
@@ -93,12 +95,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const Options opt(QCoreApplication::arguments());
-    if (!opt.unknown({"--archive", "--runs", "--folder"}).isEmpty() || opt.text(QStringLiteral("--archive")).isEmpty()) {
+    if (!opt.unknown({"--archive", "--runs", "--folder", "--full-check"}).isEmpty() || opt.text(QStringLiteral("--archive")).isEmpty()) {
         std::fprintf(stderr, "uso: bench_backup --archive FILE [--runs N] [--folder DIR]\n");
         return 2;
     }
     const QString archive = QFileInfo(opt.text(QStringLiteral("--archive"))).absoluteFilePath();
-    const int runs = int(std::max(1LL, opt.number(QStringLiteral("--runs"), 3)));
+    const int runs = int(std::max(1LL, opt.number(QStringLiteral("--runs"), 1)));
     if (!QFileInfo::exists(archive))
         fail(QStringLiteral("Archivio inesistente: %1 (crearlo con bench_generate_archive)").arg(archive));
     QTemporaryDir temp(QFileInfo(archive).absolutePath() + QStringLiteral("/bench_backup-XXXXXX"));
@@ -134,9 +136,22 @@ int main(int argc, char** argv)
     });
     printHeader();
     printFigure(QStringLiteral("verified copy (makeBackupOfFile)"), s[0], s[1]);
-    printFigure(QStringLiteral("raw: backup + integrity_check + counts"), s[1]);
+    printFigure(QStringLiteral("raw: backup + quick_check + counts"), s[1]);
     printFigure(QStringLiteral("raw: backup alone"), s[2]);
 
+    std::fflush(stdout);
+    if (opt.has(QStringLiteral("--full-check"))) {
+        QString error;
+        sqlite3* db = openReadOnly(archive, &error);
+        if (!db)
+            fail(error);
+        Stopwatch w;
+        const IntegrityReport r = checkIntegrity(db, CheckDepth::Full);
+        printFigure(QStringLiteral("full integrity_check of the archive (repair, restore)"), statsOf({w.ms()}));
+        sqlite3_close(db);
+        if (!r.ok)
+            fail(r.text());
+    }
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/quarvello-backup");
     if (QFileInfo(program).isExecutable()) {
         // The user's wait at exit: a data folder whose archive is the large one (a link).
@@ -145,6 +160,7 @@ int main(int argc, char** argv)
         QFile::link(archive, data + QStringLiteral("/bancadati.db"));
         std::vector<double> ms;
         for (int i = 0; i < runs; ++i) {
+            std::fflush(stdout);
             Stopwatch w;
             QProcess p;
             p.start(program, {QStringLiteral("--data-dir"), data, QStringLiteral("--conserva"), QStringLiteral("1")});

@@ -179,11 +179,15 @@ QString IntegrityReport::text() const
     return out;
 }
 
-IntegrityReport checkIntegrity(sqlite3* db)
+IntegrityReport checkIntegrity(sqlite3* db, CheckDepth depth)
 {
     IntegrityReport r;
+    // The check reads the same pages again and again: a larger page cache while it runs spares
+    // most of the reads (the connection's own size comes back afterwards).
+    const qint64 cache = pragmaInt(db, "PRAGMA cache_size");
+    run(db, QStringLiteral("PRAGMA cache_size=-262144"));
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db, depth == CheckDepth::Full ? "PRAGMA integrity_check" : "PRAGMA quick_check", -1, &st, nullptr);
     while ((rc == SQLITE_OK || rc == SQLITE_ROW) && (rc = sqlite3_step(st)) == SQLITE_ROW)
         r.problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     if (rc != SQLITE_DONE) {
@@ -196,6 +200,7 @@ IntegrityReport checkIntegrity(sqlite3* db)
             r.error = sqlErrorText(code, lastDetail(db));
     }
     sqlite3_finalize(st);
+    run(db, QStringLiteral("PRAGMA cache_size=%1").arg(cache));
     if (r.error.isEmpty() && r.problems == QStringList{QStringLiteral("ok")}) {
         r.ok = true;
         r.problems.clear();
@@ -203,9 +208,9 @@ IntegrityReport checkIntegrity(sqlite3* db)
     return r;
 }
 
-IntegrityReport checkIntegrity(Database& db)
+IntegrityReport checkIntegrity(Database& db, CheckDepth depth)
 {
-    return checkIntegrity(db.handle());
+    return checkIntegrity(db.handle(), depth);
 }
 
 bool countRows(sqlite3* db, TableCounts* counts, QString* error)
@@ -406,7 +411,6 @@ bool salvageTable(sqlite3* src, sqlite3* dst, const QString& table, qint64* copi
         return false;
     }
     qint64 last = std::numeric_limits<qint64>::min();
-    bool lastSet = false;
     bool ok = true;
     auto pass = [&](bool forward) {
         const QString sql = forward ? QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > ? ORDER BY rowid")
@@ -429,10 +433,8 @@ bool salvageTable(sqlite3* src, sqlite3* dst, const QString& table, qint64* copi
             }
             sqlite3_reset(ins);
             ++*copied;
-            if (forward) {
+            if (forward)
                 last = sqlite3_column_int64(sel, 0);
-                lastSet = true;
-            }
         }
         sqlite3_finalize(sel);
         if (ok && rc != SQLITE_DONE) {
@@ -443,7 +445,6 @@ bool salvageTable(sqlite3* src, sqlite3* dst, const QString& table, qint64* copi
     };
     if (!pass(true) && ok) {
         // Backward from the end: rows beyond the damaged page. Stops at the same page.
-        (void)lastSet;
         pass(false);
     }
     sqlite3_finalize(ins);

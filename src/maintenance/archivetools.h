@@ -58,8 +58,13 @@ struct IntegrityReport {
     // "Controllo dell'archivio: nessun problema trovato." or the problems in Italian.
     QString text() const;
 };
-IntegrityReport checkIntegrity(sqlite3* db);
-IntegrityReport checkIntegrity(Database& db);
+// Full: PRAGMA integrity_check, which also checks every index entry against its row (minutes on
+// an archive of a million movements). Quick: PRAGMA quick_check, every page, b-tree and record
+// read and checked but not the index entries against their rows (a few seconds); it is what
+// verifies a fresh copy, whose pages are the archive's own, together with the row counts.
+enum class CheckDepth { Full, Quick };
+IntegrityReport checkIntegrity(sqlite3* db, CheckDepth depth = CheckDepth::Full);
+IntegrityReport checkIntegrity(Database& db, CheckDepth depth = CheckDepth::Full);
 
 struct TableCount {
     QString table;

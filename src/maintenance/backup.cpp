@@ -177,7 +177,7 @@ BackupResult makeBackup(sqlite3* source, const QString& folder, int keep, const 
     TableCounts copied;
     bool copiedCounted = false;
     if (check) {
-        integrity = checkIntegrity(check);
+        integrity = checkIntegrity(check, CheckDepth::Quick);
         copiedCounted = countRows(check, &copied, &error);
         sqlite3_close(check);
     }
@@ -199,7 +199,7 @@ BackupResult makeBackup(sqlite3* source, const QString& folder, int keep, const 
     r.ok = true;
     r.file = finalPath;
     r.removed = pruneCopies(folder, keep);
-    r.message = QStringLiteral("Copia degli archivi eseguita e verificata:\n%1\n\n%2 tabelle, %3 righe; controllo di integrità superato.")
+    r.message = QStringLiteral("Copia degli archivi eseguita e verificata:\n%1\n\n%2 tabelle, %3 righe, tutte presenti nella copia; controllo della copia superato.")
                     .arg(native(finalPath))
                     .arg(r.counts.size())
                     .arg(totalRows(r.counts));
