@@ -8,6 +8,7 @@
 #include "frame/ui/primofrm.h"
 #include "frame/ui/windowregistry.h"
 #include "frame/ui/workwindow.h"
+#include "maintenance/ui/exitbackup.h"
 #include "platform/database.h"
 #include "platform/datafolder.h"
 #include "platform/liveupdate.h"
@@ -403,8 +404,8 @@ void MainWindow::showSignIn()
 void MainWindow::closeEvent(QCloseEvent* e)
 {
     if (state().COPIA_IN_USCITA) {
-        const QString backup = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quarvello-backup"));
-        shell::startProgram(backup, {QStringLiteral("--data-dir"), DataFolder::path()});
+        // The copy runs before the program ends, and the user learns how it went.
+        copiaInUscita(QCoreApplication::applicationDirPath(), DataFolder::path());
         e->accept();
         quitProgram();
         return;

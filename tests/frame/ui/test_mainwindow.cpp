@@ -8,6 +8,7 @@
 #include "frame/ui/mainwindow.h"
 #include "frame/ui/windowregistry.h"
 #include "frame/ui/workwindow.h"
+#include "maintenance/ui/exitbackup.h"
 #include "platform/shell.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
@@ -383,17 +384,26 @@ private slots:
         QCOMPARE(fr.f.messages().lastText(), QStringLiteral("Vuoi uscire da Quarvello?"));
         QCOMPARE(quits, 0);
         QVERIFY(fr.main.isVisible());
-        // After a backup request the backup program starts and nothing is asked.
+        // After a backup request the backup program runs, nothing is asked, and its result is shown.
         QStringList started;
-        shell::setProgramHandler([&](const QString& p, const QStringList&) { started << p; return true; });
+        setExitBackupRunner([&](const QString& p, const QStringList&) {
+            started << p;
+            return ExitBackupRun{true, 0, QStringLiteral("Copia degli archivi eseguita e verificata")};
+        });
         state().COPIA_IN_USCITA = true;
         const int asked = int(fr.f.messages().shown.size());
         QVERIFY(fr.main.close());
-        QCOMPARE(int(fr.f.messages().shown.size()), asked);
-        QCOMPARE(started.size(), 1);
-        QVERIFY(started.first().endsWith(QStringLiteral("quarvello-backup")));
+        QCOMPARE(int(fr.f.messages().shown.size()), asked + 1);
+        // Without the backup program beside this one the user is told so instead.
+        if (QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/quarvello-backup")).isExecutable()) {
+            QCOMPARE(fr.f.messages().lastText(), QStringLiteral("Copia degli archivi eseguita e verificata"));
+            QCOMPARE(started.size(), 1);
+            QVERIFY(started.first().endsWith(QStringLiteral("quarvello-backup")));
+        } else {
+            QVERIFY(fr.f.messages().lastText().startsWith(QStringLiteral("Programma di copia non trovato")));
+        }
         QCOMPARE(quits, 1);
-        shell::setProgramHandler({});
+        setExitBackupRunner({});
         fr.main.show();
         state().COPIA_IN_USCITA = false;
         fr.f.messages().answer(MsgAnswer::Yes);

@@ -1,0 +1,220 @@
+// Verified dated copies, keeping the last N, the restore that checks the copy first and keeps
+// the current archive aside, and the backup program itself.
+
+#include "frame/schema/archive.h"
+#include "maintenance/backup.h"
+#include "platform/database.h"
+#include "platform/instancelock.h"
+#include "support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qv;
+
+namespace {
+
+QDateTime at(int hour, int minute, int second = 0)
+{
+    return QDateTime(QDate(2026, 12, 13), QTime(hour, minute, second));
+}
+
+qint64 customers(Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")).toLongLong();
+}
+
+void addCustomers(Database& db, int n)
+{
+    Transaction tx(db);
+    for (int i = 0; i < n; ++i)
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO CLIENTI (CODICE, COGNOME) VALUES (?, 'Rossi')"), {QStringLiteral("C%1").arg(i)}));
+    QVERIFY(tx.commit());
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void backupAndRestoreRoundTrip()
+    {
+        test::Fixture f;
+        addCustomers(f.db(), 25);
+        const QString folder = f.dir() + QStringLiteral("/copie");
+        const BackupResult b = makeBackup(f.db(), folder, 10, at(9, 15));
+        QVERIFY2(b.ok, qPrintable(b.message));
+        QCOMPARE(QFileInfo(b.file).fileName(), QStringLiteral("bancadati-2026-12-13-091500.db"));
+        QVERIFY(b.message.startsWith(QStringLiteral("Copia degli archivi eseguita e verificata")));
+        QVERIFY(!QFileInfo::exists(b.file + QStringLiteral("-wal")));
+        const CopyCheck copy = checkCopy(b.file);
+        QVERIFY2(copy.ok, qPrintable(copy.message));
+        QCOMPARE(copy.counts, b.counts);
+
+        // Into the open archive: the rows come back, the archive as it was is kept aside.
+        QVERIFY(f.db().exec(QStringLiteral("DELETE FROM CLIENTI WHERE rowid > 5")));
+        const RestoreResult r = restoreIntoOpen(f.db(), b.file, at(10, 0));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(customers(f.db()), 25);
+        QCOMPARE(r.counts, b.counts);
+        QVERIFY(checkIntegrity(f.db()).ok);
+        QCOMPARE(QFileInfo(r.keptAside).fileName(), QStringLiteral("bancadati-prima-del-ripristino-2026-12-13-100000.db"));
+        QString error;
+        auto aside = Database::open(r.keptAside, Database::OpenMode::ReadOnly, &error);
+        QVERIFY2(aside, qPrintable(error));
+        QCOMPARE(customers(*aside), 5);
+    }
+
+    void restoreOverAClosedArchiveRenamesItAside()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bancadati.db"));
+        QString copyFile;
+        {
+            ArchiveOpen a = openArchive(path);
+            QVERIFY(a.db);
+            addCustomers(*a.db, 12);
+            const BackupResult b = makeBackup(*a.db, dir.filePath(QStringLiteral("copie")), 10, at(9, 0));
+            QVERIFY2(b.ok, qPrintable(b.message));
+            copyFile = b.file;
+            // A change still in the -wal when the program ends: it goes aside with its file.
+            QVERIFY(a.db->exec(QStringLiteral("DELETE FROM CLIENTI")));
+        }
+        const RestoreResult r = restoreFile(copyFile, path, at(9, 30));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        ArchiveOpen again = openArchive(path);
+        QVERIFY2(again.db, qPrintable(again.error));
+        QCOMPARE(customers(*again.db), 12);
+        QString error;
+        auto aside = Database::open(r.keptAside, Database::OpenMode::ReadOnly, &error);
+        QVERIFY2(aside, qPrintable(error));
+        QCOMPARE(customers(*aside), 0);
+    }
+
+    void aBadCopyIsRefusedAndNothingChanges_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("truncated") << "truncated" << "Copia incompleta";
+        QTest::newRow("not a database") << "text" << "Il file non è un archivio";
+        QTest::newRow("another program's") << "foreign" << "Il file non è un archivio di Quarvello";
+    }
+    void aBadCopyIsRefusedAndNothingChanges()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bancadati.db"));
+        const QString bad = dir.filePath(QStringLiteral("copia-cattiva.db"));
+        {
+            ArchiveOpen a = openArchive(path);
+            QVERIFY(a.db);
+            addCustomers(*a.db, 2000);
+            const BackupResult b = makeBackup(*a.db, dir.filePath(QStringLiteral("copie")), 10, at(9, 0));
+            QVERIFY(b.ok);
+            QByteArray bytes = bytesOf(b.file);
+            if (kind == QLatin1String("truncated"))
+                bytes.truncate(bytes.size() / 2);
+            QFile out(bad);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            if (kind == QLatin1String("text"))
+                out.write("CODICE;COGNOME\nC1;Rossi\n");
+            else if (kind == QLatin1String("truncated"))
+                out.write(bytes);
+            out.close();
+            if (kind == QLatin1String("foreign")) {
+                QString e;
+                auto other = Database::open(bad, Database::OpenMode::ReadWriteCreate, &e);
+                QVERIFY(other && other->exec(QStringLiteral("CREATE TABLE contatti (nome TEXT)")));
+            }
+        }
+        const QByteArray archiveBefore = bytesOf(path);
+        const QByteArray copyBefore = bytesOf(bad);
+        const CopyCheck c = checkCopy(bad);
+        QVERIFY(!c.ok);
+        QVERIFY2(c.message.startsWith(cause), qPrintable(c.message));
+        const RestoreResult r = restoreFile(bad, path, at(9, 30));
+        QVERIFY(!r.ok);
+        QCOMPARE(bytesOf(path), archiveBefore);
+        QCOMPARE(bytesOf(bad), copyBefore);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".ripristino")));
+    }
+
+    void theLastCopiesAreKept()
+    {
+        test::Fixture f;
+        const QString folder = f.dir() + QStringLiteral("/copie");
+        QVERIFY(QDir().mkpath(folder));
+        QFile other(folder + QStringLiteral("/appunti.txt"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        QStringList made;
+        for (const QDateTime& when : {at(8, 0), at(9, 0), at(9, 0), at(10, 0)}) {
+            const BackupResult b = makeBackup(f.db(), folder, 3, when);
+            QVERIFY2(b.ok, qPrintable(b.message));
+            made << QFileInfo(b.file).fileName();
+        }
+        // Two copies in the same second get distinct names, in the order they were made.
+        QCOMPARE(made.at(2), QStringLiteral("bancadati-2026-12-13-090000-2.db"));
+        QCOMPARE(listCopies(folder), made.mid(1));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/appunti.txt")));
+    }
+
+    void aFolderThatCannotBeMadeLeavesNoCopy()
+    {
+        test::Fixture f;
+        QFile blocker(f.dir() + QStringLiteral("/file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const BackupResult b = makeBackup(f.db(), f.dir() + QStringLiteral("/file/copie"), 10, at(9, 0));
+        QVERIFY(!b.ok);
+        QVERIFY2(b.message.startsWith(QStringLiteral("Cartella delle copie non scrivibile")), qPrintable(b.message));
+        QVERIFY(b.message.endsWith(QStringLiteral("La copia degli archivi non è stata eseguita.")));
+    }
+
+    void theBackupProgram()
+    {
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/quarvello-backup");
+        if (!QFileInfo(program).isExecutable())
+            QSKIP("quarvello-backup is not built beside the tests");
+        auto run = [&](const QStringList& args, QString* out) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(program, args);
+            if (!p.waitForFinished(60000))
+                return -1;
+            *out = QString::fromUtf8(p.readAll());
+            return p.exitCode();
+        };
+        test::Fixture f;
+        addCustomers(f.db(), 7);
+        QString out;
+        QCOMPARE(run({"--data-dir", f.dir(), "--conserva", "2"}, &out), 0);
+        QVERIFY2(out.startsWith(QStringLiteral("Copia degli archivi eseguita e verificata")), qPrintable(out));
+        const QStringList copies = listCopies(f.dir() + QStringLiteral("/copie"));
+        QCOMPARE(copies.size(), 1);
+        // A restore while the program holds the data folder is refused.
+        InstanceLock lock;
+        QVERIFY(lock.acquire(f.dir()));
+        QCOMPARE(run({"--data-dir", f.dir(), "--ripristina", f.dir() + "/copie/" + copies.first()}, &out), 1);
+        QVERIFY2(out.contains(QStringLiteral("il ripristino non è stato eseguito")), qPrintable(out));
+        // No archive in the folder: nothing is made, and it says so.
+        QTemporaryDir empty;
+        QCOMPARE(run({"--data-dir", empty.path()}, &out), 1);
+        QVERIFY2(out.startsWith(QStringLiteral("Archivio non trovato")), qPrintable(out));
+        QVERIFY(!QFileInfo::exists(empty.filePath(QStringLiteral("bancadati.db"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "test_backup.moc"
