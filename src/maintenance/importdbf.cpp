@@ -6,11 +6,97 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <shapefil.h>
 
 namespace qv {
 
 namespace {
+
+// shapelib reads a record with a seek and a read of its own; through these hooks it reads from
+// the file mapped in memory instead, without a system call per record. Read-only.
+struct MappedFile {
+    QFile file;
+    const uchar* data = nullptr;
+    QByteArray copy;   // when the file cannot be mapped
+    SAOffset size = 0;
+    SAOffset pos = 0;
+};
+
+SAFile mappedOpen(const char* name, const char* access)
+{
+    if (access && (std::strchr(access, 'w') || std::strchr(access, '+') || std::strchr(access, 'a')))
+        return nullptr;
+    auto* f = new MappedFile;
+    f->file.setFileName(QFile::decodeName(name));
+    if (!f->file.open(QIODevice::ReadOnly)) {
+        delete f;
+        return nullptr;
+    }
+    f->size = SAOffset(f->file.size());
+    f->data = f->size > 0 ? f->file.map(0, qint64(f->size)) : nullptr;
+    if (!f->data && f->size > 0) {
+        f->copy = f->file.readAll();
+        f->data = reinterpret_cast<const uchar*>(f->copy.constData());
+        f->size = SAOffset(f->copy.size());
+    }
+    return reinterpret_cast<SAFile>(f);
+}
+
+SAOffset mappedRead(void* p, SAOffset size, SAOffset nmemb, SAFile file)
+{
+    auto* f = reinterpret_cast<MappedFile*>(file);
+    if (size == 0 || f->pos >= f->size)
+        return 0;
+    const SAOffset items = std::min(nmemb, (f->size - f->pos) / size);
+    std::memcpy(p, f->data + f->pos, items * size);
+    f->pos += items * size;
+    return items;
+}
+
+SAOffset mappedWrite(void*, SAOffset, SAOffset, SAFile) { return 0; }
+
+SAOffset mappedSeek(SAFile file, SAOffset offset, int whence)
+{
+    auto* f = reinterpret_cast<MappedFile*>(file);
+    switch (whence) {
+    case SEEK_SET: f->pos = offset; break;
+    case SEEK_CUR: f->pos += offset; break;
+    case SEEK_END: f->pos = f->size + offset; break;
+    default: return SAOffset(-1);
+    }
+    return 0;
+}
+
+SAOffset mappedTell(SAFile file) { return reinterpret_cast<MappedFile*>(file)->pos; }
+int mappedFlush(SAFile) { return 0; }
+int mappedClose(SAFile file)
+{
+    delete reinterpret_cast<MappedFile*>(file);
+    return 0;
+}
+int mappedRemove(const char*) { return -1; }
+void mappedError(const char*) {}
+double mappedAtof(const char* s) { return std::atof(s); }
+
+SAHooks mappedHooks()
+{
+    SAHooks h;
+    SASetupDefaultHooks(&h);
+    h.FOpen = mappedOpen;
+    h.FRead = mappedRead;
+    h.FWrite = mappedWrite;
+    h.FSeek = mappedSeek;
+    h.FTell = mappedTell;
+    h.FFlush = mappedFlush;
+    h.FClose = mappedClose;
+    h.Remove = mappedRemove;
+    h.Error = mappedError;
+    h.Atof = mappedAtof;
+    return h;
+}
 
 struct DbfColumn {
     SourceField field;
@@ -91,35 +177,44 @@ public:
     bool next(QVariantList* row) override
     {
         const int count = DBFGetRecordCount(m_dbf);
-        while (m_row < count && DBFIsRecordDeleted(m_dbf, m_row))
+        const char* record = nullptr;
+        // The whole record at once: the first byte marks a deleted record, the fields follow at
+        // the offsets of the header.
+        while (m_row < count) {
+            record = DBFReadTuple(m_dbf, m_row);
+            if (!record) {
+                m_error = QStringLiteral("Record %1 illeggibile").arg(m_row + 1);
+                return false;
+            }
+            if (record[0] != '*')
+                break;
             ++m_row;
+        }
         if (m_row >= count)
             return false;
-        row->clear();
-        row->reserve(m_columns.size());
-        for (const DbfColumn& c : m_columns)
-            row->append(value(c));
+        row->resize(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const DbfColumn& c = m_columns.at(i);
+            (*row)[i] = value(c, record + m_dbf->panFieldOffset[c.index], m_dbf->panFieldSize[c.index]);
+        }
         ++m_row;
         return true;
     }
 
 private:
-    QVariant value(const DbfColumn& c)
+    QVariant value(const DbfColumn& c, const char* raw, int width)
     {
-        const char* raw = DBFReadStringAttribute(m_dbf, m_row, c.index);
-        if (!raw) {
-            m_error = QStringLiteral("Record %1 illeggibile").arg(m_row + 1);
-            return {};
-        }
+        qsizetype start = 0;
+        qsizetype end = width;
+        while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\0'))
+            --end;
+        if (c.native == 'C')
+            return m_decoder.decode(raw, end);
+        while (start < end && raw[start] == ' ')
+            ++start;
+        const QByteArray text = QByteArray::fromRawData(raw + start, end - start);
         switch (c.native) {
-        case 'C': {
-            qsizetype n = qstrlen(raw);
-            while (n > 0 && raw[n - 1] == ' ')
-                --n;
-            return m_decoder.decode(raw, n);
-        }
         case 'N': case 'F': {
-            const QByteArray text = QByteArray(raw).trimmed();
             if (text.isEmpty() || text.startsWith('*'))
                 return {};
             if (c.field.kind == SourceField::Kind::Integer) {
@@ -131,12 +226,11 @@ private:
             return QString::fromLatin1(text);
         }
         case 'D': {
-            const QDate d = QDate::fromString(QString::fromLatin1(QByteArray(raw).trimmed()),
-                                              QStringLiteral("yyyyMMdd"));
+            const QDate d = QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyyMMdd"));
             return d.isValid() ? QVariant(d) : QVariant();
         }
         case 'L':
-            switch (raw[0]) {
+            switch (text.isEmpty() ? '?' : text.at(0)) {
             case 'T': case 't': case 'Y': case 'y': case 'S': case 's': return true;
             case 'F': case 'f': case 'N': case 'n': return false;
             default: return {};
@@ -173,7 +267,8 @@ std::unique_ptr<TableSource> openDbfSource(const QString& path, DbfEncoding enco
         *error = QStringLiteral("Il file %1 non esiste.").arg(path);
         return nullptr;
     }
-    DBFHandle h = DBFOpen(QFile::encodeName(path).constData(), "rb");
+    SAHooks hooks = mappedHooks();
+    DBFHandle h = DBFOpenLL(QFile::encodeName(path).constData(), "rb", &hooks);
     if (!h) {
         *error = QStringLiteral("Il file %1 non è un archivio dBase leggibile.").arg(path);
         return nullptr;

@@ -6,6 +6,22 @@
 
 namespace qv {
 
+namespace {
+
+// Text goes to SQLite as it is held (UTF-16), without a copy of its own; the rest as the
+// program binds any value.
+void bindValue(Statement& st, int index1, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        sqlite3_bind_text16(st.handle(), index1, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        return;
+    }
+    st.bind(index1, v);
+}
+
+} // namespace
+
 QList<ImportDestination> importDestinations()
 {
     return {{QStringLiteral("CLIENTI"), QStringLiteral("Destinazione Anagrafica Clienti")},
@@ -64,15 +80,18 @@ CodeBook::CodeBook(Database& db, const QString& table, int size) : m_size(size)
         m_keys.insert(codeKey(row.at(0).toString()));
 }
 
-QString CodeBook::refusal(const QString& code) const
+QString CodeBook::refusal(const QString& code, QString* key) const
 {
     const QString c = code.trimmed();
     if (c.isEmpty())
         return QStringLiteral("codice vuoto");
     if (m_size > 0 && c.size() > m_size)
         return QStringLiteral("codice «%1» più lungo di %2 caratteri").arg(c).arg(m_size);
-    if (m_keys.contains(codeKey(c)))
+    QString k = codeKey(c);
+    if (m_keys.contains(k))
         return QStringLiteral("codice «%1» già presente").arg(c);
+    if (key)
+        *key = std::move(k);
     return {};
 }
 
@@ -148,6 +167,8 @@ bool ImportRun::start(QString* error)
     }
     m_counts = ImportCounts();
     m_total = m_source.rowCount();
+    if (m_codes)
+        m_codes->reserve(m_total);
     m_active = true;
     return true;
 }
@@ -191,13 +212,15 @@ ImportRun::Step ImportRun::step(int rows)
                 refusal = c.refusal;
             values[i] = c.value;
         }
+        QString key;
         if (refusal.isEmpty() && codeIndex >= 0) {
-            if (const QString why = m_codes->refusal(code); !why.isEmpty()) {
+            if (const QString why = m_codes->refusal(code, &key); !why.isEmpty()) {
                 if (m_plan.freshCodes) {
                     const QString fresh = m_codes->fresh();
                     m_counts.recodings << QStringLiteral("riga %1: %2, registrato con il codice %3").arg(position).arg(why, fresh);
                     ++m_counts.recoded;
                     code = fresh;
+                    key = codeKey(fresh);
                     values[codeIndex] = code;
                 } else {
                     refusal = why;
@@ -211,7 +234,7 @@ ImportRun::Step ImportRun::step(int rows)
         }
         m_insert->reset();
         for (int i = 0; i < values.size(); ++i)
-            m_insert->bind(i + 1, values.at(i));
+            bindValue(*m_insert, i + 1, values.at(i));
         m_insert->step();
         if (m_insert->failed()) {
             m_error = sqlFailureMessage(QStringLiteral("impossibile importare la riga %1").arg(position),
@@ -220,7 +243,7 @@ ImportRun::Step ImportRun::step(int rows)
             return Step::Failed;
         }
         if (m_codes)
-            m_codes->add(code);
+            m_codes->addKey(key);
         ++m_counts.written;
     }
     return Step::More;

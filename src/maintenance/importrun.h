@@ -64,9 +64,12 @@ QString checkImportPlan(const ImportPlan& plan, const QList<DestinationField>& d
 class CodeBook {
 public:
     CodeBook(Database& db, const QString& table, int size);
-    // Empty when the code may be stored; else the reason, in Italian.
-    QString refusal(const QString& code) const;
+    // Empty when the code may be stored; else the reason, in Italian. *key (when given)
+    // receives the code's key for add().
+    QString refusal(const QString& code, QString* key = nullptr) const;
     void add(const QString& code) { m_keys.insert(codeKey(code)); }
+    void addKey(const QString& key) { m_keys.insert(key); }
+    void reserve(qint64 more) { m_keys.reserve(m_keys.size() + qsizetype(more)); }
     // A code not yet used: "IMP" and a number, as short as the field allows.
     QString fresh();
 
