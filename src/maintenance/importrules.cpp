@@ -161,7 +161,9 @@ ConvertedValue convertValue(const QVariant& value, SourceField::Kind kind, const
         bool ok = false;
         const QString t = textOf(value, kind, &ok);
         if (!ok)
-            return refuse(dest, QStringLiteral("il valore non è un testo"));
+            return refuse(dest, kind == SourceField::Kind::Binary
+                                    ? QStringLiteral("un dato binario non va in un campo di testo")
+                                    : QStringLiteral("«%1» non è un numero leggibile").arg(shown(value.toString())));
         if (dest.kind == K::Text && dest.size > 0 && t.size() > dest.size)
             return refuse(dest, QStringLiteral("«%1» supera i %2 caratteri del campo").arg(shown(t)).arg(dest.size));
         return {t, {}};
