@@ -107,6 +107,8 @@ public:
     // While held, the server keeps each message's data unanswered until release().
     void hold() { QFile::remove(gateFile()); }
     void release() { QFile f(gateFile()); f.open(QIODevice::WriteOnly); }
+    // Whether a message has reached the held gate (its data is in the server's hands).
+    bool holding() const { return QFile::exists(gateFile() + QStringLiteral(".waiting")); }
 
     // The messages accepted so far, in the order they came.
     std::vector<ReceivedMail> received() const
@@ -208,6 +210,8 @@ class Handler:
 
     async def handle_DATA(self, server, session, envelope):
         global count
+        if not os.path.exists(cfg["gate"]):
+            open(cfg["gate"] + ".waiting", "w").close()
         while not os.path.exists(cfg["gate"]):
             await asyncio.sleep(0.02)
         count += 1

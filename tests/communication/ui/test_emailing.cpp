@@ -269,6 +269,9 @@ void TestEmailing::closeAndStopWhileSending()
     emit dest->itemDoubleClicked(dest->item(0));
     QCOMPARE(dest->count(), 3);   // the list the batch started with stays as it is
 
+    // The first message must be in flight (held by the server) before the close is asked, or a
+    // slow start would let the stop come before any message.
+    QTRY_VERIFY_WITH_TIMEOUT(server.holding(), 60000);
     f.messages().answer(MsgAnswer::No);
     QVERIFY(!w->closeWindow());
     QCOMPARE(f.messages().lastText(), QString::fromUtf8(kMsgInvioInCorso));
