@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <limits>
 #include <sqlite3.h>
 
@@ -148,6 +149,27 @@ void dsumFinal(sqlite3_context* ctx)
 // Compares text without regard to case, accented capitals included ("FORLÌ" = "forlì").
 int italianNoCase(void*, int n1, const void* s1, int n2, const void* s2)
 {
+    // Plain ASCII is compared in place, folding the letters, without making two strings at
+    // every comparison of a sort; the first byte outside ASCII hands over to the full rule. The
+    // order is the same: up to that byte both texts are the same characters in the same places.
+    const auto* p1 = static_cast<const unsigned char*>(s1);
+    const auto* p2 = static_cast<const unsigned char*>(s2);
+    const int n = std::min(n1, n2);
+    int i = 0;
+    for (; i < n; ++i) {
+        const unsigned char c1 = p1[i];
+        const unsigned char c2 = p2[i];
+        if ((c1 | c2) & 0x80)
+            break;
+        if (c1 == c2)
+            continue;
+        const unsigned char l1 = (c1 >= 'A' && c1 <= 'Z') ? c1 + 32 : c1;
+        const unsigned char l2 = (c2 >= 'A' && c2 <= 'Z') ? c2 + 32 : c2;
+        if (l1 != l2)
+            return l1 < l2 ? -1 : 1;
+    }
+    if (i == n)
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
     const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
     const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
     return a.compare(b, Qt::CaseInsensitive);

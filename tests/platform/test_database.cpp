@@ -284,6 +284,32 @@ private slots:
         QCOMPARE(other->lastErrorCause(), QStringLiteral("Archivio bloccato da un altro programma"));
         QVERIFY(!other->lastErrorDetail().isEmpty());
     }
+
+    // ITNOCASE sorts as a case-blind comparison of the texts, whether they are plain ASCII (the
+    // fast path) or carry accents (the full rule), and mixed, prefixes and empty texts included.
+    void italianNoCaseOrder()
+    {
+        QTemporaryDir dir;
+        auto db = fixture(dir.filePath(QStringLiteral("t.db")));
+        QVERIFY(db);
+        const QStringList names{QStringLiteral("rossi"), QStringLiteral("Rossi Mario"), QStringLiteral("ROSSI"),
+                                QStringLiteral("Àlfa"), QStringLiteral("alfa"), QStringLiteral("Èrba"),
+                                QStringLiteral("erba"), QStringLiteral("zeta"), QStringLiteral("Z_eta"),
+                                QStringLiteral("Zà"), QStringLiteral("Za"), QString(), QStringLiteral("b"),
+                                QStringLiteral("B1"), QStringLiteral("ba"), QStringLiteral("perché"),
+                                QStringLiteral("Perche")};
+        for (const QString& n : names)
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO CLIENTI (COGNOME) VALUES (?)"), {n}));
+        const SqlRows r = db->query(QStringLiteral("SELECT COGNOME FROM CLIENTI ORDER BY COGNOME COLLATE ITNOCASE, rowid"));
+        QVERIFY(r.ok);
+        QStringList got;
+        for (const QVariantList& row : r.rows)
+            got << row.at(0).toString();
+        QStringList expected = names;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        QCOMPARE(got, expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabase)

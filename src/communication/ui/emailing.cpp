@@ -63,6 +63,9 @@ Emailing::Emailing(QWidget* parent)
     , ui(std::make_unique<Ui::Emailing>())
 {
     ui->setupUi(this);
+    // One line per record: the long lists need not lay out every text to size it.
+    for (QListWidget* l : {ui->ListACLI, ui->ListAFORNITORI, ui->ListORDINI, ui->ListPREV, ui->DESTINATARI})
+        l->setUniformItemSizes(true);
     setObjectName(QStringLiteral("Emailing"));
     setWindowTitle(QStringLiteral("E-Mailing"));
     sfondoFinestra(this);

@@ -71,6 +71,8 @@ Mailing::Mailing(QWidget* parent)
     , ui(std::make_unique<Ui::Mailing>())
 {
     ui->setupUi(this);
+    // One line per customer: the list need not lay out every text to size it.
+    ui->destinatari->setUniformItemSizes(true);
     setObjectName(QStringLiteral("mailing"));
     setWindowTitle(QStringLiteral("Mailing"));
     ordinaTabulazione(this);
@@ -92,7 +94,7 @@ Mailing::Mailing(QWidget* parent)
             ui->destinatari->item(i)->setCheckState(Qt::Unchecked);
     });
     apriOrigine(QStringLiteral("WRITE"));
-    caricaDestinatari();
+    // The recipients are loaded at every activation, the first one included.
 }
 
 Mailing::~Mailing() = default;
@@ -187,10 +189,12 @@ void Mailing::caricaDestinatari()
         QString text = r.name.isEmpty() ? QStringLiteral("(senza nome) ") + r.code : r.name;
         if (!r.address.isEmpty())
             text += QStringLiteral(" - ") + r.address.last();
-        auto* item = new QListWidgetItem(text, ui->destinatari);
+        // The item is made whole before the list takes it, so the list hears of it once.
+        auto* item = new QListWidgetItem(text);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(ticked.contains(r.code) ? Qt::Checked : Qt::Unchecked);
         item->setData(Qt::UserRole, i);
+        ui->destinatari->addItem(item);
     }
     filtra(ui->cerca->text());
     contaScelti();
