@@ -43,8 +43,9 @@ void ordinaTabulazione(QWidget* window)
     if (!window)
         return;
     QList<QWidget*> controls;
+    // Controls of another top-level window (the popup list of a drop-down) keep their own order.
     for (QWidget* w : window->findChildren<QWidget*>())   // creation order, depth first
-        if (rank(w) >= 0)
+        if (rank(w) >= 0 && w->window() == window->window())
             controls << w;
     std::stable_sort(controls.begin(), controls.end(), [](QWidget* a, QWidget* b) { return rank(a) < rank(b); });
     for (qsizetype i = 1; i < controls.size(); ++i)
