@@ -2,6 +2,7 @@
 
 #include "platform/barcode.h"
 #include "platform/database.h"
+#include "platform/drawing/pdffile.h"
 #include "platform/drawing/pdfsurface.h"
 #include "platform/drawing/surface.h"
 
@@ -16,10 +17,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace qv {
 
@@ -609,22 +608,11 @@ LabelRun writeLabelsPdf(Database& db, const LabelProject& project, const QString
                         const LabelProgress& progress)
 {
     LabelRun run;
-    const QFileInfo target(fileName);
-    const QString folder = target.absolutePath();
-    const auto fail = [&](const QString& cause) {
+    if (const QString problem = checkLabelProject(project); !problem.isEmpty()) {
         run.outcome = LabelRun::Outcome::Failed;
-        run.error = QStringLiteral("Impossibile salvare il file PDF: %1.\n%2").arg(cause, QDir::toNativeSeparators(fileName));
+        run.error = QStringLiteral("Impossibile salvare il file PDF: %1.\n%2").arg(problem, QDir::toNativeSeparators(fileName));
         return run;
-    };
-    if (const QString problem = checkLabelProject(project); !problem.isEmpty())
-        return fail(problem);
-    if (!QFileInfo(folder).isDir())
-        return fail(QStringLiteral("la cartella non esiste"));
-    if (target.exists() && !target.isFile())
-        return fail(QStringLiteral("il nome indica una cartella"));
-    if (target.exists() && !target.isWritable())
-        return fail(QStringLiteral("il file esistente è in sola lettura"));
-
+    }
     LabelSource source(db, table, labelFields(project));
     if (!source.ok()) {
         run.outcome = LabelRun::Outcome::Failed;
@@ -635,46 +623,23 @@ LabelRun writeLabelsPdf(Database& db, const LabelProject& project, const QString
         run.outcome = LabelRun::Outcome::Empty;
         return run;
     }
-
-    // The pages go to a temporary file beside the target, which takes its place only at the end.
-    QString temp;
-    {
-        QTemporaryFile t(folder + QStringLiteral("/.quarvello-pdf-XXXXXX"));
-        t.setAutoRemove(false);
-        if (!t.open()) {
-            if (!QFileInfo(folder).isWritable() || QStorageInfo(folder).isReadOnly())
-                return fail(QStringLiteral("la cartella è in sola lettura"));
-            return fail(t.errorString());
-        }
-        temp = t.fileName();
-    }
-    bool failed = false;
-    {
+    // The sheets go to a temporary file beside the target, which takes its place only at the end:
+    // a stopped or failed run leaves the folder as it was.
+    const QString error = writePdfFile(fileName, [&](const QString& temp) {
         const QSizeF mm = project.pagina;
         const bool landscape = mm.width() > mm.height();
         PdfSurface pdf(temp, QPageSize(landscape ? mm.transposed() : mm, QPageSize::Millimeter),
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         run = drawLabels(pdf, project, source, progress);
         pdf.endDocument();
-        failed = pdf.failed();
+        if (run.outcome != LabelRun::Outcome::Done)
+            return PdfWrite::Abandoned;
+        return pdf.failed() ? PdfWrite::Failed : PdfWrite::Written;
+    });
+    if (!error.isEmpty()) {
+        run.outcome = LabelRun::Outcome::Failed;
+        run.error = error;
     }
-    if (run.outcome != LabelRun::Outcome::Done) {
-        QFile::remove(temp);
-        return run;
-    }
-    if (failed || QFileInfo(temp).size() == 0) {
-        QFile::remove(temp);
-        const QStorageInfo disk(folder);
-        if (disk.isValid() && disk.bytesAvailable() < 1024 * 1024)
-            return fail(QStringLiteral("il disco è pieno"));
-        return fail(QStringLiteral("la scrittura del file non è riuscita"));
-    }
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(temp);
-        return fail(QStringLiteral("il file non può essere sostituito"));
-    }
-    QFile::setPermissions(target.absoluteFilePath(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return run;
 }
 

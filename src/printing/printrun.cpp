@@ -1,15 +1,13 @@
 #include "printing/printrun.h"
 
 #include "documents/counters.h"
+#include "platform/drawing/pdffile.h"
 #include "platform/drawing/pdfsurface.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
 
 namespace qv {
 
@@ -103,49 +101,12 @@ QString pdfFileName(PrintKind kind, qint64 number, const QString& quoteName, con
 
 QString savePdf(const QList<RecordedPage>& pages, const QString& fileName)
 {
-    const QFileInfo target(fileName);
-    const QString folder = target.absolutePath();
-    const auto fail = [&](const QString& cause) {
-        return QStringLiteral("Impossibile salvare il file PDF: %1.\n%2").arg(cause, QDir::toNativeSeparators(fileName));
-    };
     if (pages.isEmpty())
-        return fail(QStringLiteral("non c'è nessuna pagina da salvare"));
-    if (!QFileInfo(folder).isDir())
-        return fail(QStringLiteral("la cartella non esiste"));
-    if (target.exists() && !target.isFile())
-        return fail(QStringLiteral("il nome indica una cartella"));
-    if (target.exists() && !target.isWritable())
-        return fail(QStringLiteral("il file esistente è in sola lettura"));
-
-    // The pages go to a temporary file in the same folder, which then takes the file's place in
-    // one step: a write that fails halfway leaves the old file (or no file) behind.
-    QString temp;
-    {
-        QTemporaryFile t(folder + QStringLiteral("/.quarvello-pdf-XXXXXX"));
-        t.setAutoRemove(false);
-        if (!t.open()) {
-            const QStorageInfo disk(folder);
-            if (!QFileInfo(folder).isWritable() || disk.isReadOnly())
-                return fail(QStringLiteral("la cartella è in sola lettura"));
-            return fail(t.errorString());
-        }
-        temp = t.fileName();
-    }
-    const bool written = writePdf(pages, temp);
-    if (!written) {
-        QFile::remove(temp);
-        const QStorageInfo disk(folder);
-        if (disk.isValid() && disk.bytesAvailable() < 1024 * 1024)
-            return fail(QStringLiteral("il disco è pieno"));
-        return fail(QStringLiteral("la scrittura del file non è riuscita"));
-    }
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(temp);
-        return fail(QStringLiteral("il file non può essere sostituito"));
-    }
-    QFile::setPermissions(target.absoluteFilePath(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return {};
+        return QStringLiteral("Impossibile salvare il file PDF: non c'è nessuna pagina da salvare.\n%1")
+            .arg(QDir::toNativeSeparators(fileName));
+    return writePdfFile(fileName, [&](const QString& temp) {
+        return writePdf(pages, temp) ? PdfWrite::Written : PdfWrite::Failed;
+    });
 }
 
 } // namespace qv
