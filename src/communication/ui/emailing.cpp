@@ -419,7 +419,9 @@ void Emailing::start(MailBatchPlan plan, bool passwordFromKeyring, bool keepPass
     log(QStringLiteral("Invio di %1 messaggi tramite %2:%3").arg(m_batch.jobs.size()).arg(smtp.host).arg(smtp.port));
     m_sender.start(smtp, m_batch.jobs);
     updateButtons();
-    ui->CMDQUIT->setFocus();
+    // "Invia" is disabled now; the focus goes to the log it fills, never to "Ferma", where a
+    // stray Enter would stop the batch.
+    ui->txtOutput->setFocus();
 }
 
 void Emailing::ferma()
