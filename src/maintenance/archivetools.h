@@ -91,6 +91,10 @@ struct FileResult {
 // with the online backup: pages are copied as they are, so a damaged archive is copied
 // damaged. The target is removed again when anything fails.
 FileResult backupToFile(sqlite3* source, const QString& target);
+// Switches the database file at `path` (closed by everyone) to a rollback journal and checks
+// that it is whole on its own: the switch reported, the close, the header, no -wal, -shm or
+// -journal left beside it. The message names `action` after the cause.
+FileResult toRollbackJournal(const QString& path, const QString& action);
 // Puts the content of the database file `from` into the open connection `live` with the
 // online backup, in one write transaction of `live`: it fails whole, leaving `live` as it was,
 // when `live` has a statement or transaction open.
