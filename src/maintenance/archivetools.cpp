@@ -92,26 +92,45 @@ const std::vector<ResetGroup>& resetGroups()
 {
     // The tables of the former currency are emptied beside their euro successors.
     static const std::vector<ResetGroup> groups = {
-        {"Check1", "Clienti", {"CLIENTI"}, {}},
-        {"Check2", "Fornitori", {"FORNITORI"}, {}},
-        {"Check3", "Anagrafica Ditta", {"DITTA"}, {}},
-        {"Check4", "Collaboratori", {"COLLABORATORI"}, {}},
-        {"Check5", "Fatture", {"FATTURE", "ID_FATTURA", "ID_DDT"}, {}},
-        {"Check6", "Lavorazioni", {"LAVORAZIONI", "LAVORAZIONI_EURO", "IMPEGNI", "IMPEGNI_EURO"}, {}},
-        {"Check7", "Configurazione E-mailing", {"SERVER"}, {}},
+        {"Check1", "Clienti", {"CLIENTI"}, {}, {}},
+        {"Check2", "Fornitori", {"FORNITORI"}, {}, {}},
+        {"Check3", "Anagrafica Ditta", {"DITTA"}, {}, {}},
+        {"Check4", "Collaboratori", {"COLLABORATORI"}, {}, {}},
+        {"Check5", "Fatture", {"FATTURE", "ID_FATTURA", "ID_DDT"}, {}, "fatture, ricevute fiscali e documenti di trasporto"},
+        {"Check6", "Lavorazioni", {"LAVORAZIONI", "LAVORAZIONI_EURO", "IMPEGNI", "IMPEGNI_EURO"}, {}, "lavorazioni e impegni"},
+        {"Check7", "Configurazione E-mailing", {"SERVER"}, {}, {}},
         {"Check8", "Magazzino/Articoli",
-         {"MAGAZZINO", "MAGAZZINO_EURO", "STORICO_MAG", "STORICO_MAG_EURO", "ARTICOLI", "ARTICOLI_EURO"}, {}},
-        {"Check9", "Numeri progressivi", {}, {"FATT", "RF", "DDT"}},
-        {"Check10", "Parametri", {"PREFERENZE", "PREFERENZE_EURO"}, {}},
-        {"Check11", "Preventivi", {"PREVENTIVI", "ID_PREV"}, {}},
-        {"Check12", "Altri archivi", {"STAMPE_ALLEGATE", "RICEZIONI"}, {}},
-        {"Check13", "Documenti del Mailing", {"WRITE"}, {}},
-        {"Check17", "Scadenze", {"SCADENZE"}, {}},
-        {"Check18", "Acquisti", {"ACQUISTI"}, {}},
-        {"Check19", "Prima Nota", {"TABELLA_CONTI", "CAUSALI", "PRIMA_NOTA"}, {}},
-        {"Check20", "Ordini", {"ORDINI"}, {}},
+         {"MAGAZZINO", "MAGAZZINO_EURO", "STORICO_MAG", "STORICO_MAG_EURO", "ARTICOLI", "ARTICOLI_EURO"}, {},
+         "articoli, giacenze e movimenti di magazzino"},
+        {"Check9", "Numeri progressivi", {}, {"FATT", "RF", "DDT"}, "i numeri di fatture, ricevute e DDT tornano a zero"},
+        {"Check10", "Parametri", {"PREFERENZE", "PREFERENZE_EURO"}, {}, {}},
+        {"Check11", "Preventivi", {"PREVENTIVI", "ID_PREV"}, {}, "preventivi e loro righe"},
+        {"Check12", "Altri archivi", {"STAMPE_ALLEGATE", "RICEZIONI"}, {}, "schede di ricezione e stampe allegate"},
+        {"Check13", "Documenti del Mailing", {"WRITE"}, {}, {}},
+        {"Check17", "Scadenze", {"SCADENZE"}, {}, {}},
+        {"Check18", "Acquisti", {"ACQUISTI"}, {}, {}},
+        {"Check19", "Prima Nota", {"TABELLA_CONTI", "CAUSALI", "PRIMA_NOTA"}, {},
+         "i movimenti e anche il piano dei conti e le causali"},
+        {"Check20", "Ordini", {"ORDINI"}, {}, {}},
     };
     return groups;
+}
+
+Question emptyingQuestion(const QStringList& boxes)
+{
+    Question q;
+    q.text = QStringLiteral("Confermi la cancellazione degli archivi selezionati?\n\nSaranno svuotati:");
+    for (const ResetGroup& g : resetGroups()) {
+        if (!boxes.contains(g.box))
+            continue;
+        q.text += QStringLiteral("\n- ") + g.caption;
+        if (!g.contents.isEmpty())
+            q.text += QStringLiteral(": ") + g.contents;
+    }
+    q.icon = MsgIcon::Question;
+    q.buttons = MsgButtons::YesNo;
+    q.defaultAnswer = MsgAnswer::No;   // nothing is deleted by a hasty Enter
+    return q;
 }
 
 bool ResetResult::ok() const

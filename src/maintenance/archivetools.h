@@ -6,6 +6,8 @@
 // Every function takes paths or an open connection and returns what happened, with the Italian
 // message (cause first) that the window or the backup program shows as it is.
 
+#include "platform/messages.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -26,8 +28,14 @@ struct ResetGroup {
     QStringList tables;   // emptied whole
     // Counters set to 0 instead of rows deleted (the "Numeri progressivi" group).
     QStringList zeroedFields;   // fields of NUMERI
+    // What the group empties, in the user's words, where its caption does not say it all.
+    QString contents;
 };
 const std::vector<ResetGroup>& resetGroups();
+
+// The confirmation asked before the ticked groups are emptied: each group with what it empties
+// ("Prima Nota: i movimenti e anche il piano dei conti e le causali"); No is the default.
+Question emptyingQuestion(const QStringList& boxes);
 
 // What became of one table (or of the counters).
 struct ResetLine {
