@@ -172,6 +172,36 @@ QString openAsArchive(const QString& staged, const QString& shownAs)
     return why;
 }
 
+// Rewrites the database at `path` (in rollback-journal mode, closed by everyone) with pages of
+// `pageSize` bytes when its own differ: the content of a copy goes into the open archive page by
+// page, which needs pages of the archive's size.
+FileResult withPageSize(const QString& path, qint64 pageSize)
+{
+    FileResult r;
+    const QString action = QStringLiteral("impossibile preparare la copia accanto all'archivio");
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK && single(db, "PRAGMA page_size") != pageSize) {
+        const QByteArray set = "PRAGMA page_size=" + QByteArray::number(pageSize);
+        rc = sqlite3_exec(db, set.constData(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && single(db, "PRAGMA page_size") != pageSize)
+            rc = SQLITE_ERROR;
+    }
+    if (rc != SQLITE_OK) {
+        r.message = fileFailure(action, db ? sqlite3_extended_errcode(db) : rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
+        sqlite3_close(db);
+        return r;
+    }
+    if (sqlite3_close(db) != SQLITE_OK) {
+        r.message = fileFailure(action, SQLITE_IOERR, QString());
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
 // "CLIENTI: 3 righe nell'archivio, 5 nella copia" for each table of the copy that lost rows in
 // the archive (tables the upgrade added, and rows it put in its own tables, are no loss).
 QStringList lostRows(const TableCounts& copy, const TableCounts& now)
@@ -496,6 +526,8 @@ RestoreResult restoreIntoOpen(Database& live, const QString& copy, const QDateTi
         if (!w.ok)
             return fail(w.message);
     }
+    if (const FileResult sized = withPageSize(staged, single(live.handle(), "PRAGMA page_size")); !sized.ok)
+        return fail(sized.message);
     if (const QString why = openAsArchive(staged, copy); !why.isEmpty())
         return fail(why);
     if (const FileResult whole = toRollbackJournal(staged, QStringLiteral("impossibile preparare la copia accanto all'archivio")); !whole.ok)

@@ -291,6 +291,39 @@ private slots:
         QVERIFY(made > 0 && refused > 0);
     }
 
+    void aCopyIsRestoredFromAReadOnlyMediumWhateverItsPageSize()
+    {
+        // A copy on a medium that cannot be written (a write-protected stick), made from an
+        // archive with pages of another size than the archive in use has now.
+        test::Fixture f;
+        addCustomers(f.db(), 50);
+        const BackupResult b = makeBackup(f.db(), f.dir() + QStringLiteral("/copie"), 10, at(9, 0));
+        QVERIFY2(b.ok, qPrintable(b.message));
+        {
+            QString e;
+            auto c = Database::open(b.file, Database::OpenMode::ReadWrite, &e);
+            QVERIFY2(c, qPrintable(e));
+            QVERIFY(c->exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+            QVERIFY(c->exec(QStringLiteral("PRAGMA page_size=8192")));
+            QVERIFY(c->exec(QStringLiteral("VACUUM")));
+            QCOMPARE(c->scalar(QStringLiteral("PRAGMA page_size")).toInt(), 8192);
+        }
+        QTemporaryDir mount;
+        QString why;
+        if (!mountSmallFolder(mount.path(), 8 << 20, &why))
+            QSKIP(qPrintable(why));
+        auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mount.path()}); });
+        const QString copy = mount.filePath(QStringLiteral("copia.db"));
+        QVERIFY(QFile::copy(b.file, copy));
+        QCOMPARE(QProcess::execute(QStringLiteral("mount"), {"-o", "remount,ro", mount.path()}), 0);
+
+        QVERIFY(f.db().exec(QStringLiteral("DELETE FROM CLIENTI")));
+        const RestoreResult r = restoreIntoOpen(f.db(), copy, at(10, 0));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(customers(f.db()), 50);
+        QCOMPARE(entries(mount.path()), QStringList{QStringLiteral("copia.db")});
+    }
+
     void theLastCopiesAreKept()
     {
         test::Fixture f;
