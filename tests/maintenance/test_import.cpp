@@ -15,6 +15,7 @@
 #include <new>
 #include <shapefil.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -145,7 +146,7 @@ public:
             return;
         const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
         rlimit l = m_before;
-        l.rlim_cur = rlim_t(pages * 4096 + spare);
+        l.rlim_cur = rlim_t(pages * sysconf(_SC_PAGESIZE) + spare);
         m_set = setrlimit(RLIMIT_AS, &l) == 0;
     }
     ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_before); }
