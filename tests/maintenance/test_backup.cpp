@@ -45,6 +45,18 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The archive "bancadati.db" in `dir` with `n` customers, closed, and a verified copy of it in
+// `dir`/copie; the copy's path, empty when it could not be made.
+QString archiveWithACopy(const QString& dir, int n)
+{
+    ArchiveOpen a = openArchive(dir + QStringLiteral("/bancadati.db"));
+    if (!a.db)
+        return {};
+    addCustomers(*a.db, n);
+    const BackupResult b = makeBackup(*a.db, dir + QStringLiteral("/copie"), 10, at(9, 0));
+    return b.ok ? b.file : QString();
+}
+
 // Names in a folder, the given ones left out.
 QStringList entries(const QString& dir, const QStringList& except = {})
 {
@@ -160,12 +172,9 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("bancadati.db"));
         const QString bad = dir.filePath(QStringLiteral("copia-cattiva.db"));
         {
-            ArchiveOpen a = openArchive(path);
-            QVERIFY(a.db);
-            addCustomers(*a.db, 2000);
-            const BackupResult b = makeBackup(*a.db, dir.filePath(QStringLiteral("copie")), 10, at(9, 0));
-            QVERIFY(b.ok);
-            QByteArray bytes = bytesOf(b.file);
+            const QString good = archiveWithACopy(dir.path(), 2000);
+            QVERIFY(!good.isEmpty());
+            QByteArray bytes = bytesOf(good);
             if (kind == QLatin1String("truncated"))
                 bytes.truncate(bytes.size() / 2);
             if (kind == QLatin1String("page")) {
@@ -223,17 +232,15 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("bancadati.db"));
         const QString copy = dir.filePath(QStringLiteral("copia-monca.db"));
         {
-            ArchiveOpen a = openArchive(path);
-            QVERIFY(a.db);
-            addCustomers(*a.db, 40);
-            const BackupResult b = makeBackup(*a.db, dir.filePath(QStringLiteral("copie")), 10, at(9, 0));
-            QVERIFY(b.ok);
-            QVERIFY(QFile::copy(b.file, copy));
+            const QString good = archiveWithACopy(dir.path(), 40);
+            QVERIFY(!good.isEmpty() && QFile::copy(good, copy));
             QString e;
             auto c = Database::open(copy, Database::OpenMode::ReadWrite, &e);
             QVERIFY2(c, qPrintable(e));
             QVERIFY(c->exec(QStringLiteral("DROP TABLE ID_FATTURA")));
-            QVERIFY(a.db->exec(QStringLiteral("DELETE FROM CLIENTI WHERE rowid > 30")));
+            auto a = Database::open(path, Database::OpenMode::ReadWrite, &e);
+            QVERIFY2(a, qPrintable(e));
+            QVERIFY(a->exec(QStringLiteral("DELETE FROM CLIENTI WHERE rowid > 30")));
         }
         const QByteArray before = bytesOf(path);
         const RestoreResult closed = restoreFile(copy, path, at(9, 30));
