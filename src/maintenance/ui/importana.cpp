@@ -42,6 +42,9 @@ Importana::Importana(QWidget* parent) : WorkWindow(parent), ui(std::make_unique<
     ui->codifica->addItem(QStringLiteral("DOS (850)"), int(DbfEncoding::Dos850));
     ui->codifica->addItem(QStringLiteral("DOS (437)"), int(DbfEncoding::Dos437));
     ui->codifica->addItem(QStringLiteral("UTF-8"), int(DbfEncoding::Utf8));
+    // Room for "Automatica: Windows (1252)", which says how the file was read.
+    ui->codifica->setMinimumContentsLength(int(QStringLiteral("Automatica: Windows (1252)").size()));
+    ui->codifica->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ui->List3->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // The buttons and the counter that come and go keep their room.
     for (QWidget* w : {static_cast<QWidget*>(ui->stoppa), static_cast<QWidget*>(ui->CONFERMA),
