@@ -98,22 +98,24 @@ QString truncationOf(const QString& path)
     return {};
 }
 
-// The tables and fields of an archive as this program makes it, read once from a new archive
-// made in a folder of its own.
-const QMap<QString, QStringList>& fullSchema()
+// The tables and fields of an archive as this program makes it, read from a new archive made in
+// a folder of its own (once: kept after the first success; the restores run on one thread).
+// Empty when none could be made.
+QMap<QString, QStringList> fullSchema()
 {
-    static const QMap<QString, QStringList> schema = [] {
-        QMap<QString, QStringList> out;
-        QTemporaryDir dir;
-        ArchiveOpen a = openArchive(dir.filePath(QStringLiteral("bancadati.db")));
-        if (!a.db)
-            return out;
-        for (const QVariantList& row : a.db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")).rows) {
-            const QString t = row.at(0).toString();
-            out.insert(t, a.db->columns(t));
-        }
-        return out;
-    }();
+    static QMap<QString, QStringList> schema;
+    if (!schema.isEmpty())
+        return schema;
+    QTemporaryDir dir;
+    ArchiveOpen a = openArchive(dir.filePath(QStringLiteral("bancadati.db")));
+    if (!a.db)
+        return {};
+    QMap<QString, QStringList> out;
+    for (const QVariantList& row : a.db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")).rows) {
+        const QString t = row.at(0).toString();
+        out.insert(t, a.db->columns(t));
+    }
+    schema = out;
     return schema;
 }
 
@@ -121,7 +123,7 @@ const QMap<QString, QStringList>& fullSchema()
 QStringList schemaGaps(Database& db)
 {
     QStringList gaps;
-    const QMap<QString, QStringList>& full = fullSchema();
+    const QMap<QString, QStringList> full = fullSchema();
     if (full.isEmpty())
         return {QStringLiteral("impossibile leggere lo schema di riferimento")};
     for (auto it = full.begin(); it != full.end(); ++it) {
