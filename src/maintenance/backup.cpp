@@ -159,9 +159,17 @@ QString openAsArchive(const QString& staged, const QString& shownAs)
     {
         ArchiveOpen a = openArchive(staged);
         if (!a.db) {
+            // The start's own words, cause first, about the copy rather than the working file;
+            // their advice (move the file, choose another data folder) is for the start only:
+            // the first sentence and the technical detail stay.
             why = a.error;
             why.replace(staged, native(shownAs));
-            return QStringLiteral("Il file non è un archivio di Quarvello che si possa riaprire:\n") + why;
+            const qsizetype detail = why.indexOf(QStringLiteral("\n\nDettaglio tecnico"));
+            QString head = detail >= 0 ? why.left(detail) : why;
+            const qsizetype end = head.indexOf(QStringLiteral(". "));
+            if (end >= 0)
+                head.truncate(end + 1);
+            return detail >= 0 ? head + why.mid(detail) : head;
         }
         if (a.readOnly)
             return QStringLiteral("Impossibile preparare la copia accanto all'archivio: cartella in sola lettura.");

@@ -160,8 +160,8 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::newRow("truncated") << "truncated" << "Copia incompleta";
         QTest::newRow("not a database") << "text" << "Il file non è un archivio";
-        QTest::newRow("another program's") << "foreign" << "Il file non è un archivio di Quarvello";
-        QTest::newRow("another program's with our table names") << "named" << "Il file non è un archivio di Quarvello";
+        QTest::newRow("another program's") << "foreign" << "Il file %1 non è un archivio di Quarvello";
+        QTest::newRow("another program's with our table names") << "named" << "Il file %1 non è un archivio di Quarvello";
         QTest::newRow("a page size no archive has") << "page" << "Copia danneggiata: l'intestazione";
     }
     void aBadCopyIsRefusedAndNothingChanges()
@@ -202,6 +202,8 @@ private slots:
                     QVERIFY(other->exec(QStringLiteral("CREATE TABLE %1 (ID INTEGER, TESTO TEXT)").arg(QLatin1String(t))));
             }
         }
+        if (cause.contains(QLatin1String("%1")))
+            cause = cause.arg(QDir::toNativeSeparators(bad));
         const QByteArray archiveBefore = bytesOf(path);
         const QByteArray copyBefore = bytesOf(bad);
         const CopyCheck c = checkCopy(bad);
