@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <limits>
 #include <memory>
 #include <sqlite3.h>
@@ -54,6 +55,35 @@ void removeDatabaseFile(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+// What keeps a database file from being whole on its own: a -wal, -shm or -journal beside it,
+// or a header that still asks for a write-ahead log. Empty when it is whole.
+QString finalFormOf(const QString& path)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (QFileInfo::exists(path + QLatin1String(suffix)))
+            return QStringLiteral("file %1 rimasto accanto alla copia").arg(QFileInfo(path).fileName() + QLatin1String(suffix));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return f.errorString();
+    const QByteArray h = f.read(20);
+    if (h.size() < 20 || h.at(18) != 1 || h.at(19) != 1)
+        return QStringLiteral("la copia è rimasta in modalità WAL");
+    return {};
+}
+
+// The failure of a write into `path`: an I/O error in a folder that has (almost) no room left
+// is a full disk, and says so first. SQLite reports a -wal or -shm that cannot grow on a full
+// disk as a plain I/O error.
+QString writeFailure(const QString& action, int code, const QString& detail, const QString& path)
+{
+    if ((code & 0xff) == SQLITE_IOERR) {
+        const QStorageInfo volume(QFileInfo(path).absolutePath());
+        if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < (qint64(4) << 20))
+            code = SQLITE_FULL;
+    }
+    return fileFailure(action, code, detail);
+}
+
 } // namespace
 
 // ---- Emptying ----------------------------------------------------------------------------
@@ -62,26 +92,45 @@ const std::vector<ResetGroup>& resetGroups()
 {
     // The tables of the former currency are emptied beside their euro successors.
     static const std::vector<ResetGroup> groups = {
-        {"Check1", "Clienti", {"CLIENTI"}, {}},
-        {"Check2", "Fornitori", {"FORNITORI"}, {}},
-        {"Check3", "Anagrafica Ditta", {"DITTA"}, {}},
-        {"Check4", "Collaboratori", {"COLLABORATORI"}, {}},
-        {"Check5", "Fatture", {"FATTURE", "ID_FATTURA", "ID_DDT"}, {}},
-        {"Check6", "Lavorazioni", {"LAVORAZIONI", "LAVORAZIONI_EURO", "IMPEGNI", "IMPEGNI_EURO"}, {}},
-        {"Check7", "Configurazione E-mailing", {"SERVER"}, {}},
+        {"Check1", "Clienti", {"CLIENTI"}, {}, {}},
+        {"Check2", "Fornitori", {"FORNITORI"}, {}, {}},
+        {"Check3", "Anagrafica Ditta", {"DITTA"}, {}, {}},
+        {"Check4", "Collaboratori", {"COLLABORATORI"}, {}, {}},
+        {"Check5", "Fatture", {"FATTURE", "ID_FATTURA", "ID_DDT"}, {}, "fatture, ricevute fiscali e documenti di trasporto"},
+        {"Check6", "Lavorazioni", {"LAVORAZIONI", "LAVORAZIONI_EURO", "IMPEGNI", "IMPEGNI_EURO"}, {}, "lavorazioni e impegni"},
+        {"Check7", "Configurazione E-mailing", {"SERVER"}, {}, {}},
         {"Check8", "Magazzino/Articoli",
-         {"MAGAZZINO", "MAGAZZINO_EURO", "STORICO_MAG", "STORICO_MAG_EURO", "ARTICOLI", "ARTICOLI_EURO"}, {}},
-        {"Check9", "Numeri progressivi", {}, {"FATT", "RF", "DDT"}},
-        {"Check10", "Parametri", {"PREFERENZE", "PREFERENZE_EURO"}, {}},
-        {"Check11", "Preventivi", {"PREVENTIVI", "ID_PREV"}, {}},
-        {"Check12", "Atri archivi", {"STAMPE_ALLEGATE", "RICEZIONI"}, {}},
-        {"Check13", "Documenti del Mailing", {"WRITE"}, {}},
-        {"Check17", "Scadenze", {"SCADENZE"}, {}},
-        {"Check18", "Acquisti", {"ACQUISTI"}, {}},
-        {"Check19", "Prima Nota", {"TABELLA_CONTI", "CAUSALI", "PRIMA_NOTA"}, {}},
-        {"Check20", "Ordini", {"ORDINI"}, {}},
+         {"MAGAZZINO", "MAGAZZINO_EURO", "STORICO_MAG", "STORICO_MAG_EURO", "ARTICOLI", "ARTICOLI_EURO"}, {},
+         "articoli, giacenze e movimenti di magazzino"},
+        {"Check9", "Numeri progressivi", {}, {"FATT", "RF", "DDT"}, "i numeri di fatture, ricevute e DDT tornano a zero"},
+        {"Check10", "Parametri", {"PREFERENZE", "PREFERENZE_EURO"}, {}, {}},
+        {"Check11", "Preventivi", {"PREVENTIVI", "ID_PREV"}, {}, "preventivi e loro righe"},
+        {"Check12", "Altri archivi", {"STAMPE_ALLEGATE", "RICEZIONI"}, {}, "schede di ricezione e stampe allegate"},
+        {"Check13", "Documenti del Mailing", {"WRITE"}, {}, {}},
+        {"Check17", "Scadenze", {"SCADENZE"}, {}, {}},
+        {"Check18", "Acquisti", {"ACQUISTI"}, {}, {}},
+        {"Check19", "Prima Nota", {"TABELLA_CONTI", "CAUSALI", "PRIMA_NOTA"}, {},
+         "i movimenti e anche il piano dei conti e le causali"},
+        {"Check20", "Ordini", {"ORDINI"}, {}, {}},
     };
     return groups;
+}
+
+Question emptyingQuestion(const QStringList& boxes)
+{
+    Question q;
+    q.text = QStringLiteral("Confermi la cancellazione degli archivi selezionati?\n\nSaranno svuotati:");
+    for (const ResetGroup& g : resetGroups()) {
+        if (!boxes.contains(g.box))
+            continue;
+        q.text += QStringLiteral("\n- ") + g.caption;
+        if (!g.contents.isEmpty())
+            q.text += QStringLiteral(": ") + g.contents;
+    }
+    q.icon = MsgIcon::Question;
+    q.buttons = MsgButtons::YesNo;
+    q.defaultAnswer = MsgAnswer::No;   // nothing is deleted by a hasty Enter
+    return q;
 }
 
 bool ResetResult::ok() const
@@ -322,16 +371,55 @@ FileResult backupToFile(sqlite3* source, const QString& target)
     }
     if (rc != SQLITE_OK) {
         const int code = dst ? sqlite3_extended_errcode(dst) : rc;
-        r.message = fileFailure(action, code ? code : rc, dst ? lastDetail(dst) : QString::fromUtf8(sqlite3_errstr(rc)));
+        r.message = writeFailure(action, code ? code : rc, dst ? lastDetail(dst) : QString::fromUtf8(sqlite3_errstr(rc)), target);
         sqlite3_close(dst);
         removeDatabaseFile(target);
         return r;
     }
-    // A copy is a file of its own, complete without a -wal beside it.
-    run(dst, QStringLiteral("PRAGMA journal_mode=DELETE"));
     if (sqlite3_close(dst) != SQLITE_OK) {
-        r.message = fileFailure(action, SQLITE_IOERR, QString());
+        r.message = writeFailure(action, SQLITE_IOERR, QString(), target);
         removeDatabaseFile(target);
+        return r;
+    }
+    // The pages carry the source's journal mode: a copy of an archive in WAL mode would be read
+    // with a -wal beside it. A copy is a file of its own.
+    r = toRollbackJournal(target, action);
+    if (!r.ok)
+        removeDatabaseFile(target);
+    return r;
+}
+
+FileResult toRollbackJournal(const QString& path, const QString& action)
+{
+    FileResult r;
+    // Every step is checked: the mode the switch reports, the close, the header on disk and no
+    // file left beside it.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    QString mode;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &st, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(st);
+    }
+    if (rc != SQLITE_OK || mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+        const int code = rc != SQLITE_OK && db ? sqlite3_extended_errcode(db) : SQLITE_IOERR;
+        const QString detail = rc == SQLITE_OK ? QStringLiteral("journal_mode rimasto %1").arg(mode)
+                                               : db ? lastDetail(db) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        r.message = writeFailure(action, code ? code : SQLITE_IOERR, detail, path);
+        return r;
+    }
+    if (sqlite3_close(db) != SQLITE_OK) {
+        r.message = writeFailure(action, SQLITE_IOERR, QString(), path);
+        return r;
+    }
+    if (const QString left = finalFormOf(path); !left.isEmpty()) {
+        r.message = writeFailure(action, SQLITE_IOERR, left, path);
         return r;
     }
     r.ok = true;

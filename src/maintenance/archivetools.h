@@ -6,6 +6,8 @@
 // Every function takes paths or an open connection and returns what happened, with the Italian
 // message (cause first) that the window or the backup program shows as it is.
 
+#include "platform/messages.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -26,8 +28,14 @@ struct ResetGroup {
     QStringList tables;   // emptied whole
     // Counters set to 0 instead of rows deleted (the "Numeri progressivi" group).
     QStringList zeroedFields;   // fields of NUMERI
+    // What the group empties, in the user's words, where its caption does not say it all.
+    QString contents;
 };
 const std::vector<ResetGroup>& resetGroups();
+
+// The confirmation asked before the ticked groups are emptied: each group with what it empties
+// ("Prima Nota: i movimenti e anche il piano dei conti e le causali"); No is the default.
+Question emptyingQuestion(const QStringList& boxes);
 
 // What became of one table (or of the counters).
 struct ResetLine {
@@ -91,6 +99,10 @@ struct FileResult {
 // with the online backup: pages are copied as they are, so a damaged archive is copied
 // damaged. The target is removed again when anything fails.
 FileResult backupToFile(sqlite3* source, const QString& target);
+// Switches the database file at `path` (closed by everyone) to a rollback journal and checks
+// that it is whole on its own: the switch reported, the close, the header, no -wal, -shm or
+// -journal left beside it. The message names `action` after the cause.
+FileResult toRollbackJournal(const QString& path, const QString& action);
 // Puts the content of the database file `from` into the open connection `live` with the
 // online backup, in one write transaction of `live`: it fails whole, leaving `live` as it was,
 // when `live` has a statement or transaction open.

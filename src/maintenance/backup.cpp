@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
 #include <sqlite3.h>
@@ -23,6 +25,12 @@ const QString kPartial = QStringLiteral(".parziale");
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+void removeDatabaseFile(const QString& path)
+{
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 QString settingsPath(const QString& dataDir)
@@ -75,9 +83,148 @@ QString truncationOf(const QString& path)
     const quint32 pages = u32(28);
     const bool declared = pages > 0 && u32(24) == u32(92);
     const qint64 size = f.size();
-    if (pageSize < 512 || size % pageSize != 0 || (declared && size < qint64(pages) * pageSize))
-        return QStringLiteral("Copia incompleta: il file è più corto di quanto dichiara (%1 byte)").arg(size);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return QStringLiteral("Copia danneggiata: l'intestazione del file dichiara pagine di %1 byte, una misura che "
+                              "nessun archivio può avere")
+            .arg(pageSize);
+    if (declared && size < qint64(pages) * pageSize)
+        return QStringLiteral("Copia incompleta: il file è più corto di quanto dichiara (%1 byte invece di %2)")
+            .arg(size)
+            .arg(qint64(pages) * pageSize);
+    if (size % pageSize != 0)
+        return QStringLiteral("Copia incompleta: il file si interrompe a metà di una pagina (%1 byte, pagine di %2 byte)")
+            .arg(size)
+            .arg(pageSize);
     return {};
+}
+
+// The tables and fields of an archive as this program makes it, read from a new archive made in
+// a folder of its own (once: kept after the first success; the restores run on one thread).
+// Empty when none could be made.
+QMap<QString, QStringList> fullSchema()
+{
+    static QMap<QString, QStringList> schema;
+    if (!schema.isEmpty())
+        return schema;
+    QTemporaryDir dir;
+    ArchiveOpen a = openArchive(dir.filePath(QStringLiteral("bancadati.db")));
+    if (!a.db)
+        return {};
+    QMap<QString, QStringList> out;
+    for (const QVariantList& row : a.db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")).rows) {
+        const QString t = row.at(0).toString();
+        out.insert(t, a.db->columns(t));
+    }
+    schema = out;
+    return schema;
+}
+
+// What an archive lacks of the program's schema: "manca la tabella X", "manca il campo X.Y".
+QStringList schemaGaps(Database& db)
+{
+    QStringList gaps;
+    const QMap<QString, QStringList> full = fullSchema();
+    if (full.isEmpty())
+        return {QStringLiteral("impossibile leggere lo schema di riferimento")};
+    for (auto it = full.begin(); it != full.end(); ++it) {
+        const QString real = db.tableName(it.key());
+        if (real.isEmpty()) {
+            gaps << QStringLiteral("manca la tabella %1").arg(it.key());
+            continue;
+        }
+        const QStringList have = db.columns(real);
+        for (const QString& c : it.value())
+            if (!have.contains(c, Qt::CaseInsensitive))
+                gaps << QStringLiteral("manca il campo %1.%2").arg(it.key(), c);
+    }
+    return gaps;
+}
+
+QString schemaMessage(const QStringList& gaps)
+{
+    const int shown = std::min<int>(int(gaps.size()), 10);
+    QString out = QStringLiteral("La copia non ha tutte le tabelle e i campi dell'archivio: ") + gaps.mid(0, shown).join(QStringLiteral("; "));
+    if (shown < gaps.size())
+        out += QStringLiteral("; e altre %1 mancanze").arg(gaps.size() - shown);
+    return out + QLatin1Char('.');
+}
+
+// The copy written at `staged` opened as the program opens its archive at start: recognised
+// (identity, version, the tables every archive has), brought up to date, and then checked
+// against the whole schema. Empty when it can be used; else why not, with `shownAs` in place of
+// the working file's name. The file is closed again, whole, without a -wal beside it.
+QString openAsArchive(const QString& staged, const QString& shownAs)
+{
+    QString why;
+    {
+        ArchiveOpen a = openArchive(staged);
+        if (!a.db) {
+            // The start's own words, cause first, about the copy rather than the working file;
+            // their advice (move the file, choose another data folder) is for the start only:
+            // the first sentence and the technical detail stay.
+            why = a.error;
+            why.replace(staged, native(shownAs));
+            const qsizetype detail = why.indexOf(QStringLiteral("\n\nDettaglio tecnico"));
+            QString head = detail >= 0 ? why.left(detail) : why;
+            const qsizetype end = head.indexOf(QStringLiteral(". "));
+            if (end >= 0)
+                head.truncate(end + 1);
+            return detail >= 0 ? head + why.mid(detail) : head;
+        }
+        if (a.readOnly)
+            return QStringLiteral("Impossibile preparare la copia accanto all'archivio: cartella in sola lettura.");
+        if (const QStringList gaps = schemaGaps(*a.db); !gaps.isEmpty())
+            why = schemaMessage(gaps);
+    }
+    if (why.isEmpty() && QFileInfo::exists(staged + QStringLiteral("-wal")))
+        why = QStringLiteral("Impossibile chiudere la copia preparata accanto all'archivio: è rimasto il file %1.")
+                  .arg(native(staged + QStringLiteral("-wal")));
+    return why;
+}
+
+// Rewrites the database at `path` (in rollback-journal mode, closed by everyone) with pages of
+// `pageSize` bytes when its own differ: the content of a copy goes into the open archive page by
+// page, which needs pages of the archive's size.
+FileResult withPageSize(const QString& path, qint64 pageSize)
+{
+    FileResult r;
+    const QString action = QStringLiteral("impossibile preparare la copia accanto all'archivio");
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK && single(db, "PRAGMA page_size") != pageSize) {
+        const QByteArray set = "PRAGMA page_size=" + QByteArray::number(pageSize);
+        rc = sqlite3_exec(db, set.constData(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && single(db, "PRAGMA page_size") != pageSize)
+            rc = SQLITE_ERROR;
+    }
+    if (rc != SQLITE_OK) {
+        r.message = fileFailure(action, db ? sqlite3_extended_errcode(db) : rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
+        sqlite3_close(db);
+        return r;
+    }
+    if (sqlite3_close(db) != SQLITE_OK) {
+        r.message = fileFailure(action, SQLITE_IOERR, QString());
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+// "CLIENTI: 3 righe nell'archivio, 5 nella copia" for each table of the copy that lost rows in
+// the archive (tables the upgrade added, and rows it put in its own tables, are no loss).
+QStringList lostRows(const TableCounts& copy, const TableCounts& now)
+{
+    QStringList lost;
+    for (const TableCount& c : copy) {
+        const auto n = std::find_if(now.begin(), now.end(), [&](const TableCount& t) { return t.table.compare(c.table, Qt::CaseInsensitive) == 0; });
+        if (n == now.end())
+            lost << QStringLiteral("%1: manca nell'archivio").arg(c.table);
+        else if (n->rows < c.rows)
+            lost << QStringLiteral("%1: %2 righe nell'archivio, %3 nella copia").arg(c.table).arg(n->rows).arg(c.rows);
+    }
+    return lost;
 }
 
 QString copyPattern()
@@ -251,12 +398,11 @@ CopyCheck checkCopy(const QString& copy)
     bool ok = false;
     const qint64 id = single(db, "PRAGMA application_id", &ok);
     const qint64 version = single(db, "PRAGMA user_version");
-    const bool oldArchive = single(db, "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name IN ('PASSWORD','NUMERI','CLIENTI') COLLATE NOCASE") == 3;
     QString why;
     if (!ok)
         why = QStringLiteral("Il file non è un archivio.");
-    else if (id != kApplicationId && !(id == 0 && oldArchive))
-        why = QStringLiteral("Il file non è un archivio di Quarvello.");
+    else if (id != kApplicationId && id != 0)
+        why = QStringLiteral("Il file non è un archivio di Quarvello: è il database di un altro programma.");
     else if (version > kSchemaVersion)
         why = QStringLiteral("La copia è stata scritta da una versione più recente del programma.");
     if (why.isEmpty()) {
@@ -265,6 +411,15 @@ CopyCheck checkCopy(const QString& copy)
             why = r.text();
         else if (!countRows(db, &c.counts, &error))
             why = QStringLiteral("Impossibile contare le righe della copia: ") + error;
+    }
+    if (why.isEmpty() && id == 0) {
+        // No identity in the header: an archive older than the identity, or another program's
+        // database. A working copy of it, in a folder of its own, is opened as the program
+        // opens its archive at start, which tells the two apart.
+        QTemporaryDir work;
+        const QString staged = work.filePath(QStringLiteral("bancadati.db"));
+        const FileResult w = work.isValid() ? backupToFile(db, staged) : FileResult{false, QStringLiteral("Cartella temporanea non disponibile.")};
+        why = w.ok ? openAsArchive(staged, copy) : w.message;
     }
     sqlite3_close(db);
     if (!why.isEmpty())
@@ -284,11 +439,10 @@ RestoreResult restoreFile(const QString& copy, const QString& archive, const QDa
     }
     const QString folder = QFileInfo(archive).absolutePath();
     const QString temp = archive + QStringLiteral(".ripristino");
-    for (const char* s : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(temp + QLatin1String(s));
+    removeDatabaseFile(temp);
     {
         QString error;
-        sqlite3* src = openReadOnly(copy, &error);
+        sqlite3* src = openImmutable(copy, &error);   // nothing written beside the copy
         const FileResult w = src ? backupToFile(src, temp) : FileResult{false, error};
         sqlite3_close(src);
         if (!w.ok) {
@@ -296,9 +450,22 @@ RestoreResult restoreFile(const QString& copy, const QString& archive, const QDa
             return r;
         }
     }
+    // The copy becomes the archive only as the program would open it at start, brought up to
+    // date and with the whole schema.
+    if (QString why = openAsArchive(temp, copy); !why.isEmpty()) {
+        removeDatabaseFile(temp);
+        r.message = why + keepNote;
+        return r;
+    }
+    if (const FileResult whole = toRollbackJournal(temp, QStringLiteral("impossibile preparare la copia accanto all'archivio")); !whole.ok) {
+        removeDatabaseFile(temp);
+        r.message = whole.message + keepNote;
+        return r;
+    }
     const CopyCheck again = checkCopy(temp);
-    if (!again.ok || again.counts != check.counts) {
-        QFile::remove(temp);
+    const QStringList lost = again.ok ? lostRows(check.counts, again.counts) : QStringList();
+    if (!again.ok || !lost.isEmpty()) {
+        removeDatabaseFile(temp);
         r.message = QStringLiteral("La copia scritta accanto all'archivio non corrisponde all'originale.") + keepNote;
         return r;
     }
@@ -350,43 +517,77 @@ RestoreResult restoreIntoOpen(Database& live, const QString& copy, const QDateTi
         r.message = check.message;
         return r;
     }
+    // The copy is prepared beside the archive and opened there as the program opens its
+    // archive at start (recognised, brought up to date, the whole schema checked); only that
+    // file goes into the archive.
+    const QString staged = live.path() + QStringLiteral(".ripristino");
+    removeDatabaseFile(staged);
+    auto fail = [&](const QString& why) {
+        removeDatabaseFile(staged);
+        r.ok = false;
+        r.message = why + keepNote;
+        return r;
+    };
+    {
+        QString error;
+        sqlite3* src = openImmutable(copy, &error);   // nothing written beside the copy
+        const FileResult w = src ? backupToFile(src, staged) : FileResult{false, error};
+        sqlite3_close(src);
+        if (!w.ok)
+            return fail(w.message);
+    }
+    if (const FileResult sized = withPageSize(staged, single(live.handle(), "PRAGMA page_size")); !sized.ok)
+        return fail(sized.message);
+    if (const QString why = openAsArchive(staged, copy); !why.isEmpty())
+        return fail(why);
+    if (const FileResult whole = toRollbackJournal(staged, QStringLiteral("impossibile preparare la copia accanto all'archivio")); !whole.ok)
+        return fail(whole.message);
+
     const QString folder = QFileInfo(live.path()).absolutePath();
     r.keptAside = QDir(folder).filePath(stampedName(folder, kStem + QStringLiteral("-prima-del-ripristino"), now));
     const FileResult kept = backupToFile(live.handle(), r.keptAside);
     if (!kept.ok) {
         r.keptAside.clear();
-        r.message = kept.message + keepNote;
-        return r;
+        return fail(kept.message);
     }
-    const FileResult swapped = replaceContent(live.handle(), copy);
+    const FileResult swapped = replaceContent(live.handle(), staged);
+    removeDatabaseFile(staged);
     if (!swapped.ok) {
         QFile::remove(r.keptAside);
         r.keptAside.clear();
-        r.message = swapped.message + keepNote;
-        return r;
+        return fail(swapped.message);
     }
-    // A copy from an older version is brought up to date as the program does at start.
-    QString upgradeFailure;
-    const bool upgraded = aggiornaArchivi(live, &upgradeFailure) >= 0;
+    // The archive as it now is: the whole schema, and every row of the copy.
     QString error;
-    countRows(live.handle(), &r.counts, &error);
-    // Every table of the copy holds its rows; the upgrade may only have added empty ones.
-    bool same = true;
-    for (const QString& d : countDifferences(check.counts, r.counts))
-        same = same && d.endsWith(QStringLiteral("tabella in più nella copia"));
-    r.ok = upgraded && same;
-    if (!upgraded) {
-        r.message = upgradeFailure + QStringLiteral("\n\nL'archivio com'era prima è conservato in %1").arg(native(r.keptAside));
-        return r;
+    const QStringList gaps = schemaGaps(live);
+    QStringList lost;
+    if (!countRows(live.handle(), &r.counts, &error))
+        lost << error;
+    else
+        lost = lostRows(check.counts, r.counts);
+    if (!gaps.isEmpty() || !lost.isEmpty()) {
+        // Put back what was there.
+        const FileResult back = replaceContent(live.handle(), r.keptAside);
+        const QString why = !gaps.isEmpty() ? schemaMessage(gaps)
+                                            : QStringLiteral("Il ripristino non ha portato tutte le righe della copia nell'archivio:\n")
+                                                  + lost.join(QLatin1Char('\n'));
+        if (!back.ok) {
+            r.ok = false;
+            r.message = why + QStringLiteral("\n\n") + back.message
+                        + QStringLiteral("\n\nL'archivio com'era prima è conservato in %1").arg(native(r.keptAside));
+            return r;
+        }
+        QFile::remove(r.keptAside);
+        r.keptAside.clear();
+        countRows(live.handle(), &r.counts, &error);
+        return fail(why);
     }
-    r.message = r.ok ? QStringLiteral("Ripristino eseguito: l'archivio ora è la copia %1 (%2 righe; controllo di integrità superato).\n\n"
-                                      "L'archivio com'era prima è conservato in %3")
-                           .arg(native(copy))
-                           .arg(totalRows(r.counts))
-                           .arg(native(r.keptAside))
-                     : QStringLiteral("Il ripristino non ha portato tutte le righe della copia nell'archivio. "
-                                      "L'archivio com'era prima è conservato in %1")
-                           .arg(native(r.keptAside));
+    r.ok = true;
+    r.message = QStringLiteral("Ripristino eseguito: l'archivio ora è la copia %1 (%2 righe; controllo di integrità superato).\n\n"
+                               "L'archivio com'era prima è conservato in %3")
+                    .arg(native(copy))
+                    .arg(totalRows(r.counts))
+                    .arg(native(r.keptAside));
     return r;
 }
 

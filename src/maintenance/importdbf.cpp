@@ -2,6 +2,7 @@
 
 #include "maintenance/importsource.h"
 #include "maintenance/importtext.h"
+#include "platform/decimal.h"
 
 #include <QDate>
 #include <QFile>
@@ -125,6 +126,67 @@ QString charsetOfLanguageByte(int ldid)
     }
 }
 
+// A character field holds one line. A control character inside it (a NUL left by a C program,
+// a line break or a tab typed into a DOS form) becomes a space, a run of them one space: a
+// code or a name never carries one into the archive, where it would break a list, a label or
+// a mail header. *out receives the text; returns its length.
+qsizetype oneLine(const char* raw, qsizetype length, QByteArray* out)
+{
+    out->resize(length);
+    char* dst = out->data();
+    qsizetype n = 0;
+    bool control = false;
+    for (qsizetype i = 0; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(raw[i]);
+        if (b < 0x20 || b == 0x7F) {
+            if (!control)
+                dst[n++] = ' ';
+            control = true;
+            continue;
+        }
+        control = false;
+        dst[n++] = char(b);
+    }
+    return n;
+}
+
+// What the header claims checked against the file itself: the records it declares must be
+// there. Empty when they are; otherwise the reason, in Italian.
+QString truncationOf(DBFHandle h, const QString& path, qint64 fileSize)
+{
+    const qint64 declared = DBFGetRecordCount(h);
+    const qint64 header = h->nHeaderLength;
+    const qint64 record = h->nRecordLength;
+    if (declared < 0 || record <= 0 || header > fileSize)
+        return QStringLiteral("Il file %1 è danneggiato: la sua intestazione non descrive un archivio dBase leggibile.").arg(path);
+    const qint64 held = (fileSize - header) / record;
+    if (held >= declared)
+        return {};
+    return QStringLiteral("Il file %1 è troncato o danneggiato: dichiara %2 record, ne contiene %3.")
+        .arg(path, Decimal(declared).toItalianGrouped(0), Decimal(held).toItalianGrouped(0));
+}
+
+// The text of every character field of the records, for the code page guess: the first values
+// that have a byte beyond ASCII are enough.
+CodePageGuess guessOfRecords(DBFHandle h)
+{
+    CodePageJudge judge;
+    const int count = DBFGetRecordCount(h);
+    QByteArray line;
+    for (int r = 0; r < count && !judge.enough(); ++r) {
+        const char* record = DBFReadTuple(h, r);
+        if (!record || record[0] == '*')
+            continue;
+        for (int i = 0; i < h->nFields; ++i) {
+            if (h->pachFieldType[i] != 'C')
+                continue;
+            const char* raw = record + h->panFieldOffset[i];
+            judge.add(line.constData(), oneLine(raw, h->panFieldSize[i], &line));
+        }
+    }
+    return judge.result();
+}
+
 class DbfSource : public TableSource {
 public:
     DbfSource(DBFHandle h, QString table, QByteArray charset)
@@ -183,7 +245,7 @@ public:
         while (m_row < count) {
             record = DBFReadTuple(m_dbf, m_row);
             if (!record) {
-                m_error = QStringLiteral("Record %1 illeggibile").arg(m_row + 1);
+                m_error = QStringLiteral("il record %1 non si può leggere, il file è troncato o danneggiato").arg(m_row + 1);
                 return false;
             }
             if (record[0] != '*')
@@ -209,7 +271,7 @@ private:
         while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\0'))
             --end;
         if (c.native == 'C')
-            return m_decoder.decode(raw, end);
+            return m_decoder.decode(m_line.constData(), oneLine(raw, end, &m_line));
         while (start < end && raw[start] == ' ')
             ++start;
         const QByteArray text = QByteArray::fromRawData(raw + start, end - start);
@@ -244,6 +306,7 @@ private:
     QString m_table;
     LegacyDecoder m_decoder;
     QList<DbfColumn> m_columns;
+    QByteArray m_line;
     int m_row = 0;
 };
 
@@ -261,9 +324,21 @@ QString dbfCharset(const QString& declared)
     return d;
 }
 
-std::unique_ptr<TableSource> openDbfSource(const QString& path, DbfEncoding encoding, QString* error)
+QString dbfEncodingCaption(const QString& charset)
 {
-    if (!QFileInfo(path).isFile()) {
+    if (charset == QLatin1String("CP1252"))
+        return QStringLiteral("Windows (1252)");
+    if (charset == QLatin1String("CP850"))
+        return QStringLiteral("DOS (850)");
+    if (charset == QLatin1String("CP437"))
+        return QStringLiteral("DOS (437)");
+    return charset;
+}
+
+std::unique_ptr<TableSource> openDbfSource(const QString& path, DbfEncoding encoding, QString* error, DbfReading* reading)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
         *error = QStringLiteral("Il file %1 non esiste.").arg(path);
         return nullptr;
     }
@@ -273,22 +348,44 @@ std::unique_ptr<TableSource> openDbfSource(const QString& path, DbfEncoding enco
         *error = QStringLiteral("Il file %1 non è un archivio dBase leggibile.").arg(path);
         return nullptr;
     }
-    QString charset;
+    // Nothing is reserved or read by the count in the header before the file shows it holds
+    // that many records.
+    if (const QString cut = truncationOf(h, path, info.size()); !cut.isEmpty()) {
+        DBFClose(h);
+        *error = cut;
+        return nullptr;
+    }
+    DbfReading read;
     switch (encoding) {
-    case DbfEncoding::Windows1252: charset = QStringLiteral("CP1252"); break;
-    case DbfEncoding::Dos850: charset = QStringLiteral("CP850"); break;
-    case DbfEncoding::Dos437: charset = QStringLiteral("CP437"); break;
-    case DbfEncoding::Utf8: charset = QStringLiteral("UTF-8"); break;
+    case DbfEncoding::Windows1252: read.charset = QStringLiteral("CP1252"); break;
+    case DbfEncoding::Dos850: read.charset = QStringLiteral("CP850"); break;
+    case DbfEncoding::Dos437: read.charset = QStringLiteral("CP437"); break;
+    case DbfEncoding::Utf8: read.charset = QStringLiteral("UTF-8"); break;
     case DbfEncoding::Automatic:
-        charset = dbfCharset(QString::fromLatin1(DBFGetCodePage(h)));
-        // A file that declares nothing is most often a DOS file: CP850 reads the accented
-        // letters of Italian (à è é ì ò ù) as CP437 does.
-        if (charset.isEmpty())
-            charset = QStringLiteral("CP850");
+        read.charset = dbfCharset(QString::fromLatin1(DBFGetCodePage(h)));
+        read.origin = DbfReading::Origin::Declared;
+        if (read.charset.isEmpty()) {
+            // A file that declares nothing was written either by a DOS program (CP850 reads the
+            // accented letters of Italian as CP437 does) or by a Windows one: its letters tell.
+            const CodePageGuess guess = guessOfRecords(h);
+            read.charset = QString::fromLatin1(guess.charset);
+            read.origin = DbfReading::Origin::Guessed;
+            if (guess.differing > 0) {
+                const QString other = read.charset == QLatin1String("CP850") ? QStringLiteral("CP1252") : QStringLiteral("CP850");
+                read.warning = QStringLiteral("Il file %1 non dichiara la sua codifica: è letto come %2, la più probabile. "
+                                              "%3 valori contengono caratteri che in %4 si leggono in un altro modo, "
+                                              "per esempio «%5», che in %4 sarebbe «%6».\n\n"
+                                              "Se i nomi non appaiono giusti, scegliere la codifica in \"Codifica\".")
+                                   .arg(info.fileName(), dbfEncodingCaption(read.charset))
+                                   .arg(guess.differing)
+                                   .arg(dbfEncodingCaption(other), guess.sample, guess.sampleOther);
+            }
+        }
         break;
     }
-    auto src = std::make_unique<DbfSource>(h, QFileInfo(path).completeBaseName(), charset.toLatin1());
-    return src;
+    if (reading)
+        *reading = read;
+    return std::make_unique<DbfSource>(h, info.completeBaseName(), read.charset.toLatin1());
 }
 
 } // namespace qv

@@ -2,6 +2,9 @@
 
 #include "platform/database.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace qv {
@@ -85,6 +88,9 @@ QString CodeBook::refusal(const QString& code, QString* key) const
     const QString c = code.trimmed();
     if (c.isEmpty())
         return QStringLiteral("codice vuoto");
+    if (std::any_of(c.begin(), c.end(), [](QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7F; }))
+        return QStringLiteral("codice «%1» con un carattere di controllo (a capo, tabulazione o NUL)")
+            .arg(QString(c).replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")), QStringLiteral("·")));
     if (m_size > 0 && c.size() > m_size)
         return QStringLiteral("codice «%1» più lungo di %2 caratteri").arg(c).arg(m_size);
     QString k = codeKey(c);
@@ -167,8 +173,10 @@ bool ImportRun::start(QString* error)
     }
     m_counts = ImportCounts();
     m_total = m_source.rowCount();
+    // The count is what the source says (a file's header): room is made for a usual import at
+    // most, the rest grows as rows really come.
     if (m_codes)
-        m_codes->reserve(m_total);
+        m_codes->reserve(qBound(qint64(0), m_total, qint64(200000)));
     m_active = true;
     return true;
 }

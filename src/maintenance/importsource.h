@@ -76,9 +76,24 @@ private:
 // the file's own mark (its language byte or a .cpg file beside it).
 enum class DbfEncoding { Automatic, Windows1252, Dos850, Dos437, Utf8 };
 
+// How a dBase file's text is read: the code page, where it came from, and the warning to show
+// when the file declares none and some of its text reads otherwise in the other likely one.
+struct DbfReading {
+    enum class Origin { Chosen, Declared, Guessed };
+    QString charset;                  // iconv name: "CP1252", "CP850", ...
+    Origin origin = Origin::Chosen;
+    QString warning;                  // Italian; empty when there is nothing to warn about
+};
+
 // A dBase III or IV file: one table named as the file without its extension. Deleted records
-// are skipped. Text is decoded from the file's code page with iconv.
-std::unique_ptr<TableSource> openDbfSource(const QString& path, DbfEncoding encoding, QString* error);
+// are skipped. Text is decoded from the file's code page with iconv; a character field is one
+// line (a control character inside becomes a space). A file that holds fewer records than its
+// header declares is refused ("troncato o danneggiato") before anything is read by that count.
+// *reading (when given) says how the text is read.
+std::unique_ptr<TableSource> openDbfSource(const QString& path, DbfEncoding encoding, QString* error,
+                                           DbfReading* reading = nullptr);
+// "Windows (1252)", "DOS (850)", "DOS (437)": a code page as the window names it.
+QString dbfEncodingCaption(const QString& charset);
 
 // The iconv name of the code page a dBase file declares: its .cpg text ("1252", "UTF-8") or
 // shapelib's "LDID/n" for the language byte n. Empty when the file declares none.

@@ -1,9 +1,95 @@
 #include "maintenance/importtext.h"
 
+#include <QChar>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 
 namespace qv {
+
+namespace {
+
+// The 128 characters beyond ASCII of a code page.
+std::array<QChar, 128> upperHalf(const char* charset)
+{
+    std::array<QChar, 128> out{};
+    const LegacyDecoder d(charset);
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const char c = char(b);
+        const QString s = d.decode(&c, 1);
+        out[size_t(b - 0x80)] = s.size() == 1 ? s.at(0) : QChar(QChar::ReplacementCharacter);
+    }
+    return out;
+}
+
+bool asciiLetter(char c, bool* lower)
+{
+    *lower = c >= 'a' && c <= 'z';
+    return *lower || (c >= 'A' && c <= 'Z');
+}
+
+// How Italian a character read from byte i of the text looks: an accented vowel of Italian
+// in the case of the letters around it scores most, another letter in that case a little,
+// punctuation of an office letter nothing, a frame-drawing sign or an undefined byte loses.
+int plausibility(QChar c, const char* text, qsizetype i, qsizetype length)
+{
+    static const QString italianLower = QStringLiteral("àèéìòù");
+    static const QString italianUpper = QStringLiteral("ÀÈÉÌÒÙ");
+    static const QString punctuation = QStringLiteral("’‘“”€«»°·–");
+    bool lowerBefore = false, lowerAfter = false;
+    const bool letterBefore = i > 0 && asciiLetter(text[i - 1], &lowerBefore);
+    const bool letterAfter = i + 1 < length && asciiLetter(text[i + 1], &lowerAfter);
+    // The case the neighbouring letters ask for: none when there is no letter beside it.
+    const bool wantsLower = (letterBefore && lowerBefore) || (letterAfter && lowerAfter);
+    const bool wantsUpper = (letterBefore && !lowerBefore) || (letterAfter && !lowerAfter);
+    const bool fits = c.isLower() ? !wantsUpper || wantsLower : !wantsLower;
+    if (italianLower.contains(c))
+        return fits ? 3 : 1;
+    if (italianUpper.contains(c))
+        return fits ? 2 : 0;
+    if (c.isLetter())
+        return fits ? 1 : 0;
+    if (punctuation.contains(c))
+        return 1;
+    return -1;
+}
+
+} // namespace
+
+CodePageJudge::CodePageJudge() = default;
+
+void CodePageJudge::add(const char* bytes, qsizetype length)
+{
+    static const std::array<QChar, 128> dos = upperHalf("CP850");
+    static const std::array<QChar, 128> windows = upperHalf("CP1252");
+    bool beyond = false;
+    for (qsizetype i = 0; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80)
+            continue;
+        beyond = true;
+        m_score850 += plausibility(dos[b - 0x80], bytes, i, length);
+        m_score1252 += plausibility(windows[b - 0x80], bytes, i, length);
+    }
+    if (!beyond)
+        return;
+    if (m_differing++ == 0)
+        m_sample = QByteArray(bytes, length).trimmed();
+}
+
+CodePageGuess CodePageJudge::result() const
+{
+    CodePageGuess g;
+    g.charset = m_score1252 > m_score850 ? QByteArray("CP1252") : QByteArray("CP850");
+    g.differing = m_differing;
+    if (m_differing > 0) {
+        const LegacyDecoder chosen(g.charset);
+        const LegacyDecoder other(g.charset == "CP850" ? QByteArray("CP1252") : QByteArray("CP850"));
+        g.sample = chosen.decode(m_sample.constData(), m_sample.size());
+        g.sampleOther = other.decode(m_sample.constData(), m_sample.size());
+    }
+    return g;
+}
 
 LegacyDecoder::LegacyDecoder(const QByteArray& charset) : m_charset(charset)
 {

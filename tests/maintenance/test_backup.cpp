@@ -11,8 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -40,6 +43,56 @@ QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The archive "bancadati.db" in `dir` with `n` customers, closed, and a verified copy of it in
+// `dir`/copie; the copy's path, empty when it could not be made.
+QString archiveWithACopy(const QString& dir, int n)
+{
+    ArchiveOpen a = openArchive(dir + QStringLiteral("/bancadati.db"));
+    if (!a.db)
+        return {};
+    addCustomers(*a.db, n);
+    const BackupResult b = makeBackup(*a.db, dir + QStringLiteral("/copie"), 10, at(9, 0));
+    return b.ok ? b.file : QString();
+}
+
+// Names in a folder, the given ones left out.
+QStringList entries(const QString& dir, const QStringList& except = {})
+{
+    QStringList out = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : except)
+        out.removeAll(e);
+    return out;
+}
+
+// A small tmpfs mounted on `dir` while the guard lives; false (with a reason) when it cannot be.
+bool mountSmallFolder(const QString& dir, qint64 bytes, QString* why)
+{
+    if (geteuid() != 0) {
+        *why = QStringLiteral("mounting a small tmpfs needs root: the full folder is not tried");
+        return false;
+    }
+    if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(bytes), "tmpfs", dir}) != 0) {
+        *why = QStringLiteral("mount -t tmpfs failed here: the full folder is not tried");
+        return false;
+    }
+    return true;
+}
+
+// Fills `dir` with the file "riempimento" until `free` bytes are left.
+bool leaveFree(const QString& dir, qint64 free)
+{
+    QFile filler(dir + QStringLiteral("/riempimento"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    filler.flush();
+    const qint64 available = QStorageInfo(dir).bytesAvailable();
+    const QByteArray block(4096, '\0');
+    for (qint64 left = available - free; left > 0; left -= block.size())
+        if (filler.write(block.constData(), std::min<qint64>(left, block.size())) < 0)
+            return false;
+    return filler.flush();
 }
 
 } // namespace
@@ -107,7 +160,9 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::newRow("truncated") << "truncated" << "Copia incompleta";
         QTest::newRow("not a database") << "text" << "Il file non è un archivio";
-        QTest::newRow("another program's") << "foreign" << "Il file non è un archivio di Quarvello";
+        QTest::newRow("another program's") << "foreign" << "Il file %1 non è un archivio di Quarvello";
+        QTest::newRow("another program's with our table names") << "named" << "Il file %1 non è un archivio di Quarvello";
+        QTest::newRow("a page size no archive has") << "page" << "Copia danneggiata: l'intestazione";
     }
     void aBadCopyIsRefusedAndNothingChanges()
     {
@@ -117,19 +172,20 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("bancadati.db"));
         const QString bad = dir.filePath(QStringLiteral("copia-cattiva.db"));
         {
-            ArchiveOpen a = openArchive(path);
-            QVERIFY(a.db);
-            addCustomers(*a.db, 2000);
-            const BackupResult b = makeBackup(*a.db, dir.filePath(QStringLiteral("copie")), 10, at(9, 0));
-            QVERIFY(b.ok);
-            QByteArray bytes = bytesOf(b.file);
+            const QString good = archiveWithACopy(dir.path(), 2000);
+            QVERIFY(!good.isEmpty());
+            QByteArray bytes = bytesOf(good);
             if (kind == QLatin1String("truncated"))
                 bytes.truncate(bytes.size() / 2);
+            if (kind == QLatin1String("page")) {
+                bytes[16] = '\x03';   // 1000 bytes a page
+                bytes[17] = '\xE8';
+            }
             QFile out(bad);
             QVERIFY(out.open(QIODevice::WriteOnly));
             if (kind == QLatin1String("text"))
                 out.write("CODICE;COGNOME\nC1;Rossi\n");
-            else if (kind == QLatin1String("truncated"))
+            else if (kind == QLatin1String("truncated") || kind == QLatin1String("page"))
                 out.write(bytes);
             out.close();
             if (kind == QLatin1String("foreign")) {
@@ -137,7 +193,17 @@ private slots:
                 auto other = Database::open(bad, Database::OpenMode::ReadWriteCreate, &e);
                 QVERIFY(other && other->exec(QStringLiteral("CREATE TABLE contatti (nome TEXT)")));
             }
+            if (kind == QLatin1String("named")) {
+                // Nine tables, three of them named as ours, no identity in the header.
+                QString e;
+                auto other = Database::open(bad, Database::OpenMode::ReadWriteCreate, &e);
+                QVERIFY(other);
+                for (const char* t : {"PASSWORD", "NUMERI", "CLIENTI", "ORDINI_WEB", "CARRELLI", "SPEDIZIONI", "PAGINE", "UTENTI", "LOG"})
+                    QVERIFY(other->exec(QStringLiteral("CREATE TABLE %1 (ID INTEGER, TESTO TEXT)").arg(QLatin1String(t))));
+            }
         }
+        if (cause.contains(QLatin1String("%1")))
+            cause = cause.arg(QDir::toNativeSeparators(bad));
         const QByteArray archiveBefore = bytesOf(path);
         const QByteArray copyBefore = bytesOf(bad);
         const CopyCheck c = checkCopy(bad);
@@ -148,6 +214,123 @@ private slots:
         QCOMPARE(bytesOf(path), archiveBefore);
         QCOMPARE(bytesOf(bad), copyBefore);
         QVERIFY(!QFileInfo::exists(path + QStringLiteral(".ripristino")));
+
+        // Into the open archive alike: refused, every row where it was, nothing kept aside.
+        ArchiveOpen a = openArchive(path);
+        QVERIFY2(a.db, qPrintable(a.error));
+        const RestoreResult open = restoreIntoOpen(*a.db, bad, at(9, 45));
+        QVERIFY(!open.ok);
+        QVERIFY2(open.message.startsWith(cause), qPrintable(open.message));
+        QCOMPARE(customers(*a.db), 2000);
+        QCOMPARE(entries(dir.path()).filter(QStringLiteral("prima-del-ripristino")), QStringList());
+        QCOMPARE(bytesOf(bad), copyBefore);
+    }
+
+    void aCopyWithoutTheWholeSchemaIsNotRestored()
+    {
+        // Our identity, but a table every archive has is gone: the copy cannot be used, and the
+        // archive stays as it was, open or closed.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bancadati.db"));
+        const QString copy = dir.filePath(QStringLiteral("copia-monca.db"));
+        {
+            const QString good = archiveWithACopy(dir.path(), 40);
+            QVERIFY(!good.isEmpty() && QFile::copy(good, copy));
+            QString e;
+            auto c = Database::open(copy, Database::OpenMode::ReadWrite, &e);
+            QVERIFY2(c, qPrintable(e));
+            QVERIFY(c->exec(QStringLiteral("DROP TABLE ID_FATTURA")));
+            auto a = Database::open(path, Database::OpenMode::ReadWrite, &e);
+            QVERIFY2(a, qPrintable(e));
+            QVERIFY(a->exec(QStringLiteral("DELETE FROM CLIENTI WHERE rowid > 30")));
+        }
+        const QByteArray before = bytesOf(path);
+        const RestoreResult closed = restoreFile(copy, path, at(9, 30));
+        QVERIFY(!closed.ok);
+        QVERIFY2(closed.message.contains(QStringLiteral("ID_FATTURA")), qPrintable(closed.message));
+        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(entries(dir.path()).join(QLatin1Char(' ')), QStringLiteral("bancadati.db copia-monca.db"));
+
+        ArchiveOpen a = openArchive(path);
+        QVERIFY(a.db);
+        const RestoreResult open = restoreIntoOpen(*a.db, copy, at(9, 45));
+        QVERIFY(!open.ok);
+        QVERIFY2(open.message.contains(QStringLiteral("ID_FATTURA")), qPrintable(open.message));
+        QCOMPARE(customers(*a.db), 30);
+        QVERIFY(a.db->scalar(QStringLiteral("SELECT COUNT(*) FROM ID_FATTURA")).isValid());
+    }
+
+    void aNearlyFullFolderGivesAWholeCopyOrNone()
+    {
+        test::Fixture f;
+        addCustomers(f.db(), 3000);
+        const BackupResult probe = makeBackup(f.db(), f.dir() + QStringLiteral("/sonda"), 10, at(8, 0));
+        QVERIFY2(probe.ok, qPrintable(probe.message));
+        const qint64 size = QFileInfo(probe.file).size();
+        QTemporaryDir mount;
+        QString why;
+        if (!mountSmallFolder(mount.path(), size * 2 + (256 << 10), &why))
+            QSKIP(qPrintable(why));
+        auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mount.path()}); });
+        const QString dir = mount.path();
+        int made = 0, refused = 0;
+        for (qint64 free = size - 16 * 1024; free <= size + 160 * 1024; free += 4096) {
+            QVERIFY(leaveFree(dir, free));
+            const BackupResult b = makeBackup(f.db(), dir, 10, at(9, 0));
+            const QStringList left = entries(dir, {QStringLiteral("riempimento")});
+            const QString where = QStringLiteral("%1 byte liberi: %2 [%3]").arg(free).arg(b.message, left.join(QLatin1Char(' ')));
+            if (!b.ok) {
+                // Nothing left behind, and the cause first.
+                ++refused;
+                QVERIFY2(left.isEmpty(), qPrintable(where));
+                QVERIFY2(b.message.startsWith(QStringLiteral("Disco pieno")), qPrintable(where));
+                continue;
+            }
+            // A copy said to be verified is one whole file in rollback-journal mode, readable
+            // alone from a medium that cannot be written.
+            ++made;
+            QVERIFY2(left == QStringList{QFileInfo(b.file).fileName()}, qPrintable(where));
+            const QByteArray header = bytesOf(b.file).left(20);
+            QVERIFY2(header.at(18) == 1 && header.at(19) == 1, qPrintable(where));
+            const CopyCheck c = checkCopy(b.file);
+            QVERIFY2(c.ok, qPrintable(c.message));
+            QCOMPARE(c.counts, b.counts);
+            QVERIFY(QFile::remove(b.file));
+        }
+        QVERIFY(made > 0 && refused > 0);
+    }
+
+    void aCopyIsRestoredFromAReadOnlyMediumWhateverItsPageSize()
+    {
+        // A copy on a medium that cannot be written (a write-protected stick), made from an
+        // archive with pages of another size than the archive in use has now.
+        test::Fixture f;
+        addCustomers(f.db(), 50);
+        const BackupResult b = makeBackup(f.db(), f.dir() + QStringLiteral("/copie"), 10, at(9, 0));
+        QVERIFY2(b.ok, qPrintable(b.message));
+        {
+            QString e;
+            auto c = Database::open(b.file, Database::OpenMode::ReadWrite, &e);
+            QVERIFY2(c, qPrintable(e));
+            QVERIFY(c->exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+            QVERIFY(c->exec(QStringLiteral("PRAGMA page_size=8192")));
+            QVERIFY(c->exec(QStringLiteral("VACUUM")));
+            QCOMPARE(c->scalar(QStringLiteral("PRAGMA page_size")).toInt(), 8192);
+        }
+        QTemporaryDir mount;
+        QString why;
+        if (!mountSmallFolder(mount.path(), 8 << 20, &why))
+            QSKIP(qPrintable(why));
+        auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mount.path()}); });
+        const QString copy = mount.filePath(QStringLiteral("copia.db"));
+        QVERIFY(QFile::copy(b.file, copy));
+        QCOMPARE(QProcess::execute(QStringLiteral("mount"), {"-o", "remount,ro", mount.path()}), 0);
+
+        QVERIFY(f.db().exec(QStringLiteral("DELETE FROM CLIENTI")));
+        const RestoreResult r = restoreIntoOpen(f.db(), copy, at(10, 0));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(customers(f.db()), 50);
+        QCOMPARE(entries(mount.path()), QStringList{QStringLiteral("copia.db")});
     }
 
     void theLastCopiesAreKept()

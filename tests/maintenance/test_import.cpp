@@ -8,8 +8,14 @@
 
 #include <QDate>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
+#include <cstring>
+#include <functional>
+#include <new>
 #include <shapefil.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -103,6 +109,54 @@ QStringList customers(Database& db)
     return out;
 }
 
+// A dBase file of customers (a code and a name each) without a code page of its own, then
+// changed byte by byte as `damage` says.
+QString writePlainDbf(const QString& dir, const QList<QByteArray>& names, const std::function<void(QByteArray&)>& damage = {})
+{
+    const QString path = dir + QStringLiteral("/vecchi.dbf");
+    DBFHandle h = DBFCreateEx(QFile::encodeName(path).constData(), "");
+    DBFAddField(h, "CODICE", FTString, 8, 0);
+    DBFAddField(h, "NOME", FTString, 20, 0);
+    for (int i = 0; i < names.size(); ++i) {
+        DBFWriteStringAttribute(h, i, 0, ("K" + QByteArray::number(i)).constData());
+        DBFWriteStringAttribute(h, i, 1, names.at(i).constData());
+    }
+    DBFClose(h);
+    if (damage) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadWrite))
+            return {};
+        QByteArray bytes = f.readAll();
+        damage(bytes);
+        f.resize(0);
+        f.write(bytes);
+    }
+    return path;
+}
+
+// The address space of this process is held to what it uses now plus `spare` bytes while it
+// lives: a reservation sized by a number read from a file fails at once instead of swapping.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(qint64 spare)
+    {
+        getrlimit(RLIMIT_AS, &m_before);
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return;
+        const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+        rlimit l = m_before;
+        l.rlim_cur = rlim_t(pages * sysconf(_SC_PAGESIZE) + spare);
+        m_set = setrlimit(RLIMIT_AS, &l) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_before); }
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    bool m_set = false;
+};
+
 } // namespace
 
 class TestImport : public QObject {
@@ -115,6 +169,11 @@ private slots:
     void valuesConvertByDestinationType_data();
     void valuesConvertByDestinationType();
     void dbaseCharsetFromTheFile();
+    void dbaseHeaderCheckedAgainstTheFile_data();
+    void dbaseHeaderCheckedAgainstTheFile();
+    void dbaseTextKeepsOneLine();
+    void dbaseCodePageFromTheLetters_data();
+    void dbaseCodePageFromTheLetters();
 };
 
 void TestImport::dbaseCustomersRefuseBadCodesAndLongValues()
@@ -324,6 +383,162 @@ void TestImport::dbaseCharsetFromTheFile()
 
     QVERIFY(!openDbfSource(dir.path() + QStringLiteral("/nessuno.dbf"), DbfEncoding::Automatic, &error));
     QVERIFY(error.contains(QStringLiteral("non esiste")));
+}
+
+void TestImport::dbaseHeaderCheckedAgainstTheFile_data()
+{
+    QTest::addColumn<int>("declared");   // record count written into the header; 0: as written
+    QTest::addColumn<int>("cut");        // bytes cut from the end
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a count of 2^31-1 in a small file") << 0x7FFFFFFF << 0
+                                                       << QStringLiteral("dichiara 2.147.483.647 record, ne contiene 10");
+    QTest::newRow("cut in the middle of record 5") << 0 << 1 + 6 * 29 - 10 << QStringLiteral("dichiara 10 record, ne contiene 4");
+    QTest::newRow("end-of-file mark missing") << 0 << 1 << QString();
+}
+
+void TestImport::dbaseHeaderCheckedAgainstTheFile()
+{
+    QFETCH(int, declared);
+    QFETCH(int, cut);
+    QFETCH(QString, error);
+    test::Fixture f;
+    QTemporaryDir dir;
+    QList<QByteArray> names;
+    for (int i = 0; i < 10; ++i)
+        names << "Cliente " + QByteArray::number(i);
+    const QString path = writePlainDbf(dir.path(), names, [&](QByteArray& b) {
+        if (declared)
+            qToLittleEndian<quint32>(quint32(declared), b.data() + 4);
+        b.chop(cut);
+    });
+    QVERIFY(!path.isEmpty());
+
+    // Everything the import does with the file runs within 256 MiB more than the test holds.
+    AddressSpaceLimit limit(qint64(256) << 20);
+    if (!limit.set())
+        QSKIP("the address space of the test cannot be limited here");
+    QString why;
+    ImportCounts counts;
+    try {
+        auto src = openDbfSource(path, DbfEncoding::Automatic, &why);
+        if (src && src->openTable(src->tables().value(0))) {
+            ImportPlan plan;
+            plan.table = QStringLiteral("CLIENTI");
+            plan.pairs = {{QStringLiteral("CODICE"), QStringLiteral("CODICE")}, {QStringLiteral("NOME"), QStringLiteral("COGNOME")}};
+            ImportRun run(f.db(), *src, plan);
+            if (run.start(&why)) {
+                ImportRun::Step s = runToEnd(run);
+                why = s == ImportRun::Step::Failed ? run.error() : QString();
+                counts = run.counts();
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        QFAIL("the import reserved memory by the count in the header");
+    }
+    if (error.isEmpty()) {
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(counts.read, 10);
+        return;
+    }
+    // Refused before a row is read, with what the file claims and what it holds.
+    QVERIFY2(why.startsWith(QStringLiteral("Il file %1 è troncato o danneggiato: ").arg(path)), qPrintable(why));
+    QVERIFY2(why.contains(error), qPrintable(why));
+    QCOMPARE(f.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")).toInt(), 0);
+}
+
+void TestImport::dbaseTextKeepsOneLine()
+{
+    // A NUL left by a C program, a line break typed into a DOS form, a tab: one space each run,
+    // in codes and names alike, so no code or name carries a control character into the archive.
+    test::Fixture f;
+    QTemporaryDir dir;
+    const QString path = writePlainDbf(dir.path(), {"Mario Rossi", "Anna Bianchi", "Luca Neri"}, [](QByteArray& b) {
+        const int header = qFromLittleEndian<quint16>(b.constData() + 8);
+        const int record = qFromLittleEndian<quint16>(b.constData() + 10);
+        char* first = b.data() + header;
+        first[1 + 2] = '\0';                          // code "K0\0X"
+        first[1 + 3] = 'X';
+        first[1 + 8 + 5] = '\0';                      // "Mario\0Rossi"
+        char* second = first + record;
+        std::memcpy(second + 1, "K\r\n1", 4);          // code "K\r\n1"
+        std::memcpy(second + 1 + 8 + 4, "\r\n", 2);     // "Anna\r\nianchi"
+        char* third = second + record;
+        third[1 + 8 + 4] = '\t';                      // "Luca\tNeri"
+    });
+    QString error;
+    auto src = openDbfSource(path, DbfEncoding::Automatic, &error);
+    QVERIFY2(src, qPrintable(error));
+    QVERIFY(src->openTable(src->tables().value(0)));
+    QStringList read;
+    QVariantList row;
+    while (src->next(&row))
+        read << row.at(0).toString() + QLatin1Char('|') + row.at(1).toString();
+    QCOMPARE(read, QStringList({QStringLiteral("K0 X|Mario Rossi"), QStringLiteral("K 1|Anna ianchi"),
+                                QStringLiteral("K2|Luca Neri")}));
+
+    // From any other source a code with a control character is refused, never stored.
+    MemorySource mem({{QStringLiteral("T"), {{QStringLiteral("COD"), SourceField::Kind::Text, 10}},
+                       {{QStringLiteral("A\nB")}, {QStringLiteral("A\u0000C")}, {QStringLiteral("AB")}}}});
+    QVERIFY(mem.openTable(QStringLiteral("T")));
+    ImportPlan plan;
+    plan.table = QStringLiteral("CLIENTI");
+    plan.pairs = {{QStringLiteral("COD"), QStringLiteral("CODICE")}};
+    ImportRun run(f.db(), mem, plan);
+    QVERIFY2(run.start(&error), qPrintable(error));
+    QCOMPARE(runToEnd(run), ImportRun::Step::Finished);
+    QCOMPARE(run.counts().written, 1);
+    QCOMPARE(run.counts().refused, 2);
+    QVERIFY2(run.counts().refusals.first().reason.contains(QStringLiteral("carattere di controllo")),
+             qPrintable(run.counts().refusals.first().reason));
+}
+
+void TestImport::dbaseCodePageFromTheLetters_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("charset");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("Windows é after a lowercase letter") << QByteArray("Perch\xE9") << "CP1252" << QStringLiteral("Perché");
+    QTest::newRow("DOS é") << QByteArray("Perch\x82") << "CP850" << QStringLiteral("Perché");
+    QTest::newRow("DOS à") << QByteArray("Citt\x85 di Castello") << "CP850" << QStringLiteral("Città di Castello");
+    QTest::newRow("Windows À in capitals") << QByteArray("CITT\xC0") << "CP1252" << QStringLiteral("CITTÀ");
+    QTest::newRow("DOS È alone") << QByteArray("\xD4 pronto") << "CP850" << QStringLiteral("È pronto");
+    QTest::newRow("Windows ò and apostrophe") << QByteArray("Nicol\xF2 l\x92orafo") << "CP1252" << QStringLiteral("Nicolò l’orafo");
+    QTest::newRow("plain ASCII decides nothing") << QByteArray("Rossi") << "CP850" << QStringLiteral("Rossi");
+}
+
+void TestImport::dbaseCodePageFromTheLetters()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, charset);
+    QFETCH(QString, read);
+    // The file declares no code page: the letters choose it, and the reader says so.
+    QTemporaryDir dir;
+    const QString path = writePlainDbf(dir.path(), {"Rossi", bytes, "Bianchi"});
+    QString error;
+    DbfReading reading;
+    auto src = openDbfSource(path, DbfEncoding::Automatic, &error, &reading);
+    QVERIFY2(src, qPrintable(error));
+    QCOMPARE(reading.charset, charset);
+    QCOMPARE(reading.origin, DbfReading::Origin::Guessed);
+    QVERIFY(src->openTable(src->tables().value(0)));
+    QVariantList row;
+    QVERIFY(src->next(&row) && src->next(&row));
+    QCOMPARE(row.at(1).toString(), read);
+    if (read == QLatin1String("Rossi")) {
+        QVERIFY(reading.warning.isEmpty());
+        return;
+    }
+    // Text that reads otherwise in the other code page is shown both ways.
+    QVERIFY2(reading.warning.contains(QStringLiteral("non dichiara la sua codifica")), qPrintable(reading.warning));
+    QVERIFY2(reading.warning.contains(QStringLiteral("«%1»").arg(read)), qPrintable(reading.warning));
+
+    // The file's own mark is trusted, and the user's choice wins over both.
+    QVERIFY(openDbfSource(writeCustomersDbf(dir.path()), DbfEncoding::Automatic, &error, &reading));
+    QCOMPARE(reading.origin, DbfReading::Origin::Declared);
+    QVERIFY(reading.warning.isEmpty());
+    QVERIFY(openDbfSource(path, DbfEncoding::Dos437, &error, &reading));
+    QCOMPARE(reading.charset, QStringLiteral("CP437"));
+    QCOMPARE(reading.origin, DbfReading::Origin::Chosen);
 }
 
 QTEST_GUILESS_MAIN(TestImport)

@@ -42,6 +42,9 @@ Importana::Importana(QWidget* parent) : WorkWindow(parent), ui(std::make_unique<
     ui->codifica->addItem(QStringLiteral("DOS (850)"), int(DbfEncoding::Dos850));
     ui->codifica->addItem(QStringLiteral("DOS (437)"), int(DbfEncoding::Dos437));
     ui->codifica->addItem(QStringLiteral("UTF-8"), int(DbfEncoding::Utf8));
+    // Room for "Automatica: Windows (1252)", which says how the file was read.
+    ui->codifica->setMinimumContentsLength(int(QStringLiteral("Automatica: Windows (1252)").size()));
+    ui->codifica->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ui->List3->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // The buttons and the counter that come and go keep their room.
     for (QWidget* w : {static_cast<QWidget*>(ui->stoppa), static_cast<QWidget*>(ui->CONFERMA),
@@ -204,6 +207,7 @@ bool Importana::scegliFile(const QString& path)
 void Importana::sceltaOrigine()
 {
     svuotaOrigine();
+    mostraCodifica({});
     m_file.clear();
     mostraCartella(m_folder);
     imposta(Phase::Idle);
@@ -246,11 +250,15 @@ void Importana::apriOrigine(const QString& path)
     m_file = path;
     QString error;
     if (ui->selez_1->isChecked()) {
-        m_source = openDbfSource(path, DbfEncoding(ui->codifica->currentData().toInt()), &error);
+        DbfReading reading;
+        m_source = openDbfSource(path, DbfEncoding(ui->codifica->currentData().toInt()), &error, &reading);
+        mostraCodifica(m_source && ui->codifica->currentIndex() == 0 ? reading.charset : QString());
         if (!m_source) {
             msg().error(error);
             return;
         }
+        if (!reading.warning.isEmpty())
+            msg().warning(reading.warning);
         m_table = m_source->tables().value(0);
         if (!m_source->openTable(m_table)) {
             msg().error(m_source->error());
@@ -267,6 +275,13 @@ void Importana::apriOrigine(const QString& path)
     }
     ui->List4->addItems(m_source->tables());
     ui->cca->setText(QStringLiteral("Selezionare con doppio Click la tabella Origine"));
+}
+
+void Importana::mostraCodifica(const QString& charset)
+{
+    // "Automatica" says which code page it read the file in.
+    ui->codifica->setItemText(0, charset.isEmpty() ? QStringLiteral("Automatica")
+                                                   : QStringLiteral("Automatica: %1").arg(dbfEncodingCaption(charset)));
 }
 
 void Importana::scegliTabella(QListWidgetItem* item)

@@ -50,6 +50,7 @@ private:
     void sceltaDestinazione();
     void riempiDischi();
     void apriOrigine(const QString& path);
+    void mostraCodifica(const QString& charset);
     void scegliTabella(QListWidgetItem* item);
     void mostraCampiOrigine();
     void campoOrigine(QListWidgetItem* item);

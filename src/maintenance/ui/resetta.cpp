@@ -134,7 +134,9 @@ void Resetta::emptyTicked()
     const QStringList chosen = ticked();
     if (chosen.isEmpty())
         return;
-    if (!msg().askDestructive(QStringLiteral("Confermi la cancellazione degli archivi selezionati?"), MsgIcon::Question, kTitle))
+    Question q = emptyingQuestion(chosen);
+    q.title = kTitle;
+    if (msg().ask(q) != MsgAnswer::Yes)
         return;
     Database* db = state().DB_PRINCIPALE;
     if (!db)
@@ -187,7 +189,7 @@ void Resetta::repair()
     // Rows that could not be read back are a loss the user must notice.
     msg().show(r.before.text() + QStringLiteral("\n\n") + r.message,
                r.damagedTables.isEmpty() ? MsgIcon::Information : MsgIcon::Warning, MsgButtons::Ok, kTitle);
-    closeWindow();
+    // The window stays: a copy or another check may follow.
 }
 
 void Resetta::askCopyAtExit()
@@ -235,7 +237,6 @@ void Resetta::restore()
         return;
     }
     msg().info(r.message, kTitle);
-    closeWindow();
 }
 
 } // namespace qv

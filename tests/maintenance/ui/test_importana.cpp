@@ -10,6 +10,7 @@
 #include "support/windowdriver.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -77,6 +78,8 @@ private slots:
     void thousandCustomersWithTwoRefused();
     void stopLeavesNothing();
     void wholeArchiveIntoANewFolder();
+    void anAccessTableIntoTheCustomers();
+    void aDbaseFileWithoutCodePageSaysHowItIsRead();
 };
 
 void TestImportana::thousandCustomersWithTwoRefused()
@@ -175,6 +178,71 @@ void TestImportana::wholeArchiveIntoANewFolder()
     QVERIFY(f.messages().lastText().contains(QStringLiteral("Il nuovo archivio è pronto")));
     QVERIFY(QFileInfo::exists(target.path() + QStringLiteral("/bancadati.db")));
     QCOMPARE(customers(f), 0);   // the archive in use is untouched
+    QVERIFY(w->closeWindow());
+}
+
+void TestImportana::anAccessTableIntoTheCustomers()
+{
+    // A real Jet 4 file through the window: the table picked with a double click, its fields
+    // paired, the names in Latin and Chinese letters stored as customer codes.
+    test::Fixture f;
+    const QString mdb = QFINDTESTDATA("../data/node-adodb.mdb");
+    QVERIFY(!mdb.isEmpty());
+    QPointer<WorkWindow> w = open(QStringLiteral("importana"));
+    auto* imp = qobject_cast<Importana*>(w.data());
+    click(w, QStringLiteral("selez_0"));
+    QVERIFY(!enabled(w, QStringLiteral("codifica")));
+    QVERIFY(imp->scegliFile(mdb));
+    QCOMPARE(child<QListWidget>(w, "List4")->count(), 1);
+    clickItem(w, QStringLiteral("List4"), QStringLiteral("Users"), true);
+    QCOMPARE(child<QListWidget>(w, "List1")->count(), 5);
+    clickItem(w, QStringLiteral("List1"), QStringLiteral("UserName"));
+    QCOMPARE(text(w, QStringLiteral("cca")), QStringLiteral("Nuintun"));
+    clickItem(w, QStringLiteral("List2"), QStringLiteral("CODICE"));
+    clickItem(w, QStringLiteral("List1"), QStringLiteral("UserSex"));
+    clickItem(w, QStringLiteral("List2"), QStringLiteral("NOTE"));
+    QVERIFY(enabled(w, QStringLiteral("invia")));
+    click(w, QStringLiteral("invia"));
+    QTRY_VERIFY(child<QPushButton>(w, "CONFERMA")->isVisible());
+    QVERIFY2(child<QPlainTextEdit>(w, "esito")->toPlainText().startsWith(
+                 QStringLiteral("Record letti: 3\nRecord scritti: 3\nRecord rifiutati: 0")),
+             qPrintable(child<QPlainTextEdit>(w, "esito")->toPlainText()));
+    click(w, QStringLiteral("CONFERMA"));
+    QStringList stored;
+    for (const QVariantList& r : f.db().query(QStringLiteral("SELECT CODICE, NOTE FROM CLIENTI ORDER BY rowid")).rows)
+        stored << r.at(0).toString() + QLatin1Char('|') + r.at(1).toString();
+    QCOMPARE(stored, QStringList({QStringLiteral("Nuintun|Male"), QStringLiteral("Angela|Female"), QStringLiteral("张三|男")}));
+    QVERIFY(w->closeWindow());
+}
+
+void TestImportana::aDbaseFileWithoutCodePageSaysHowItIsRead()
+{
+    // Windows text in a file that declares no code page: read as Windows, "Automatica" says so,
+    // and the user is warned, with the value shown both ways.
+    test::Fixture f;
+    const QString path = f.dir() + QStringLiteral("/senza.dbf");
+    DBFHandle h = DBFCreateEx(QFile::encodeName(path).constData(), "");
+    DBFAddField(h, "CODICE", FTString, 10, 0);
+    DBFAddField(h, "NOTE", FTString, 30, 0);
+    DBFWriteStringAttribute(h, 0, 0, "A1");
+    DBFWriteStringAttribute(h, 0, 1, "Perch\xE9 no");
+    DBFClose(h);
+    QPointer<WorkWindow> w = open(QStringLiteral("importana"));
+    auto* imp = qobject_cast<Importana*>(w.data());
+    click(w, QStringLiteral("selez_1"));
+    QVERIFY(imp->scegliFile(path));
+    auto* codifica = child<QComboBox>(w, "codifica");
+    QCOMPARE(codifica->currentText(), QStringLiteral("Automatica: Windows (1252)"));
+    QVERIFY2(f.messages().lastText().contains(QStringLiteral("«Perché no», che in DOS (850) sarebbe «PerchÚ no»")),
+             qPrintable(f.messages().lastText()));
+    clickItem(w, QStringLiteral("List1"), QStringLiteral("NOTE"));
+    QCOMPARE(text(w, QStringLiteral("cca")), QStringLiteral("Perché no"));
+    // The user's choice reads the file again, and "Automatica" no longer claims a code page.
+    codifica->setCurrentIndex(codifica->findData(int(DbfEncoding::Dos850)));
+    settle();
+    QCOMPARE(codifica->itemText(0), QStringLiteral("Automatica"));
+    clickItem(w, QStringLiteral("List1"), QStringLiteral("NOTE"));
+    QCOMPARE(text(w, QStringLiteral("cca")), QStringLiteral("PerchÚ no"));
     QVERIFY(w->closeWindow());
 }
 

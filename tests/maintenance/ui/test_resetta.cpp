@@ -70,12 +70,18 @@ private slots:
         fill(f.db());
         QPointer<WorkWindow> w = open(QStringLiteral("resetta"));
         child<QCheckBox>(w, "Check1")->click();
-        // "No" to the confirmation: nothing at all.
+        child<QCheckBox>(w, "Check19")->click();
+        // "No" to the confirmation: nothing at all. The question says what each group empties,
+        // the accounts and reasons of "Prima Nota" too.
         f.messages().answer(MsgAnswer::No);
         QVERIFY(click(w, "vai"));
         QCOMPARE(f.messages().shown.last().defaultAnswer, MsgAnswer::No);
+        QCOMPARE(f.messages().lastText(), QStringLiteral("Confermi la cancellazione degli archivi selezionati?\n\n"
+                                                         "Saranno svuotati:\n- Clienti\n"
+                                                         "- Prima Nota: i movimenti e anche il piano dei conti e le causali"));
         QCOMPARE(rows(f.db(), "CLIENTI"), 3);
         QCOMPARE(f.messages().shown.size(), 1);
+        child<QCheckBox>(w, "Check19")->click();
 
         f.messages().clear();
         f.messages().answer(MsgAnswer::Yes);   // confirm
@@ -83,7 +89,7 @@ private slots:
         QVERIFY(click(w, "vai"));
         const QStringList texts = f.messages().texts();
         QCOMPARE(texts.size(), 4);
-        QCOMPARE(texts.at(0), QStringLiteral("Confermi la cancellazione degli archivi selezionati?"));
+        QCOMPARE(texts.at(0), QStringLiteral("Confermi la cancellazione degli archivi selezionati?\n\nSaranno svuotati:\n- Clienti"));
         QVERIFY(texts.at(2).startsWith(QStringLiteral("Copia degli archivi eseguita e verificata")));
         QVERIFY(texts.at(3).startsWith(QStringLiteral("Cancellazione archivi (selezionati) avvenuta con successo!")));
         QVERIFY2(texts.at(3).contains(QStringLiteral("CLIENTI (Clienti): svuotata, 3 righe cancellate")), qPrintable(texts.at(3)));
@@ -135,6 +141,8 @@ private slots:
                  qPrintable(f.messages().lastText()));
         QCOMPARE(QDir(f.dir()).entryList({QStringLiteral("bancadati-prima-della-riparazione-*.db")}).size(), 1);
         QCOMPARE(rows(f.db(), "CLIENTI"), 3);
+        settle();
+        QVERIFY(w && w->isVisible());   // the window stays for what comes next
         delete w;
 
         // The copy at exit: asked, then the flag is set for the main window's closing.
@@ -158,6 +166,8 @@ private slots:
         QCOMPARE(f.messages().shown.first().defaultAnswer, MsgAnswer::No);
         QVERIFY2(f.messages().lastText().startsWith(QStringLiteral("Ripristino eseguito")), qPrintable(f.messages().lastText()));
         QCOMPARE(rows(f.db(), "CLIENTI"), 3);
+        settle();
+        QVERIFY(w && w->isVisible());
         Resetta::setCopyChooser({});
         delete w;
     }
