@@ -3,6 +3,7 @@
 #include "ui_ricezione.h"
 
 #include "frame/programstate.h"
+#include "masterdata/customers/customername.h"
 #include "masterdata/customers/customerstore.h"
 #include "masterdata/ui/registrylistprint.h"
 #include "platform/database.h"
@@ -18,7 +19,8 @@ namespace qv {
 namespace {
 
 // Where a line of "Elenco Clienti" keeps its customer: the code is what identifies it; the
-// other three are what the card copies.
+// other three are what the card copies. A company has no surname: its name goes where the
+// card's surname goes, so that the card and its print say who the customer is.
 constexpr int kRoleCodice = Qt::UserRole;
 constexpr int kRoleCognome = Qt::UserRole + 1;
 constexpr int kRoleNome = Qt::UserRole + 2;
@@ -131,9 +133,11 @@ void Ricezione::caricaClienti()
     const SqlRows rows = customers::pickerRows(*db, customers::PickerOrder::Table);
     for (const QVariantList& row : rows.rows) {
         const customers::PickedCustomer c = customers::pickedFromRow(row);
-        auto* it = new QListWidgetItem(intakeCustomerLine(c.codice, c.cognome, c.nome, c.indirizzo), ui->ListA);
+        auto* it = new QListWidgetItem(intakeCustomerLine(c.codice, c.cognome, c.nome, c.indirizzo, c.ragioneSociale),
+                                       ui->ListA);
         it->setData(kRoleCodice, c.codice);
-        it->setData(kRoleCognome, c.cognome);
+        it->setData(kRoleCognome, c.cognome.trimmed().isEmpty() ? customers::customerDisplayName(c.cognome, QString(), c.ragioneSociale)
+                                                                 : c.cognome);
         it->setData(kRoleNome, c.nome);
         it->setData(kRoleIndirizzo, c.indirizzo);
     }

@@ -72,6 +72,7 @@ private slots:
     void internalNotesFromThePhones();
     void searchNarrowsTheCards();
     void printShowsTheCardAsShown();
+    void companyCustomerIsNamed();
 };
 
 void TestRicezione::cardLifecycle()
@@ -294,6 +295,27 @@ void TestRicezione::printShowsTheCardAsShown()
         w->closeWindow();
     }
     setPrintPreviewHandler({});
+}
+
+void TestRicezione::companyCustomerIsNamed()
+{
+    // A company is stored without surname and first name: its line and the card take its name.
+    test::Fixture f;
+    const QString company = QStringLiteral("Officine Meccaniche Riunite Castelfranchi srl");   // longer than 25
+    QVERIFY(f.db().exec(QStringLiteral("INSERT INTO CLIENTI (CODICE, COGNOME, NOME, RAG_SOC, INDIRIZZO)"
+                                       " VALUES ('C7', '', NULL, ?, 'Via Po 3')"),
+                        {company}));
+    QPointer<WorkWindow> w = open(QStringLiteral("RICEZIONE"));
+    QVERIFY(w);
+    auto* list = child<QListWidget>(w, QStringLiteral("ListA"));
+    QCOMPARE(list->count(), 1);
+    QVERIFY2(list->item(0)->text().startsWith(QStringLiteral("C7         ") + company), qPrintable(list->item(0)->text()));
+    QVERIFY(list->item(0)->text().endsWith(QStringLiteral(" Via Po 3")));
+    QVERIFY(click(w, "nw"));
+    pickCustomer(w, 0);
+    QCOMPARE(text(w, "COGNOME"), company);
+    QCOMPARE(text(w, "NOME"), QString());
+    QCOMPARE(text(w, "COD_CLI"), QStringLiteral("C7"));
 }
 
 QTEST_MAIN(TestRicezione)
