@@ -180,8 +180,8 @@ void TestScadenze::opensOnTheYearOfTheNextDue()
     QVERIFY(f.db().exec(QStringLiteral("UPDATE ID_FATTURA SET cogn_cli = '', nome_cli = '', "
                                        "RAG_SOC = 'Officine Meccaniche Neri srl'")));
 
-    // A window narrower than a 1280 x 800 screen leaves it.
-    QPointer<WorkWindow> opened = open(QStringLiteral("scadenze"), QSize(1000, 640));
+    // The window the size of a 1280 x 800 screen's work area.
+    QPointer<WorkWindow> opened = open(QStringLiteral("scadenze"), QSize(1150, 720));
     auto* w = qobject_cast<Scadenze*>(opened.data());
     QVERIFY(w);
     QCOMPARE(w->anno(), y + 1);

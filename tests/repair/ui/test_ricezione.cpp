@@ -313,7 +313,7 @@ void TestRicezione::companyCustomerIsNamed()
     QVERIFY(list->item(0)->text().endsWith(QStringLiteral(" Via Po 3")));
     QVERIFY(click(w, "nw"));
     pickCustomer(w, 0);
-    QCOMPARE(text(w, "COGNOME"), company);
+    QCOMPARE(text(w, "COGNOME"), company.left(40));   // the box's length
     QCOMPARE(text(w, "NOME"), QString());
     QCOMPARE(text(w, "COD_CLI"), QStringLiteral("C7"));
 }
