@@ -111,7 +111,7 @@ void preparaGriglia(QTableWidget* g, const QStringList& titles, const QStringLis
     const QFontMetrics body = g->fontMetrics();
     const QFontMetrics heading = h->fontMetrics();
     for (int c = 1; c < titles.size(); ++c)
-        g->setColumnWidth(c, std::max(body.horizontalAdvance(widest.value(c)), heading.horizontalAdvance(titles.at(c))) + 16);
+        g->setColumnWidth(c, std::max(body.horizontalAdvance(widest.value(c)), heading.horizontalAdvance(titles.at(c))) + 12);
     g->setWordWrap(false);
 }
 
@@ -227,8 +227,8 @@ Scadenze::Scadenze(QWidget* parent)
                    {QString(), QStringLiteral("99999"), QStringLiteral("00/00/0000"), QStringLiteral("99.999,99"),
                     QStringLiteral("Da pagare")});
     // The customer list has more to say: it takes the wider share.
-    ui->elenchi->setStretch(0, 3);
-    ui->elenchi->setStretch(1, 2);
+    ui->elenchi->setStretch(0, 5);
+    ui->elenchi->setStretch(1, 3);
     ui->credito->setStretch(1, 1);
     ui->debito->setStretch(1, 1);
 
@@ -468,7 +468,7 @@ void Scadenze::riempiElenchi()
     for (int r = 0; r < int(m_dues.customers.size()); ++r) {
         const CustomerDue& c = m_dues.customers[size_t(r)];
         QTableWidgetItem* who = cella(c.customer());
-        who->setToolTip(c.address);
+        who->setToolTip(c.address.isEmpty() ? c.customer() : c.customer() + QLatin1Char('\n') + c.address);
         g1->setItem(r, CCliente, who);
         g1->setItem(r, CDocumento, cella(c.code.isEmpty() ? QStringLiteral("(senza codice)") : c.code));
         g1->setItem(r, CTipo, cella(c.number > 0 ? QStringLiteral("%1 n. %2").arg(c.type).arg(c.number) : c.type));

@@ -55,9 +55,7 @@ QIcon lampada(const std::optional<QColor>& colour)
 
 QString Lavorazioni::testoVisibile(const QString& text, const QFontMetrics& fm, int width)
 {
-    const int pitch = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
-    const int room = width / pitch;
-    if (text.size() <= room)
+    if (fm.horizontalAdvance(text) <= width)
         return text;
     constexpr int kNota = 50;
     const QChar ellipsis(0x2026);
@@ -65,9 +63,15 @@ QString Lavorazioni::testoVisibile(const QString& text, const QFontMetrics& fm, 
     const int note = mark - kNota;
     if (note < 0)
         return fm.elidedText(text, Qt::ElideMiddle, width);
-    const int keep = kNota - (text.size() - room) - 1;   // of the note, one place for the ellipsis
-    if (keep >= 0)
-        return text.left(note + keep) + ellipsis + text.mid(mark);
+    // The pitch of the font is not a whole number of pixels: the first guess comes from the
+    // average advance, then the note loses one more character until the line fits.
+    const double pitch = std::max(1.0, fm.horizontalAdvance(text) / double(text.size()));
+    int keep = std::min(kNota - 1, kNota - int((fm.horizontalAdvance(text) - width) / pitch) - 1);
+    for (; keep >= 0; --keep) {
+        const QString shown = text.left(note + keep) + ellipsis + text.mid(mark);
+        if (fm.horizontalAdvance(shown) <= width)
+            return shown;
+    }
     return fm.elidedText(text.left(note) + ellipsis + text.mid(mark), Qt::ElideMiddle, width);
 }
 
