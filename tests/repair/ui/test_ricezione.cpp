@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QtTest>
@@ -53,11 +53,11 @@ QDateEdit* picker(QWidget* w, const char* name)
 
 void pickCustomer(QWidget* w, int row)
 {
-    auto* list = child<QListWidget>(w, QStringLiteral("ListA"));
-    QListWidgetItem* it = list->item(row);
-    QVERIFY(it);
-    list->scrollToItem(it);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
+    auto* list = child<QListView>(w, QStringLiteral("ListA"));
+    const QModelIndex it = list->model()->index(row, 0);
+    QVERIFY(it.isValid());
+    list->scrollTo(it);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(it).center());
     settle();
 }
 
@@ -99,9 +99,9 @@ void TestRicezione::cardLifecycle()
     QCOMPARE(seen, order);
 
     // The customer line keeps its layout; the code comes from the item, not from the text.
-    auto* list = child<QListWidget>(w, QStringLiteral("ListA"));
-    QCOMPARE(list->count(), 2);
-    QCOMPARE(list->item(0)->text(), intakeCustomerLine("C1", "Rossi", "Mario", "Via Roma 1"));
+    const QAbstractItemModel* list = child<QListView>(w, QStringLiteral("ListA"))->model();
+    QCOMPARE(list->rowCount(), 2);
+    QCOMPARE(list->index(0, 0).data().toString(), intakeCustomerLine("C1", "Rossi", "Mario", "Via Roma 1"));
 
     QVERIFY(click(w, "nw"));
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "CODICE"));
@@ -307,10 +307,11 @@ void TestRicezione::companyCustomerIsNamed()
                         {company}));
     QPointer<WorkWindow> w = open(QStringLiteral("RICEZIONE"));
     QVERIFY(w);
-    auto* list = child<QListWidget>(w, QStringLiteral("ListA"));
-    QCOMPARE(list->count(), 1);
-    QVERIFY2(list->item(0)->text().startsWith(QStringLiteral("C7         ") + company), qPrintable(list->item(0)->text()));
-    QVERIFY(list->item(0)->text().endsWith(QStringLiteral(" Via Po 3")));
+    const QAbstractItemModel* list = child<QListView>(w, QStringLiteral("ListA"))->model();
+    QCOMPARE(list->rowCount(), 1);
+    const QString line = list->index(0, 0).data().toString();
+    QVERIFY2(line.startsWith(QStringLiteral("C7         ") + company), qPrintable(line));
+    QVERIFY(line.endsWith(QStringLiteral(" Via Po 3")));
     QVERIFY(click(w, "nw"));
     pickCustomer(w, 0);
     QCOMPARE(text(w, "COGNOME"), company.left(40));   // the box's length
