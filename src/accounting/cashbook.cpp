@@ -102,6 +102,28 @@ std::variant<CashEntry, CashRefusal> checkCashEntry(const CashEntryForm& f)
     return e;
 }
 
+std::optional<EmptyListQuestion> emptyListQuestion(const CashRefusal& refusal, size_t accounts, size_t reasons)
+{
+    Question q;
+    q.title = QStringLiteral("Prima Nota");
+    if (refusal.field == CashField::Conto && accounts == 0) {
+        q.text = QStringLiteral("Non c'è ancora nessun conto: la \"Tabella Conti\" è vuota, e ogni movimento della "
+                                "Prima Nota si registra su un conto.\nAprire \"Tabella Conti\" per inserirne uno?");
+        return EmptyListQuestion{BookList::Conti, q};
+    }
+    if (refusal.field == CashField::Causale && reasons == 0) {
+        q.text = QStringLiteral("Non c'è ancora nessuna causale: le \"Causali Contabili\" sono vuote, e ogni movimento "
+                                "della Prima Nota ne richiede una.\nAprire \"Causali Contabili\" per inserirne una?");
+        return EmptyListQuestion{BookList::Causali, q};
+    }
+    return std::nullopt;
+}
+
+bool namesDocument(const CashEntry& e)
+{
+    return e.type == MovementType::Entrata && e.docNumber > 0;
+}
+
 ChosenReason chooseReason(const Reason& r)
 {
     return {r.code.trimmed(), r.description.left(kCausaleWidth), r.type};

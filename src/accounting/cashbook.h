@@ -60,6 +60,22 @@ struct CashEntry {
 // five digits, the movement type ENTRATA or USCITA and both dates real dates.
 std::variant<CashEntry, CashRefusal> checkCashEntry(const CashEntryForm& form);
 
+// The two lists an entry is chosen from, and the tables behind them.
+enum class BookList { Conti, Causali };
+
+// An entry refused for its account or reason when that list has nothing to choose from: the
+// question that says which table is empty and offers to open its window ("Tabella Conti",
+// "Causali Contabili"). nullopt for any other refusal.
+struct EmptyListQuestion {
+    BookList list;
+    Question question;
+};
+std::optional<EmptyListQuestion> emptyListQuestion(const CashRefusal& refusal, size_t accounts, size_t reasons);
+
+// A receipt (ENTRATA) that names a document number: the cash book looks for an instalment of
+// that document it may record as collected.
+bool namesDocument(const CashEntry& e);
+
 // The amount as stored: no grouping, at least two decimals, every typed decimal kept.
 QString storedAmountText(const Decimal& amount);
 

@@ -20,12 +20,6 @@ QVariantList periodParams(const CashPeriod& p)
     return {p.from.toString(Qt::ISODate), p.to.addDays(1).toString(Qt::ISODate)};
 }
 
-QString amountHeading(MovementType t)
-{
-    // The expense list has always been titled with this capital O.
-    return t == MovementType::Entrata ? QStringLiteral("Importo Movimento") : QStringLiteral("ImpOrto Movimento");
-}
-
 std::optional<MovementType> movementCell(const QString& stored)
 {
     if (stored == QLatin1String(kEntrata))
@@ -131,7 +125,7 @@ void drawCashList(DrawingSurface& s, const CashListPrint& list)
     const QStringList headings{QStringLiteral("Data"),           QStringLiteral("Conto"),
                                QStringLiteral("Causale"),        QStringLiteral("Tipo Movimento"),
                                QStringLiteral("N.ro Documento"), QStringLiteral("Data Documento"),
-                               amountHeading(list.type)};
+                               QStringLiteral("Importo Movimento")};
     PrintFont bold = list.font;
     bold.bold = true;
     PrintFont plain = list.font;

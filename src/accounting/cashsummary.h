@@ -44,7 +44,7 @@ struct CashSummary {
     QString error;   // the read failed, or a total is out of range ("Importo troppo alto")
 };
 
-// The column titles of the grids.
+// The column titles of the grids (the summary's and the cash book's).
 QStringList cashGridHeadings();
 
 // The entries of the period, in date order (then table order), with their totals.

@@ -1,12 +1,14 @@
 #include "accounting/duedates.h"
 
 #include "documents/salesstore.h"
+#include "masterdata/customers/customername.h"
 #include "platform/database.h"
 #include "platform/numberformats.h"
 #include "printing/payment.h"
 #include "purchasing/supplierinvoices.h"
 
 #include <algorithm>
+#include <QSet>
 #include <set>
 
 namespace qv::accounting {
@@ -73,6 +75,33 @@ void mark(YearDues& y, const QDate& d, DueMark m)
         y.marks[size_t(d.dayOfYear() - 1)] |= std::uint8_t(m);
 }
 
+// The instalments recorded as collected, as "CODE#n" (code trimmed, upper-case: codes compare
+// without regard to case).
+QString collectedKey(const QString& code, int instalment)
+{
+    return code.trimmed().toUpper() + QLatin1Char('#') + QString::number(instalment);
+}
+
+std::optional<QSet<QString>> readCollected(Database& db, QString* error)
+{
+    Statement* st = db.cached(QStringLiteral("SELECT ID, RATA FROM RATE_INCASSATE"));
+    if (!st || !st->ok()) {
+        *error = st ? readFailure(*st) : readFailure(db);
+        return std::nullopt;
+    }
+    QSet<QString> out;
+    while (st->step())
+        out.insert(collectedKey(st->text(0), int(st->int64(1))));
+    if (st->failed()) {
+        *error = readFailure(*st);
+        return std::nullopt;
+    }
+    return out;
+}
+
+// The last day a stored date can hold, as the upper end of a range "from a day on".
+const QDate kLastDay(9999, 12, 31);
+
 } // namespace
 
 // ---------------------------------------------------------------------------- values
@@ -101,7 +130,7 @@ std::vector<QDate> YearDues::datesWith(DueMark mark) const
 
 QString CustomerDue::customer() const
 {
-    return (surname.trimmed() + QLatin1Char(' ') + name.trimmed()).trimmed();
+    return customers::customerDisplayName(surname, name, company);
 }
 
 // ---------------------------------------------------------------------------- rules
@@ -115,6 +144,11 @@ std::vector<int> yearChoices(int current, const std::vector<int>& withDues)
         if (std::find(out.begin(), out.end(), y) == out.end())
             out.push_back(y);
     return out;
+}
+
+QDate openingDay(const QDate& today, bool yearEmpty, const QDate& nextDue)
+{
+    return yearEmpty && nextDue.isValid() && nextDue.year() > today.year() ? nextDue : today;
 }
 
 bool isSettledPayment(const QString& payment, const QString& instalmentText)
@@ -190,8 +224,13 @@ YearDues DueDateStore::year(int year)
         return y;
     }
     const QVariantList range{first, first.addYears(1)};
+    const std::optional<QSet<QString>> collected = readCollected(m_db, &y.error);
+    if (!collected) {
+        y.ok = false;
+        return y;
+    }
 
-    Statement* st = m_db.cached(QStringLiteral("SELECT PAGAMENTO, RATA, SCAD1, SCAD2, SCAD3, SCAD4, SCAD5, SCAD6 "
+    Statement* st = m_db.cached(QStringLiteral("SELECT ID, PAGAMENTO, RATA, SCAD1, SCAD2, SCAD3, SCAD4, SCAD5, SCAD6 "
                                                "FROM ID_FATTURA WHERE ")
                                 + anySlotInRange());
     if (!st || !st->ok() || !st->bind(range)) {
@@ -200,9 +239,11 @@ YearDues DueDateStore::year(int year)
         return y;
     }
     while (st->step()) {
-        const DueMark m = isSettledPayment(st->text(0), st->text(1)) ? DueMark::Paid : DueMark::Customer;
+        const bool settled = isSettledPayment(st->text(1), st->text(2));
+        const QString code = st->text(0);
         for (int k = 0; k < kSlots; ++k)
-            mark(y, storedDate(st->text(2 + k)), m);
+            mark(y, storedDate(st->text(3 + k)),
+                 settled || collected->contains(collectedKey(code, k + 1)) ? DueMark::Paid : DueMark::Customer);
     }
     if (st->failed()) {
         y.ok = false;
@@ -236,11 +277,16 @@ DayDues DueDateStore::day(const QDate& date)
         return d;
     }
     const QVariantList range{date, date.addDays(1)};
+    const std::optional<QSet<QString>> collected = readCollected(m_db, &d.error);
+    if (!collected) {
+        d.ok = false;
+        return d;
+    }
 
     Statement* st = m_db.cached(
         QStringLiteral("SELECT rowid, ID, TIPO_DOC, num_fat, num_rf, cogn_cli, nome_cli, indirizzo, DATA_EMISSIONE, "
                        "PAGAMENTO, RATA, TOTALE_LIRE, TOTALE_EURO, TOTALE_NUMERICO, "
-                       "SCAD1, SCAD2, SCAD3, SCAD4, SCAD5, SCAD6 FROM ID_FATTURA WHERE ")
+                       "SCAD1, SCAD2, SCAD3, SCAD4, SCAD5, SCAD6, RAG_SOC FROM ID_FATTURA WHERE ")
         + anySlotInRange() + QStringLiteral(" ORDER BY rowid"));
     if (!st || !st->ok() || !st->bind(range)) {
         d.ok = false;
@@ -262,6 +308,7 @@ DayDues DueDateStore::day(const QDate& date)
         c.number = c.kind == DocumentKind::Ricevuta ? st->int64(4) : st->int64(3);
         c.surname = st->text(5).trimmed();
         c.name = st->text(6).trimmed();
+        c.company = st->text(20).trimmed();
         c.address = st->text(7).trimmed();
         c.issueDate = storedDate(st->text(8));
         c.payment = st->text(9).trimmed();
@@ -276,6 +323,7 @@ DayDues DueDateStore::day(const QDate& date)
             one.date = date;
             one.instalment = k + 1;
             one.amount = amounts[size_t(k)];
+            one.paid = c.paid || collected->contains(collectedKey(c.code, k + 1));
             d.customers.push_back(std::move(one));
         }
     }
@@ -340,6 +388,120 @@ std::vector<int> DueDateStore::yearsWithDues(QString* error)
         }
     }
     return {years.begin(), years.end()};
+}
+
+QDate DueDateStore::nextDue(const QDate& from)
+{
+    QString error;
+    const std::optional<QSet<QString>> collected = readCollected(m_db, &error);
+    if (!collected || !from.isValid())
+        return {};
+    const QVariantList range{from, kLastDay};
+    QDate next;
+    const auto consider = [&](const QDate& d) {
+        if (d.isValid() && d >= from && (!next.isValid() || d < next))
+            next = d;
+    };
+    Statement* st = m_db.cached(QStringLiteral("SELECT ID, PAGAMENTO, RATA, SCAD1, SCAD2, SCAD3, SCAD4, SCAD5, SCAD6 "
+                                               "FROM ID_FATTURA WHERE ")
+                                + anySlotInRange());
+    if (!st || !st->ok() || !st->bind(range))
+        return {};
+    while (st->step()) {
+        if (isSettledPayment(st->text(1), st->text(2)))
+            continue;
+        for (int k = 0; k < kSlots; ++k)
+            if (!collected->contains(collectedKey(st->text(0), k + 1)))
+                consider(storedDate(st->text(3 + k)));
+    }
+    if (st->failed())
+        return {};
+    st = m_db.cached(QStringLiteral("SELECT DATA_SCAD, IMPORTO_SCAD, IMPORTO, ACCONTO FROM ACQUISTI "
+                                    "WHERE DATA_SCAD >= ?1 AND DATA_SCAD < ?2"));
+    if (!st || !st->ok() || !st->bind(range))
+        return {};
+    while (st->step())
+        if (!supplierAmount(st->text(1), st->text(2), st->text(3)).paid)
+            consider(storedDate(st->text(0)));
+    return st->failed() ? QDate() : next;
+}
+
+std::optional<OpenInstalment> DueDateStore::openInstalment(qint64 number, const QDate& documentDate)
+{
+    if (number <= 0 || !documentDate.isValid())
+        return std::nullopt;
+    QString error;
+    const std::optional<QSet<QString>> collected = readCollected(m_db, &error);
+    if (!collected)
+        return std::nullopt;
+    const QDate first(documentDate.year(), 1, 1);
+    Statement* st = m_db.cached(QStringLiteral(
+        "SELECT ID, TIPO_DOC, num_fat, num_rf, DATA_EMISSIONE, PAGAMENTO, RATA, TOTALE_LIRE, TOTALE_EURO, "
+        "TOTALE_NUMERICO, SCAD1, SCAD2, SCAD3, SCAD4, SCAD5, SCAD6 FROM ID_FATTURA "
+        "WHERE (num_fat = ?1 OR num_rf = ?1) AND DATA_EMISSIONE >= ?2 AND DATA_EMISSIONE < ?3 ORDER BY rowid"));
+    if (!st || !st->ok() || !st->bind(QVariantList{number, first, first.addYears(1)}))
+        return std::nullopt;
+    std::vector<OpenInstalment> found;
+    while (st->step()) {
+        const QString code = st->text(0).trimmed();
+        const QString type = st->text(1).trimmed();
+        const std::optional<DocumentKind> kind = documentKindOf(type);
+        const qint64 n = kind == DocumentKind::Ricevuta ? st->int64(3) : st->int64(2);
+        if (code.isEmpty() || !kind || *kind == DocumentKind::Ddt || n != number
+            || isSettledPayment(st->text(5), st->text(6)))
+            continue;
+        std::array<QDate, 6> dates;
+        std::array<bool, 6> filled{};
+        for (int k = 0; k < kSlots; ++k) {
+            dates[size_t(k)] = storedDate(st->text(10 + k));
+            filled[size_t(k)] = dates[size_t(k)].isValid();
+        }
+        const auto amounts = dueAmounts(st->text(6), totalOf(st->text(7), st->text(8), st->text(9)), filled);
+        OpenInstalment o;
+        o.code = code;
+        o.type = type;
+        o.number = n;
+        o.issueDate = storedDate(st->text(4));
+        o.instalments = int(std::count(filled.begin(), filled.end(), true));
+        for (int k = 0; k < kSlots && o.instalment == 0; ++k) {
+            if (!filled[size_t(k)] || collected->contains(collectedKey(code, k + 1)))
+                continue;
+            o.instalment = k + 1;
+            o.due = dates[size_t(k)];
+            o.amount = amounts[size_t(k)];
+        }
+        found.push_back(std::move(o));
+    }
+    if (st->failed())
+        return std::nullopt;
+    // Several documents of that number in the year (an invoice and a receipt): the date decides.
+    if (found.size() > 1)
+        std::erase_if(found, [&](const OpenInstalment& o) { return o.issueDate != documentDate; });
+    if (found.size() != 1 || found.front().instalment == 0)
+        return std::nullopt;
+    return found.front();
+}
+
+bool DueDateStore::markCollected(const QString& code, int instalment, const QDate& on)
+{
+    return m_db.exec(QStringLiteral("INSERT INTO RATE_INCASSATE (ID, RATA, DATA_INCASSO) VALUES (?, ?, ?)"),
+                     {code.trimmed(), instalment, on});
+}
+
+Question collectQuestion(const OpenInstalment& o)
+{
+    const QString which = o.instalments > 1 ? QStringLiteral("la rata %1 di %2").arg(o.instalment).arg(o.instalments)
+                                            : QStringLiteral("la scadenza");
+    const QString amount = o.amount ? QStringLiteral(" (%1)").arg(amountText(o.amount)) : QString();
+    Question q;
+    q.text = QStringLiteral("L'entrata riguarda %1 n. %2 del %3 (%4).\nSegnare come incassata %5 del %6%7? "
+                            "In \"Scadenze\" risulterà pagata.")
+                 .arg(o.type)
+                 .arg(o.number)
+                 .arg(o.issueDate.toString(QStringLiteral("dd/MM/yyyy")), o.code, which,
+                      o.due.toString(QStringLiteral("dd/MM/yyyy")), amount);
+    q.title = QStringLiteral("Prima Nota");
+    return q;
 }
 
 } // namespace qv::accounting

@@ -7,7 +7,8 @@
 // and deferred invoices), written when a document is issued; supplier dues are ACQUISTI.DATA_SCAD.
 // A customer payment by cash, POS or credit card was settled on its date: it is a payment, not a
 // due. A supplier invoice with nothing left to pay at its due date (IMPORTO_SCAD empty or 0) is
-// paid as well. Nothing here writes.
+// paid as well. An instalment recorded as collected from the cash book (RATE_INCASSATE) is paid
+// from then on; recording it is the only write here.
 //
 // Dates are stored as ISO text ("2026-03-10", possibly followed by a time); every look-up binds
 // the first day and the day after the last as dates, so a date of any year (and 29 February)
@@ -20,6 +21,7 @@
 
 #include "documents/document.h"
 #include "platform/decimal.h"
+#include "platform/messages.h"
 
 #include <QDate>
 #include <QString>
@@ -68,13 +70,14 @@ struct CustomerDue {
     qint64 number = 0;                   // num_fat (num_rf for a tax receipt)
     QString surname;
     QString name;
+    QString company;                     // RAG_SOC, trimmed
     QString address;
     QDate issueDate;                     // DATA_EMISSIONE
     QString payment;                     // PAGAMENTO, trimmed
     std::optional<Decimal> amount;       // this instalment; nullopt when the document holds none
-    bool paid = false;
+    bool paid = false;                   // settled on its date, or collected since
 
-    // "Cognome Nome" as the list shows the customer.
+    // "Cognome Nome", or the company name of a customer without a surname.
     QString customer() const;
 };
 
@@ -98,6 +101,18 @@ struct DayDues {
     QString error;
 };
 
+// The instalment a receipt recorded in the cash book may settle.
+struct OpenInstalment {
+    QString code;                        // ID of the document
+    QString type;                        // TIPO_DOC, trimmed
+    qint64 number = 0;
+    QDate issueDate;
+    int instalment = 0;                  // 1..6: SCAD1 ... SCAD6
+    int instalments = 0;
+    QDate due;
+    std::optional<Decimal> amount;
+};
+
 class DueDateStore {
 public:
     explicit DueDateStore(Database& db) : m_db(db) {}
@@ -106,14 +121,35 @@ public:
     DayDues day(const QDate& date);
     // The years holding a due date or a payment of either kind, in ascending order.
     std::vector<int> yearsWithDues(QString* error = nullptr);
+    // The first day from `from` on that carries a customer or supplier due still open; an
+    // invalid date when there is none (or the archive cannot be read).
+    QDate nextDue(const QDate& from);
+
+    // The earliest instalment still open of the one issued document with this number (num_fat
+    // of an invoice or deferred invoice, num_rf of a tax receipt) issued in the year of
+    // `documentDate`; when several documents share number and year, the one issued on that
+    // very day. nullopt when none, or more than one, is found, or nothing is left to collect
+    // (a settled payment, every instalment collected).
+    std::optional<OpenInstalment> openInstalment(qint64 number, const QDate& documentDate);
+    // Records the instalment as collected on `on` (inside the caller's transaction, if any).
+    bool markCollected(const QString& code, int instalment, const QDate& on);
 
 private:
     Database& m_db;
 };
 
+// The question the cash book asks when a receipt names a document with an instalment open:
+// Yes records it as collected. The answer Enter gives is Yes.
+Question collectQuestion(const OpenInstalment& o);
+
 // The years the chooser offers: `current` first, then every other year holding a due date,
 // from the newest.
 std::vector<int> yearChoices(int current, const std::vector<int>& withDues);
+
+// The day the calendar opens on: today, unless today's year holds nothing (`yearEmpty`) and the
+// next open due date (`nextDue`, invalid for none) falls in a later year; then that date, so that
+// a calendar whose dues all lie ahead does not open on an empty year.
+QDate openingDay(const QDate& today, bool yearEmpty, const QDate& nextDue);
 
 // Whether a customer payment was settled on its date (cash, POS, credit card: PAGAMENTO compared
 // trimmed and without regard to case) rather than due. A document with an instalment amount

@@ -1,5 +1,7 @@
 #include "repair/intakecard.h"
 
+#include "masterdata/customers/customername.h"
+
 namespace qv {
 
 IntakeCard IntakeCard::newCard(const QDate& today)
@@ -36,11 +38,14 @@ std::optional<QString> intakeSaveRefusal(const IntakeCard& card)
     return std::nullopt;
 }
 
-QString intakeCustomerLine(const QString& codice, const QString& cognome, const QString& nome, const QString& indirizzo)
+QString intakeCustomerLine(const QString& codice, const QString& cognome, const QString& nome, const QString& indirizzo,
+                           const QString& ragioneSociale)
 {
     auto col = [](const QString& s, int w) { return s.trimmed().leftJustified(w, QLatin1Char(' '), true); };
-    return col(codice, 11) + col(cognome, 25) + QStringLiteral("  ") + col(nome, 25) + QLatin1Char(' ')
-        + indirizzo.trimmed().left(50);
+    const QString who = cognome.trimmed().isEmpty()
+                            ? col(customers::customerDisplayName(cognome, nome, ragioneSociale), 52)
+                            : col(cognome, 25) + QStringLiteral("  ") + col(nome, 25);
+    return col(codice, 11) + who + QLatin1Char(' ') + indirizzo.trimmed().left(50);
 }
 
 } // namespace qv

@@ -75,7 +75,10 @@ inline constexpr const char* kMsgCodiceObbligatorio = "Il campo Codice è OBBLIG
 // ---- the customer list ----
 
 // A line of the customer list: code trimmed in 11 characters, surname trimmed in 25, two
-// blanks, first name trimmed in 25, one blank, address trimmed in 50.
-QString intakeCustomerLine(const QString& codice, const QString& cognome, const QString& nome, const QString& indirizzo);
+// blanks, first name trimmed in 25, one blank, address trimmed in 50. A customer without a
+// surname (a company) shows its name as customerDisplayName() gives it, over the room of
+// surname and first name.
+QString intakeCustomerLine(const QString& codice, const QString& cognome, const QString& nome, const QString& indirizzo,
+                           const QString& ragioneSociale = {});
 
 } // namespace qv

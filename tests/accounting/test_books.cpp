@@ -233,7 +233,7 @@ void TestBooks::printedList()
     const QList<double> x = cashListColumns();
     QCOMPARE(texts(page, x[0]), (QStringList{"Bilancio da 01/02/2026 a 28/02/2026", "Uscite - Conto FORN Fornitori", "Data", "03/02/2026",
                                          "04/02/2026"}));
-    QVERIFY(page.findText(QStringLiteral("ImpOrto Movimento")));
+    QVERIFY(page.findText(QStringLiteral("Importo Movimento")));
     QVERIFY(page.findText(QStringLiteral("Data"))->font.bold);
     QVERIFY(!page.findText(QStringLiteral("03/02/2026"))->font.bold);
     QCOMPARE(page.findText(QStringLiteral("Data"))->font.name, QStringLiteral("Courier New"));
@@ -245,7 +245,7 @@ void TestBooks::printedList()
         if (op.kind == DrawOp::Kind::Text && qAbs(op.x() - x[1]) < 0.01)
             QVERIFY2(op.p2.x() <= x[2], qPrintable(op.text));
     // Amounts and the total end where the amount's title ends.
-    const DrawOp* title = page.findText(QStringLiteral("ImpOrto Movimento"));
+    const DrawOp* title = page.findText(QStringLiteral("Importo Movimento"));
     for (const char* amount : {"1.234,56", "3,00", "1.237,56"})
         QVERIFY2(qAbs(page.findText(QString::fromLatin1(amount))->p2.x() - title->p2.x()) < 0.01, amount);
     QVERIFY(page.findText(QStringLiteral("Totale")));

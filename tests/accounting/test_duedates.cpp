@@ -64,6 +64,7 @@ private slots:
     void amountsAndSettledPayments_data();
     void amountsAndSettledPayments();
     void yearChoicesCurrentFirst();
+    void collectedInstalmentsAndNextDue();
     void failedReadIsReported();
 };
 
@@ -273,6 +274,60 @@ void TestDueDates::yearChoicesCurrentFirst()
 {
     QCOMPARE(yearChoices(2026, {2024, 2026, 2031, 2025}), (std::vector<int>{2026, 2031, 2025, 2024}));
     QCOMPARE(yearChoices(2026, {}), std::vector<int>{2026});
+}
+
+void TestDueDates::collectedInstalmentsAndNextDue()
+{
+    test::Fixture f;
+    const QDate jan31(2026, 1, 31);
+    // Invoice 7 in three instalments: 28 February, 31 March, 30 April. A company's invoice at
+    // 30 days falls due on 28 February too.
+    addInvoice(f, QStringLiteral("FT7"), QStringLiteral("Fattura"), QStringLiteral("100,00"),
+               *instalmentPayment(3, amount("100,00"), jan31));
+    addInvoice(f, QStringLiteral("FT8"), QStringLiteral("Fattura"), QStringLiteral("10,00"),
+               optionPayment(PaymentOption::Giorni30, jan31, jan31), QString());
+    QVERIFY(f.db().exec(QStringLiteral("UPDATE ID_FATTURA SET num_fat = 8, nome_cli = NULL, RAG_SOC = 'Officine Neri srl' "
+                                       "WHERE ID = 'FT8'")));
+    DueDateStore store(f.db());
+
+    // A receipt names invoice 7 of 2026: its first instalment; another year names nothing.
+    std::optional<OpenInstalment> open = store.openInstalment(7, QDate(2026, 5, 5));
+    QVERIFY(open);
+    QCOMPARE(open->code, QStringLiteral("FT7"));
+    QCOMPARE(open->instalment, 1);
+    QCOMPARE(open->instalments, 3);
+    QCOMPARE(open->due, QDate(2026, 2, 28));
+    QCOMPARE(amountText(open->amount), QStringLiteral("33,33"));
+    QVERIFY(!store.openInstalment(7, QDate(2025, 1, 31)));
+    QVERIFY(!store.openInstalment(9, jan31));
+
+    // Collected (the code in other letters): paid in the year and the day, the next one open.
+    QVERIFY(store.markCollected(QStringLiteral("ft7"), 1, QDate(2026, 2, 27)));
+    const YearDues y = store.year(2026);
+    QVERIFY(y.has(QDate(2026, 2, 28), DueMark::Paid));
+    QVERIFY(y.has(QDate(2026, 2, 28), DueMark::Customer));   // the company's invoice
+    QVERIFY(y.has(QDate(2026, 3, 31), DueMark::Customer));
+    const DayDues d = store.day(QDate(2026, 2, 28));
+    QCOMPARE(d.customers.size(), size_t(2));
+    QVERIFY(d.customers[0].paid);
+    QCOMPARE(d.customers[0].customer(), QStringLiteral("Rossi Anna"));
+    QCOMPARE(d.customers[1].customer(), QStringLiteral("Officine Neri srl"));
+    QVERIFY(!d.customers[1].paid);
+    QCOMPARE(store.openInstalment(7, jan31)->instalment, 2);
+
+    // The next open due date skips what was collected; none after the last.
+    QCOMPARE(store.nextDue(QDate(2026, 3, 1)), QDate(2026, 3, 31));
+    QVERIFY(store.markCollected(QStringLiteral("FT7"), 2, QDate(2026, 3, 30)));
+    QCOMPARE(store.nextDue(QDate(2026, 3, 1)), QDate(2026, 4, 30));
+    QVERIFY(!store.nextDue(QDate(2026, 5, 1)).isValid());
+
+    // The calendar opens on the next due date only when this year holds nothing and the date
+    // lies in a later year.
+    const QDate today(2026, 12, 13);
+    QCOMPARE(openingDay(today, true, QDate(2027, 3, 10)), QDate(2027, 3, 10));
+    QCOMPARE(openingDay(today, false, QDate(2027, 3, 10)), today);
+    QCOMPARE(openingDay(today, true, QDate(2026, 12, 20)), today);
+    QCOMPARE(openingDay(today, true, QDate()), today);
 }
 
 void TestDueDates::failedReadIsReported()

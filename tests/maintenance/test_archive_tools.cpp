@@ -28,9 +28,12 @@ const QStringList kFilled = {"CLIENTI", "FORNITORI", "FATTURE", "ID_FATTURA", "I
 
 void fill(Database& db)
 {
-    for (const QString& t : kFilled)
+    for (const QString& t : kFilled) {
+        // Two rows each, whatever a new archive starts with (its accounts and reasons).
+        QVERIFY(db.exec(QStringLiteral("DELETE FROM %1").arg(t)));
         for (int i = 0; i < 2; ++i)
             QVERIFY(db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t)));
+    }
     QVERIFY(db.exec(QStringLiteral("DELETE FROM NUMERI")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO NUMERI (FATT, RF, DDT) VALUES (5, 3, 7)")));
 }

@@ -15,7 +15,7 @@ Causali::Causali(QWidget* parent)
     ordinaTabulazione(this);
     setCodeField(ui->cod);
     collegaGriglia(ui->DBGrid1_causali, &reasonGridRows,
-                   {QStringLiteral("CODICE"), QStringLiteral("DESCRIZIONE"), QStringLiteral("TIPO_MOVIMENTO")});
+                   {QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("Tipo Movimento")});
     setupEditing();
     connect(ui->entr, &QAbstractButton::clicked, this, [this] { scegli(MovementType::Entrata); });
     connect(ui->USC, &QAbstractButton::clicked, this, [this] { scegli(MovementType::Uscita); });

@@ -2,11 +2,14 @@
 
 #include "ui_pnota.h"
 
+#include "accounting/cashsummary.h"
 #include "frame/editing/fieldvalue.h"
 #include "frame/programstate.h"
+#include "frame/ui/mainwindow.h"
 #include "frame/ui/taborder.h"
 
 #include <QSignalBlocker>
+#include <QTimer>
 #include <variant>
 
 namespace qv {
@@ -28,11 +31,8 @@ PNota::PNota(QWidget* parent)
     setObjectName(QStringLiteral("p_nota"));
     ordinaTabulazione(this);
     setCodeCheck(CodeCheck::Mai);
-    QStringList headings;
-    for (const char* h : {"DATA", "CONTO", "CAUSALE", "CODICE_CONTO", "TIPO_MOVIMENTO", "NRO_DOCUMENTO",
-                          "DATA_DOCUMENTO", "IMPORTO_MOVIMENTO"})
-        headings << QString::fromLatin1(h);
-    collegaGriglia(ui->DBGrid1_p_nota, &cashBookGridRows, headings);
+    // The grid's columns are those of the summary's grids, under the same titles.
+    collegaGriglia(ui->DBGrid1_p_nota, &cashBookGridRows, cashGridHeadings());
     ui->t_m->setCurrentIndex(-1);
     setupEditing();
 
@@ -67,18 +67,25 @@ void PNota::caricaElenchi()
     for (const Account& a : m_conti)
         ui->Combo_CONTI->addItem(listItemText(a.code, a.name));
     ui->Combo_CONTI->setCurrentIndex(-1);
+    // An empty list says where its items come from.
+    ui->Combo_CONTI->setPlaceholderText(m_conti.empty() ? QStringLiteral(" Nessun conto: vedi Tabella Conti")
+                                                        : QStringLiteral(" Conti"));
     ui->Combo_CAUSALI->clear();
     for (const Reason& r : m_causali)
         ui->Combo_CAUSALI->addItem(listItemText(r.code, r.description)
                                    + QStringLiteral("       ")
                                    + (r.type ? movementText(*r.type) : QString()));
     ui->Combo_CAUSALI->setCurrentIndex(-1);
+    ui->Combo_CAUSALI->setPlaceholderText(m_causali.empty() ? QStringLiteral(" Nessuna causale: vedi Causali Contabili")
+                                                            : QStringLiteral(" Causali"));
 }
 
 void PNota::onActivated()
 {
+    // Read even while an entry is being written: coming back from "Tabella Conti" or "Causali
+    // Contabili", what was added there can be chosen at once. The boxes keep what was chosen.
+    caricaElenchi();
     if (!operazioneInCorso()) {
-        caricaElenchi();
         const QDate today = QDate::currentDate();
         ui->data_nota->setDate(today);
         ui->DATA_DOC->setDate(today);
@@ -167,11 +174,46 @@ QWidget* PNota::boxOf(CashField field) const
 
 std::optional<SaveRefusal> PNota::controllaCampi()
 {
+    m_incasso.reset();
     const auto checked = checkCashEntry(modulo());
-    if (const auto* refusal = std::get_if<CashRefusal>(&checked))
+    if (const auto* refusal = std::get_if<CashRefusal>(&checked)) {
+        // An empty list cannot be completed here: say which table is empty and offer its window.
+        if (const auto empty = emptyListQuestion(*refusal, m_conti.size(), m_causali.size())) {
+            if (msg().ask(empty->question) == MsgAnswer::Yes)
+                apriTabella(empty->list);
+            return SaveRefusal{QString(), refusal->icon, boxOf(refusal->field)};
+        }
         return SaveRefusal{refusal->message, refusal->icon, boxOf(refusal->field)};
+    }
     m_entry = std::get<CashEntry>(checked);
+    // A new receipt naming an issued document may settle its next instalment.
+    Database* db = motoreDb().database();
+    if (db && isNewRecord() && namesDocument(m_entry)) {
+        if (auto open = accounting::DueDateStore(*db).openInstalment(m_entry.docNumber, m_entry.docDate);
+            open && msg().ask(accounting::collectQuestion(*open)) == MsgAnswer::Yes)
+            m_incasso = open;
+    }
     return std::nullopt;
+}
+
+bool PNota::scriviAltreTabelle(Database& db, QString* error)
+{
+    if (!m_incasso)
+        return true;
+    if (accounting::DueDateStore(db).markCollected(m_incasso->code, m_incasso->instalment, m_entry.date))
+        return true;
+    if (error)
+        *error = db.lastError();
+    return false;
+}
+
+void PNota::apriTabella(BookList list)
+{
+    const QString name = list == BookList::Conti ? QStringLiteral("tabelle_conti") : QStringLiteral("causali");
+    // Opened once the save has run its course; the entry waits underneath, and its lists are
+    // read again when it becomes active.
+    if (MainWindow* mw = MainWindow::instance())
+        QTimer::singleShot(0, mw, [mw, name] { mw->openWindow(name); });
 }
 
 bool PNota::scriviCampi(RecordSet& ds)

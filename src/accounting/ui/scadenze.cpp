@@ -11,6 +11,7 @@
 #include "purchasing/ui/acquisti.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -92,7 +93,9 @@ QTableWidgetItem* cellaStato(bool paid, DueMark due, const QString& dueText)
     return it;
 }
 
-void preparaGriglia(QTableWidget* g, const QStringList& titles)
+// A grid of the day view. The first column (who is owed or owes) takes what room is left, so
+// the state at the end is never cut; each other column is as wide as its widest expected text.
+void preparaGriglia(QTableWidget* g, const QStringList& titles, const QStringList& widest)
 {
     g->setColumnCount(int(titles.size()));
     g->setHorizontalHeaderLabels(titles);
@@ -101,7 +104,14 @@ void preparaGriglia(QTableWidget* g, const QStringList& titles)
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-    g->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView* h = g->horizontalHeader();
+    h->setStretchLastSection(false);
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+    h->setMinimumSectionSize(40);
+    const QFontMetrics body = g->fontMetrics();
+    const QFontMetrics heading = h->fontMetrics();
+    for (int c = 1; c < titles.size(); ++c)
+        g->setColumnWidth(c, std::max(body.horizontalAdvance(widest.value(c)), heading.horizontalAdvance(titles.at(c))) + 12);
     g->setWordWrap(false);
 }
 
@@ -205,19 +215,20 @@ Scadenze::Scadenze(QWidget* parent)
         swatch->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid rgb(90,90,90); }")
                                   .arg(GiornoCalendario::colore(mark).name()));
 
-    preparaGriglia(ui->DBGrid1_scadenze, {QStringLiteral("Cliente"), QStringLiteral("Documento"), QStringLiteral("Tipo"),
-                                          QStringLiteral("Data doc."), QStringLiteral("Pagamento"), QStringLiteral("Rata"),
-                                          QStringLiteral("Importo"), QStringLiteral("Stato")});
-    preparaGriglia(ui->DBGrid2_scadenze, {QStringLiteral("Creditore"), QStringLiteral("N° Fattura"),
-                                          QStringLiteral("Data fattura"), QStringLiteral("Importo"), QStringLiteral("Stato")});
-    for (const auto& [column, width] : {std::pair{CCliente, 140}, {CDocumento, 95}, {CTipo, 95}, {CData, 80},
-                                        {CPagamento, 78}, {CRata, 45}, {CImporto, 78}})
-        ui->DBGrid1_scadenze->setColumnWidth(column, width);
-    for (const auto& [column, width] : {std::pair{DCreditore, 140}, {DNumero, 65}, {DData, 80}, {DImporto, 78}})
-        ui->DBGrid2_scadenze->setColumnWidth(column, width);
+    preparaGriglia(ui->DBGrid1_scadenze,
+                   {QStringLiteral("Cliente"), QStringLiteral("Documento"), QStringLiteral("Tipo"), QStringLiteral("Data doc."),
+                    QStringLiteral("Pagamento"), QStringLiteral("Rata"), QStringLiteral("Importo"), QStringLiteral("Stato")},
+                   {QString(), QStringLiteral("FD999/2026"), QStringLiteral("Fat.Diff. n. 9999"), QStringLiteral("00/00/0000"),
+                    QStringLiteral("CARTA CRED"), QStringLiteral("6 di 6"), QStringLiteral("99.999,99"),
+                    QStringLiteral("Da incassare")});
+    preparaGriglia(ui->DBGrid2_scadenze,
+                   {QStringLiteral("Creditore"), QStringLiteral("N° Fattura"), QStringLiteral("Data fattura"),
+                    QStringLiteral("Importo"), QStringLiteral("Stato")},
+                   {QString(), QStringLiteral("99999"), QStringLiteral("00/00/0000"), QStringLiteral("99.999,99"),
+                    QStringLiteral("Da pagare")});
     // The customer list has more to say: it takes the wider share.
-    ui->elenchi->setStretch(0, 3);
-    ui->elenchi->setStretch(1, 2);
+    ui->elenchi->setStretch(0, 5);
+    ui->elenchi->setStretch(1, 3);
     ui->credito->setStretch(1, 1);
     ui->debito->setStretch(1, 1);
 
@@ -306,9 +317,21 @@ void Scadenze::onActivated()
     if (m_year == 0) {
         m_year = today.year();
         disponiAnno();
+        coloraAnno();
+        // This year empty and the dues ahead in a later year: the calendar opens there.
+        if (m_annoVuoto && db) {
+            const QDate opening = accounting::openingDay(today, m_annoVuoto, DueDateStore(*db).nextDue(today));
+            if (opening.year() != m_year) {
+                m_year = opening.year();
+                m_day = opening;
+                disponiAnno();
+                coloraAnno();
+            }
+        }
+    } else {
+        coloraAnno();
     }
     riempiAnni();
-    coloraAnno();
     mostraGiorno(m_day.isValid() && m_day.year() == m_year ? m_day
                  : m_year == today.year()                  ? today
                                                            : QDate(m_year, 1, 1));
@@ -382,6 +405,7 @@ void Scadenze::coloraAnno()
     const accounting::YearDues y = DueDateStore(*db).year(m_year);
     if (!y.ok && !y.error.isEmpty())
         msg().error(y.error);
+    m_annoVuoto = y.ok && std::all_of(y.marks.begin(), y.marks.end(), [](std::uint8_t m) { return m == 0; });
     for (int m = 0; m < 12; ++m) {
         const QDate first(m_year, m + 1, 1);
         for (int d = 1; d <= first.daysInMonth(); ++d) {
@@ -418,10 +442,20 @@ void Scadenze::mostraGiorno(const QDate& date)
     m_dues = DueDateStore(*db).day(date);
     if (!m_dues.ok && !m_dues.error.isEmpty())
         msg().error(m_dues.error);
-    const QString when = QLocale(QLocale::Italian, QLocale::Italy).toString(date, QStringLiteral("dddd d MMMM yyyy"));
-    ui->giorno->setText(m_dues.customers.empty() && m_dues.suppliers.empty()
-                            ? QStringLiteral("Nessuna scadenza di %1").arg(when)
-                            : QStringLiteral("Scadenze di %1").arg(when));
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    const QString when = italiano.toString(date, QStringLiteral("dddd d MMMM yyyy"));
+    if (!m_dues.customers.empty() || !m_dues.suppliers.empty()) {
+        ui->giorno->setText(QStringLiteral("Scadenze di %1").arg(when));
+    } else if (m_annoVuoto) {
+        // A year without anything says so, and where the next due date is.
+        const QDate next = DueDateStore(*db).nextDue(QDate::currentDate());
+        ui->giorno->setText(next.isValid() ? QStringLiteral("Nessuna scadenza nell'anno %1; la prossima: %2")
+                                                 .arg(m_year)
+                                                 .arg(italiano.toString(next, QStringLiteral("dddd d MMMM yyyy")))
+                                           : QStringLiteral("Nessuna scadenza nell'anno %1").arg(m_year));
+    } else {
+        ui->giorno->setText(QStringLiteral("Nessuna scadenza di %1").arg(when));
+    }
     riempiElenchi();
 }
 
@@ -434,7 +468,7 @@ void Scadenze::riempiElenchi()
     for (int r = 0; r < int(m_dues.customers.size()); ++r) {
         const CustomerDue& c = m_dues.customers[size_t(r)];
         QTableWidgetItem* who = cella(c.customer());
-        who->setToolTip(c.address);
+        who->setToolTip(c.address.isEmpty() ? c.customer() : c.customer() + QLatin1Char('\n') + c.address);
         g1->setItem(r, CCliente, who);
         g1->setItem(r, CDocumento, cella(c.code.isEmpty() ? QStringLiteral("(senza codice)") : c.code));
         g1->setItem(r, CTipo, cella(c.number > 0 ? QStringLiteral("%1 n. %2").arg(c.type).arg(c.number) : c.type));

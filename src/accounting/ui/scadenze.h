@@ -99,6 +99,7 @@ private:
     accounting::DayDues m_dues;
     std::optional<ThemeColors> m_tema;   // the colours applied last
     bool m_filling = false;   // the year box is being filled: its changes choose nothing
+    bool m_annoVuoto = false; // the year shown holds no due date and no payment
 };
 
 } // namespace qv

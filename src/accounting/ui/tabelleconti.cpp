@@ -15,7 +15,7 @@ TabelleConti::TabelleConti(QWidget* parent)
     setObjectName(QStringLiteral("tabelle_conti"));
     ordinaTabulazione(this);
     setCodeField(ui->cod);
-    collegaGriglia(ui->DBGrid1_conti, &accountGridRows, {QStringLiteral("CODICE"), QStringLiteral("DENOMINAZIONE")});
+    collegaGriglia(ui->DBGrid1_conti, &accountGridRows, {QStringLiteral("Codice"), QStringLiteral("Denominazione")});
     setupEditing();
     apriOrigine(QStringLiteral("TABELLA_CONTI"));
 }

@@ -104,6 +104,8 @@ const std::vector<Step>& upgradeSteps()
         // and the outcome of each sending
         {"SERVER", false, {T("MITTENTE", 255), T("SMTP_UTENTE", 255), B("TLS_OBBLIGATORIO")}},
         {"EMAIL_INVIATE", false, {T("ESITO", 255)}},
+        // the instalments collected, recorded from the cash book
+        {"RATE_INCASSATE", true, {T("ID", 20), I("RATA"), D("DATA_INCASSO")}},
     };
     return steps;
 }

@@ -555,6 +555,19 @@ CREATE TABLE IF NOT EXISTS PRIMA_NOTA (
     CODICE_CASUALE    TEXT(10) COLLATE NOCASE
 );
 
+-- Instalments of issued documents recorded as collected from the cash book: the document's
+-- code (ID_FATTURA.ID), the instalment (1..6: SCAD1 ... SCAD6) and the day it was collected.
+CREATE TABLE IF NOT EXISTS RATE_INCASSATE (
+    ID           TEXT(20) COLLATE NOCASE,
+    RATA         SMALLINT,
+    DATA_INCASSO DATETEXT
+);
+
+-- A new archive starts with the accounts and reasons every workshop needs, so that the cash
+-- book can be used at once; older archives keep what they hold.
+INSERT INTO TABELLA_CONTI (CODICE, DENOMINAZIONE) VALUES ('CASSA', 'Cassa'), ('BANCA', 'Banca'), ('POS', 'POS');
+INSERT INTO CAUSALI (CODICE, DESCRIZIONE, TIPO_MOVIMENTO) VALUES ('INC', 'Incasso', 'ENTRATA'), ('PAG', 'Pagamento', 'USCITA');
+
 -- Due dates (kept for compatibility; no window reads or writes it).
 CREATE TABLE IF NOT EXISTS SCADENZE (
     SCADE_1         DATETEXT,

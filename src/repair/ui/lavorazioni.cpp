@@ -16,16 +16,19 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 
 namespace qv {
 
 namespace {
 
-// The lamp, then "Comp.Fatt", then the text, which may run wider than the view.
+// The lamp, then "Comp.Fatt", then the text.
 constexpr int kColLampada = 0;
 constexpr int kColFattura = 1;
 constexpr int kColTesto = 2;
@@ -47,6 +50,64 @@ QIcon lampada(const std::optional<QColor>& colour)
     p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
     return QIcon(pm);
 }
+
+} // namespace
+
+QString Lavorazioni::testoVisibile(const QString& text, const QFontMetrics& fm, int width)
+{
+    if (fm.horizontalAdvance(text) <= width)
+        return text;
+    constexpr int kNota = 50;
+    const QChar ellipsis(0x2026);
+    const int mark = text.lastIndexOf(QStringLiteral(" °"));
+    const int note = mark - kNota;
+    if (note < 0)
+        return fm.elidedText(text, Qt::ElideMiddle, width);
+    // The pitch of the font is not a whole number of pixels: the first guess comes from the
+    // average advance, then the note loses one more character until the line fits.
+    const double pitch = std::max(1.0, fm.horizontalAdvance(text) / double(text.size()));
+    int keep = std::min(kNota - 1, kNota - int((fm.horizontalAdvance(text) - width) / pitch) - 1);
+    for (; keep >= 0; --keep) {
+        const QString shown = text.left(note + keep) + ellipsis + text.mid(mark);
+        if (fm.horizontalAdvance(shown) <= width)
+            return shown;
+    }
+    return fm.elidedText(text.left(note) + ellipsis + text.mid(mark), Qt::ElideMiddle, width);
+}
+
+namespace {
+
+// Draws a row's text as testoVisibile() cuts it; the whole text is the cell's tool tip
+// whenever it is cut.
+class RigaDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        const QString text = index.data().toString();
+        if (e->type() == QEvent::ToolTip && Lavorazioni::testoVisibile(text, option.fontMetrics, textWidth(option)) != text) {
+            QToolTip::showText(e->globalPos(), text, view);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(e, view, option, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, index);
+        o->text = Lavorazioni::testoVisibile(o->text, o->fontMetrics, textWidth(*o));
+    }
+
+private:
+    static int textWidth(const QStyleOptionViewItem& o)
+    {
+        // The item's own margins, as the style leaves them around a text.
+        return o.rect.width() - 2 * (QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    }
+};
 
 void keepRoom(QWidget* w)
 {
@@ -71,9 +132,10 @@ Lavorazioni::Lavorazioni(QWidget* parent)
     tv->horizontalHeader()->hide();   // until a collaborator is chosen
     tv->verticalHeader()->hide();
     tv->horizontalHeader()->setSectionResizeMode(kColLampada, QHeaderView::Fixed);
-    tv->horizontalHeader()->setSectionResizeMode(kColTesto, QHeaderView::ResizeToContents);
+    // The text takes the room left and gives way in its note (RigaDelegate).
+    tv->horizontalHeader()->setSectionResizeMode(kColTesto, QHeaderView::Stretch);
     tv->setTextElideMode(Qt::ElideNone);
-    tv->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    tv->setItemDelegateForColumn(kColTesto, new RigaDelegate(tv));
     tv->horizontalHeader()->setSectionResizeMode(kColFattura, QHeaderView::Fixed);
     tv->setColumnWidth(kColLampada, 28);
     tv->setColumnWidth(kColFattura, 96);

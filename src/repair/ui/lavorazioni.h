@@ -17,6 +17,7 @@ namespace Ui {
 class Lavorazioni;
 }
 
+class QFontMetrics;
 class QPushButton;
 
 namespace qv {
@@ -54,6 +55,13 @@ public:
     void stampa();
     // The "Comp.Fatt" button of row `row`.
     QPushButton* pulsanteFattura(int row) const;
+
+    // A row's text as its cell of `width` pixels shows it. The fixed-pitch line runs wider than
+    // the view on a screen 1280 pixels wide: what gives way is the middle of its note (the 50
+    // characters before the quote's mark " °"), so the number, the date, the customer, the
+    // quote's code and the amount stay in view; a row that does not fit even without its note
+    // loses its middle.
+    static QString testoVisibile(const QString& text, const QFontMetrics& fm, int width);
 
 protected:
     void onActivated() override;

@@ -3,6 +3,7 @@
 #include "ui_ricezione.h"
 
 #include "frame/programstate.h"
+#include "masterdata/customers/customername.h"
 #include "masterdata/customers/customerstore.h"
 #include "masterdata/ui/registrylistprint.h"
 #include "platform/database.h"
@@ -10,19 +11,12 @@
 #include "platform/messages.h"
 #include "repair/intakestore.h"
 
-#include <QListWidgetItem>
+#include <QAbstractListModel>
 #include <QSignalBlocker>
 
 namespace qv {
 
 namespace {
-
-// Where a line of "Elenco Clienti" keeps its customer: the code is what identifies it; the
-// other three are what the card copies.
-constexpr int kRoleCodice = Qt::UserRole;
-constexpr int kRoleCognome = Qt::UserRole + 1;
-constexpr int kRoleNome = Qt::UserRole + 2;
-constexpr int kRoleIndirizzo = Qt::UserRole + 3;
 
 QDate storedDate(const QVariant& v)
 {
@@ -31,6 +25,35 @@ QDate storedDate(const QVariant& v)
 }
 
 } // namespace
+
+// "Elenco Clienti": every customer of the archive as a record; a line's text is made only when
+// the view draws it, so a list of fifty thousand customers costs its records, not its texts.
+class Ricezione::CustomerLines : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setCustomers(std::vector<customers::PickedCustomer> list)
+    {
+        beginResetModel();
+        m_customers = std::move(list);
+        endResetModel();
+    }
+    const customers::PickedCustomer* at(int row) const
+    {
+        return row >= 0 && size_t(row) < m_customers.size() ? &m_customers[size_t(row)] : nullptr;
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_customers.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const customers::PickedCustomer* c = at(index.row());
+        if (!c || role != Qt::DisplayRole)
+            return {};
+        return intakeCustomerLine(c->codice, c->cognome, c->nome, c->indirizzo, c->ragioneSociale);
+    }
+
+private:
+    std::vector<customers::PickedCustomer> m_customers;
+};
 
 Ricezione::Ricezione(AcceptanceVariant variant, QWidget* parent)
     : EditingWindow(EditedTable{}, parent)
@@ -74,7 +97,9 @@ Ricezione::Ricezione(AcceptanceVariant variant, QWidget* parent)
     setCodeCheck(CodeCheck::Mai);
     setCloseWording(CloseWording::Un);
 
-    connect(ui->ListA, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { scegliCliente(ui->ListA->row(it)); });
+    m_clienti = new CustomerLines(this);
+    ui->ListA->setModel(m_clienti);
+    connect(ui->ListA, &QListView::clicked, this, [this](const QModelIndex& index) { scegliCliente(index.row()); });
     connect(ui->DTPicker1, &QDateEdit::dateChanged, this, &Ricezione::consegnaCambiata);
     connect(ui->trova, &QLineEdit::textChanged, this, &Ricezione::cerca);
     connect(ui->stampo, &QPushButton::clicked, this, &Ricezione::stampa);
@@ -124,35 +149,32 @@ void Ricezione::onActivated()
 
 void Ricezione::caricaClienti()
 {
-    ui->ListA->clear();
-    Database* db = state().DB_PRINCIPALE;
-    if (!db)
-        return;
-    const SqlRows rows = customers::pickerRows(*db, customers::PickerOrder::Table);
-    for (const QVariantList& row : rows.rows) {
-        const customers::PickedCustomer c = customers::pickedFromRow(row);
-        auto* it = new QListWidgetItem(intakeCustomerLine(c.codice, c.cognome, c.nome, c.indirizzo), ui->ListA);
-        it->setData(kRoleCodice, c.codice);
-        it->setData(kRoleCognome, c.cognome);
-        it->setData(kRoleNome, c.nome);
-        it->setData(kRoleIndirizzo, c.indirizzo);
+    std::vector<customers::PickedCustomer> list;
+    if (Database* db = state().DB_PRINCIPALE) {
+        const SqlRows rows = customers::pickerRows(*db, customers::PickerOrder::Table);
+        list.reserve(rows.rows.size());
+        for (const QVariantList& row : rows.rows)
+            list.push_back(customers::pickedFromRow(row));
     }
+    m_clienti->setCustomers(std::move(list));
 }
 
 void Ricezione::scegliCliente(int row)
 {
-    const QListWidgetItem* it = ui->ListA->item(row);
-    if (!it)
+    // The line's record, never its text. A company has no surname: its name goes where the
+    // card's surname goes, so that the card and its print say who the customer is.
+    const customers::PickedCustomer* c = m_clienti->at(row);
+    if (!c)
         return;
-    const QString codice = it->data(kRoleCodice).toString();
-    ui->COD_CLI->setText(codice);
-    ui->COGNOME->setText(it->data(kRoleCognome).toString());
-    ui->NOME->setText(it->data(kRoleNome).toString());
-    ui->indirizzo->setText(it->data(kRoleIndirizzo).toString());
+    ui->COD_CLI->setText(c->codice);
+    ui->COGNOME->setText(c->cognome.trimmed().isEmpty() ? customers::customerDisplayName(c->cognome, QString(), c->ragioneSociale)
+                                                        : c->cognome);
+    ui->NOME->setText(c->nome);
+    ui->indirizzo->setText(c->indirizzo);
     if (m_variant == AcceptanceVariant::Internal && state().DB_PRINCIPALE) {
         IntakeStore store(*state().DB_PRINCIPALE);
         ui->note_interno->setPlainText(
-            internalNotesForCustomer(ui->note_interno->toPlainText(), store.customerPhones(codice)));
+            internalNotesForCustomer(ui->note_interno->toPlainText(), store.customerPhones(c->codice)));
     }
 }
 

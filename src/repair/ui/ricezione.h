@@ -31,7 +31,8 @@ public:
     IntakeCard schedaMostrata() const;
     // The search box: the cards whose fields begin with the text (all of them when empty).
     void cerca(const QString& text);
-    // The customer of line `row` of "Elenco Clienti" goes into the card's customer boxes.
+    // The customer of line `row` of "Elenco Clienti" (a model over the customers' records: a
+    // line's text is made when it is drawn) goes into the card's customer boxes.
     void scegliCliente(int row);
     // "Stampa": the acceptance page in the print preview.
     void stampa();
@@ -55,7 +56,10 @@ private:
     void bloccaDate(bool locked);
     void bloccaTrova(bool locked);
 
+    class CustomerLines;
+
     std::unique_ptr<Ui::Ricezione> ui;
+    CustomerLines* m_clienti = nullptr;   // "Elenco Clienti"
     AcceptanceVariant m_variant;
     bool m_dateDalProgramma = false;
     QDate m_ricezioneMostrata;   // the dates of the card shown, as stored

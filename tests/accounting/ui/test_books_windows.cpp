@@ -4,6 +4,7 @@
 // summary of a period and account with its lists printed, previewed and saved as PDF.
 
 #include "accounting/cashsummary.h"
+#include "accounting/duedates.h"
 #include "accounting/ui/bilancio.h"
 #include "frame/ui/mainwindow.h"
 #include "frame/ui/windowregistry.h"
@@ -55,6 +56,15 @@ struct Contabilita {
     }
 };
 
+// The books of an archive whose accounts and reasons were emptied (a new archive has a
+// starting set of them).
+Fixture& emptyBooks(Fixture& f)
+{
+    if (!f.db().exec(QStringLiteral("DELETE FROM TABELLA_CONTI")) || !f.db().exec(QStringLiteral("DELETE FROM CAUSALI")))
+        qFatal("the books could not be emptied");
+    return f;
+}
+
 int count(Fixture& f, const char* table)
 {
     return f.db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt();
@@ -104,12 +114,15 @@ private slots:
     void accounts();
     void reasons();
     void cashBook();
+    void newArchiveBooks();
+    void receiptMarksInstalmentCollected();
     void summaryAndItsLists();
 };
 
 void TestBooksWindows::accounts()
 {
     Fixture f;
+    emptyBooks(f);
     Contabilita m(f);
     QPointer<WorkWindow> w = m.entry(0, QStringLiteral("Tabella Conti"));
     QCOMPARE(w->objectName(), QStringLiteral("tabelle_conti"));
@@ -194,6 +207,7 @@ void TestBooksWindows::accounts()
 void TestBooksWindows::reasons()
 {
     Fixture f;
+    emptyBooks(f);
     Contabilita m(f);
     QPointer<WorkWindow> w = m.entry(1, QStringLiteral("Causali Contabili"));
     QCOMPARE(w->objectName(), QStringLiteral("causali"));
@@ -260,6 +274,7 @@ void TestBooksWindows::reasons()
 void TestBooksWindows::cashBook()
 {
     Fixture f;
+    emptyBooks(f);
     QVERIFY(f.db().exec(QStringLiteral("INSERT INTO TABELLA_CONTI VALUES ('CASSA     ', 'Cassa contanti'), ('BANCA', 'Banca')")));
     const QString longReason = QStringLiteral("Incasso di fattura emessa a cliente con pagamento alla consegna");
     QVERIFY(f.db().exec(QStringLiteral("INSERT INTO CAUSALI VALUES ('INC', ?, 'ENTRATA'), ('PAG', 'Pagamento', 'USCITA')"),
@@ -344,6 +359,10 @@ void TestBooksWindows::cashBook()
     QCOMPARE(text(w, "SOLDI"), QStringLiteral("100000,50"));
     QCOMPARE(gridRows(w, "DBGrid1_p_nota"), 1);
     QVERIFY(child<QTableView>(w, "DBGrid1_p_nota")->isEnabled());
+    // Its columns carry Italian titles, not the archive's field names.
+    const QAbstractItemModel* grid = child<QTableView>(w, "DBGrid1_p_nota")->model();
+    QCOMPARE(grid->headerData(5, Qt::Horizontal).toString(), QStringLiteral("N.ro Documento"));
+    QCOMPARE(grid->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Importo"));
     QVERIFY(!conti->isEnabled());
 
     // Modifying the entry: the user may change the movement type the reason gave.
@@ -367,9 +386,127 @@ void TestBooksWindows::cashBook()
     QVERIFY(!enabled(w, "agg"));
 }
 
+void TestBooksWindows::newArchiveBooks()
+{
+    // A new archive has accounts and reasons to choose from at once.
+    Fixture f;
+    Contabilita m(f);
+    QPointer<WorkWindow> w = m.entry(2, QStringLiteral("Prima Nota"));
+    auto* conti = child<QComboBox>(w, "Combo_CONTI");
+    auto* causali = child<QComboBox>(w, "Combo_CAUSALI");
+    QCOMPARE(conti->count(), 3);
+    QCOMPARE(conti->itemText(2), QStringLiteral("POS        POS"));
+    QCOMPARE(causali->count(), 2);
+    QVERIFY(causali->itemText(0).startsWith(QStringLiteral("INC        Incasso")));
+    QVERIFY(causali->itemText(1).endsWith(QStringLiteral("USCITA")));
+
+    // Emptied since: "Salva" says which list is empty and opens its table on Yes; the entry waits
+    // underneath and, back from the table, the account added there can be chosen.
+    QVERIFY(f.db().exec(QStringLiteral("DELETE FROM TABELLA_CONTI")));
+    w->activate();
+    QCOMPARE(conti->count(), 0);
+    QVERIFY(conti->placeholderText().contains(QStringLiteral("Tabella Conti")));
+    QVERIFY(click(w, "nw"));
+    choose(w, "Combo_CAUSALI", 0);
+    f.messages().clear();
+    f.messages().answer(MsgAnswer::No);
+    QVERIFY(click(w, "sav"));
+    QCOMPARE(f.messages().shown.size(), 1);
+    QVERIFY2(f.messages().lastText().contains(QStringLiteral("\"Tabella Conti\" è vuota")), qPrintable(f.messages().lastText()));
+    QCOMPARE(f.messages().shown.last().buttons, MsgButtons::YesNo);
+    QCOMPARE(m.main.activeWorkWindow(), w.data());
+    QCOMPARE(focus(), static_cast<QWidget*>(conti));
+
+    f.messages().clear();
+    QVERIFY(click(w, "sav"));   // answered Yes
+    settle();
+    WorkWindow* table = m.main.activeWorkWindow();
+    QVERIFY(table && table != w);
+    QCOMPARE(table->objectName(), QStringLiteral("tabelle_conti"));
+    QVERIFY(click(table, "nw"));
+    type(table, "cod", QStringLiteral("CASSA"));
+    type(table, "denominazione", QStringLiteral("Cassa"));
+    QVERIFY(click(table, "sav"));
+    QVERIFY(table->closeWindow());
+    settle();
+    QCOMPARE(m.main.activeWorkWindow(), w.data());
+    QCOMPARE(conti->count(), 1);
+    choose(w, "Combo_CONTI", 0);
+    type(w, "cod", QStringLiteral("1"));
+    type(w, "SOLDI", QStringLiteral("10"));
+    f.messages().clear();
+    QVERIFY(click(w, "sav"));
+    QVERIFY2(f.messages().shown.isEmpty(), qPrintable(f.messages().texts().join(u'|')));
+    QCOMPARE(count(f, "PRIMA_NOTA"), 1);
+
+    // The same for the reasons.
+    QVERIFY(f.db().exec(QStringLiteral("DELETE FROM CAUSALI")));
+    w->activate();
+    QVERIFY(click(w, "nw"));
+    choose(w, "Combo_CONTI", 0);
+    f.messages().clear();
+    f.messages().answer(MsgAnswer::No);
+    QVERIFY(click(w, "sav"));
+    QVERIFY2(f.messages().lastText().contains(QStringLiteral("\"Causali Contabili\" sono vuote")),
+             qPrintable(f.messages().lastText()));
+    QCOMPARE(focus(), static_cast<QWidget*>(causali));
+}
+
+void TestBooksWindows::receiptMarksInstalmentCollected()
+{
+    // Invoice 42 of 31 January 2026 in three instalments of 100,00.
+    Fixture f;
+    QVERIFY(f.db().exec(QStringLiteral(
+        "INSERT INTO ID_FATTURA (ID, TIPO_DOC, num_fat, DATA_EMISSIONE, stato_doc, PAGAMENTO, RATA, TOTALE_LIRE, "
+        "SCAD1, SCAD2, SCAD3) VALUES ('FT42/2026', 'Fattura', 42, '2026-01-31', 'Emesso', 'RATE', '33,33', '100,00', "
+        "'2026-02-28', '2026-03-31', '2026-04-30')")));
+    Contabilita m(f);
+    QPointer<WorkWindow> w = m.entry(2, QStringLiteral("Prima Nota"));
+    const auto receipt = [&](const char* number, MsgAnswer answer) {
+        QVERIFY(click(w, "nw"));
+        choose(w, "Combo_CONTI", 0);
+        choose(w, "Combo_CAUSALI", 0);   // Incasso, ENTRATA
+        type(w, "cod", QString::fromLatin1(number));
+        child<QDateEdit>(w, "DATA_DOC")->setDate(QDate(2026, 1, 31));
+        type(w, "SOLDI", QStringLiteral("33,33"));
+        f.messages().clear();
+        f.messages().answer(answer);
+        QVERIFY(click(w, "sav"));
+        QVERIFY(!enabled(w, "sav"));   // stored whatever the answer
+    };
+    const auto collected = [&] {
+        return f.db().scalar(QStringLiteral("SELECT group_concat(ID || ' ' || RATA || ' ' || DATA_INCASSO, '|') "
+                                            "FROM RATE_INCASSATE")).toString();
+    };
+
+    // Yes records the first instalment with the entry; the calendar shows it paid.
+    receipt("42", MsgAnswer::Yes);
+    QCOMPARE(f.messages().shown.size(), 1);
+    QVERIFY2(f.messages().lastText().contains(QStringLiteral("Fattura n. 42 del 31/01/2026 (FT42/2026)")),
+             qPrintable(f.messages().lastText()));
+    QVERIFY2(f.messages().lastText().contains(QStringLiteral("la rata 1 di 3 del 28/02/2026 (33,33)")),
+             qPrintable(f.messages().lastText()));
+    QCOMPARE(collected(), QStringLiteral("FT42/2026 1 ") + QDate::currentDate().toString(Qt::ISODate));
+    const accounting::DayDues feb = accounting::DueDateStore(f.db()).day(QDate(2026, 2, 28));
+    QCOMPARE(feb.customers.size(), size_t(1));
+    QVERIFY(feb.customers.front().paid);
+
+    // The next receipt offers the second; No records the entry alone.
+    receipt("42", MsgAnswer::No);
+    QVERIFY(f.messages().lastText().contains(QStringLiteral("la rata 2 di 3")));
+    QCOMPARE(count(f, "PRIMA_NOTA"), 2);
+    QCOMPARE(count(f, "RATE_INCASSATE"), 1);
+
+    // A number no issued document carries asks nothing.
+    receipt("43", MsgAnswer::Yes);
+    QVERIFY2(f.messages().shown.isEmpty(), qPrintable(f.messages().texts().join(u'|')));
+    QCOMPARE(count(f, "RATE_INCASSATE"), 1);
+}
+
 void TestBooksWindows::summaryAndItsLists()
 {
     Fixture f;
+    emptyBooks(f);
     QVERIFY(f.db().exec(QStringLiteral("INSERT INTO TABELLA_CONTI VALUES ('CASSA', 'Cassa'), ('BANCA', 'Banca')")));
     const QDate today = QDate::currentDate();
     const QDate newYear(today.year(), 1, 1);
@@ -446,7 +583,7 @@ void TestBooksWindows::summaryAndItsLists()
     QVERIFY(preview);
     QCOMPARE(preview->objectName(), QStringLiteral("video"));
     const QStringList sheet = child<PrintPreviewPage>(preview, "antp")->page().texts();
-    QVERIFY(sheet.contains(QStringLiteral("ImpOrto Movimento")));
+    QVERIFY(sheet.contains(QStringLiteral("Importo Movimento")));
     QVERIFY(sheet.contains(QStringLiteral("999,00")));
     QVERIFY(click(preview, "chiudi"));
     settle();

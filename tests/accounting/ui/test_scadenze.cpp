@@ -91,6 +91,7 @@ private slots:
         MainWindow::setPrinterCountOverride(1);
     }
     void paintsTheYearAndListsTheDay();
+    void opensOnTheYearOfTheNextDue();
     void doubleClickOpensTheDocument();
 };
 
@@ -165,6 +166,43 @@ void TestScadenze::paintsTheYearAndListsTheDay()
     settle();
     QCOMPARE(day(w, "gfeb_15")->segni(), std::uint8_t(int(DueMark::Customer) | int(DueMark::Supplier)));
     QCOMPARE(day(w, "gfeb_29")->isVisible(), QDate::isLeapYear(y));
+    delete w;
+}
+
+void TestScadenze::opensOnTheYearOfTheNextDue()
+{
+    // Nothing this year; a company's invoice falls due on 10 March next year.
+    Fixture f;
+    const int y = QDate::currentDate().year();
+    const QDate due(y + 1, 3, 10);
+    addInvoice(f, QStringLiteral("FT9"), QStringLiteral("Fattura"), QStringLiteral("1.500,00"),
+               *instalmentPayment(1, *Decimal::parse(u"1.500,00"), due.addMonths(-1)));
+    QVERIFY(f.db().exec(QStringLiteral("UPDATE ID_FATTURA SET cogn_cli = '', nome_cli = '', "
+                                       "RAG_SOC = 'Officine Meccaniche Neri srl'")));
+
+    // The window the size of a 1280 x 800 screen's work area.
+    QPointer<WorkWindow> opened = open(QStringLiteral("scadenze"), QSize(1150, 720));
+    auto* w = qobject_cast<Scadenze*>(opened.data());
+    QVERIFY(w);
+    QCOMPARE(w->anno(), y + 1);
+    QCOMPARE(w->giornoMostrato(), due);
+    QCOMPARE(child<QComboBox>(w, "anno")->currentData().toInt(), y + 1);
+    QCOMPARE(gridRow(w, "DBGrid1_scadenze", 0).at(0), QStringLiteral("Officine Meccaniche Neri srl"));
+    // The state column ends inside the grid and holds its word.
+    auto* g = child<QTableWidget>(w, "DBGrid1_scadenze");
+    const int last = g->columnCount() - 1;
+    QVERIFY2(g->columnViewportPosition(last) + g->columnWidth(last) <= g->viewport()->width(),
+             qPrintable(QStringLiteral("%1 + %2 > %3").arg(g->columnViewportPosition(last)).arg(g->columnWidth(last))
+                            .arg(g->viewport()->width())));
+    QVERIFY(g->columnWidth(last) > g->fontMetrics().horizontalAdvance(QStringLiteral("Da incassare")));
+
+    // This year, chosen in the box, says it is empty and where the next due date is.
+    child<QComboBox>(w, "anno")->setCurrentIndex(0);
+    settle();
+    QCOMPARE(w->anno(), y);
+    const QString heading = child<QLabel>(w, "giorno")->text();
+    QVERIFY2(heading.startsWith(QStringLiteral("Nessuna scadenza nell'anno %1; la prossima: ").arg(y)), qPrintable(heading));
+    QVERIFY2(heading.endsWith(QStringLiteral("10 marzo %1").arg(y + 1)), qPrintable(heading));
     delete w;
 }
 

@@ -228,6 +228,16 @@ void TestJobsWindows::jobsRowsAndCommands()
     QVERIFY(!fta(w, r100)->isVisible());
     QVERIFY(fta(w, r1000)->isVisible());
     QVERIFY(tv->item(r1000, 2)->text().startsWith(QStringLiteral(" 1000 Mart 08/12/2026")));
+    // In a window the size of a 1280 x 800 screen's work area the row does not fit: its note gives
+    // way, the quote's code and the amount stay in view, and nothing scrolls sideways.
+    const int room = tv->columnWidth(2) - 6;
+    const QString shown = Lavorazioni::testoVisibile(tv->item(r1000, 2)->text(), tv->fontMetrics(), room);
+    QVERIFY2(shown.size() < tv->item(r1000, 2)->text().size(), qPrintable(shown));
+    QVERIFY(tv->fontMetrics().horizontalAdvance(shown) <= room);
+    QVERIFY2(shown.startsWith(QStringLiteral(" 1000 Mart 08/12/2026  Anna D'Amico")), qPrintable(shown));
+    QVERIFY2(shown.contains(QChar(0x2026) + QStringLiteral(" °Prev D'Amico")) && shown.endsWith(QStringLiteral(" 80,00")),
+             qPrintable(shown));
+    QVERIFY(tv->columnViewportPosition(2) + tv->columnWidth(2) <= tv->viewport()->width());
 
     // The state panel acts on the row clicked, at once.
     clickLine(tv, r100, 2);

@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QtTest>
@@ -53,11 +53,11 @@ QDateEdit* picker(QWidget* w, const char* name)
 
 void pickCustomer(QWidget* w, int row)
 {
-    auto* list = child<QListWidget>(w, QStringLiteral("ListA"));
-    QListWidgetItem* it = list->item(row);
-    QVERIFY(it);
-    list->scrollToItem(it);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
+    auto* list = child<QListView>(w, QStringLiteral("ListA"));
+    const QModelIndex it = list->model()->index(row, 0);
+    QVERIFY(it.isValid());
+    list->scrollTo(it);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(it).center());
     settle();
 }
 
@@ -72,6 +72,7 @@ private slots:
     void internalNotesFromThePhones();
     void searchNarrowsTheCards();
     void printShowsTheCardAsShown();
+    void companyCustomerIsNamed();
 };
 
 void TestRicezione::cardLifecycle()
@@ -98,9 +99,9 @@ void TestRicezione::cardLifecycle()
     QCOMPARE(seen, order);
 
     // The customer line keeps its layout; the code comes from the item, not from the text.
-    auto* list = child<QListWidget>(w, QStringLiteral("ListA"));
-    QCOMPARE(list->count(), 2);
-    QCOMPARE(list->item(0)->text(), intakeCustomerLine("C1", "Rossi", "Mario", "Via Roma 1"));
+    const QAbstractItemModel* list = child<QListView>(w, QStringLiteral("ListA"))->model();
+    QCOMPARE(list->rowCount(), 2);
+    QCOMPARE(list->index(0, 0).data().toString(), intakeCustomerLine("C1", "Rossi", "Mario", "Via Roma 1"));
 
     QVERIFY(click(w, "nw"));
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "CODICE"));
@@ -294,6 +295,28 @@ void TestRicezione::printShowsTheCardAsShown()
         w->closeWindow();
     }
     setPrintPreviewHandler({});
+}
+
+void TestRicezione::companyCustomerIsNamed()
+{
+    // A company is stored without surname and first name: its line and the card take its name.
+    test::Fixture f;
+    const QString company = QStringLiteral("Officine Meccaniche Riunite Castelfranchi srl");   // longer than 25
+    QVERIFY(f.db().exec(QStringLiteral("INSERT INTO CLIENTI (CODICE, COGNOME, NOME, RAG_SOC, INDIRIZZO)"
+                                       " VALUES ('C7', '', NULL, ?, 'Via Po 3')"),
+                        {company}));
+    QPointer<WorkWindow> w = open(QStringLiteral("RICEZIONE"));
+    QVERIFY(w);
+    const QAbstractItemModel* list = child<QListView>(w, QStringLiteral("ListA"))->model();
+    QCOMPARE(list->rowCount(), 1);
+    const QString line = list->index(0, 0).data().toString();
+    QVERIFY2(line.startsWith(QStringLiteral("C7         ") + company), qPrintable(line));
+    QVERIFY(line.endsWith(QStringLiteral(" Via Po 3")));
+    QVERIFY(click(w, "nw"));
+    pickCustomer(w, 0);
+    QCOMPARE(text(w, "COGNOME"), company.left(40));   // the box's length
+    QCOMPARE(text(w, "NOME"), QString());
+    QCOMPARE(text(w, "COD_CLI"), QStringLiteral("C7"));
 }
 
 QTEST_MAIN(TestRicezione)
