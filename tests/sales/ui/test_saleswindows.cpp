@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(rows(w, "DBGrid1"), 1);
         type(w, QStringLiteral("TROVA_FATT"), QStringLiteral("d'amico"));
         QCOMPARE(rows(w, "DBGrid1"), 1);
-        QCOMPARE(child<QTableView>(w, QStringLiteral("DBGrid1"))->model()->index(0, 3).data().toString(),
+        QCOMPARE(child<QTableView>(w, QStringLiteral("DBGrid1"))->model()->index(0, 2).data().toString(),
                  QStringLiteral("05/03/2026"));
         type(w, QStringLiteral("TROVA_FATT"), QStringLiteral("Non"));    // pending ones are found too
         QCOMPARE(rows(w, "DBGrid1"), 1);
