@@ -91,7 +91,9 @@ void TestInventario::inventoryWindow()
     QVERIFY(test::click(w, QStringLiteral("SSCommand2")));
     page = inv->pagina(0);
     QVERIFY(page.findText(QStringLiteral("5,60")));
-    QVERIFY(page.findText(QStringLiteral("Costo medio")));
+    QVERIFY(page.findText(QStringLiteral("Prezzo medio vend.")));
+    QVERIFY(page.findText(QStringLiteral("Situazione Magazzino del  ") + QDate::currentDate().toString("dd/MM/yyyy")
+                          + QStringLiteral(" - valori a prezzo di vendita")));
     QVERIFY(page.findText(QStringLiteral("Valore Magazzino    3.759,50")));
     QCOMPARE(test::text(w, QStringLiteral("TOTALE")), QStringLiteral("3753,5"));
     QVERIFY(test::enabled(w, QStringLiteral("stp")));
