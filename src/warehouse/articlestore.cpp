@@ -92,6 +92,21 @@ bool recomputeHistoryValues(Database& db, const QString& code, QString* error)
 
 } // namespace
 
+std::optional<ArticleForStock> articleForStock(Database& db, const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return std::nullopt;
+    const SqlRows r = db.query(QStringLiteral("SELECT DESCRIZIONE, DESCR_ESTESA, CODICE_FORNITORE, COSTO_ARTICOLO, "
+                                              "PREZZO_VENDITA FROM ARTICOLI_EURO")
+                                   + kByCode + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                               {code});
+    if (r.rows.empty())
+        return std::nullopt;
+    const QVariantList& v = r.rows.front();
+    return ArticleForStock{v.value(0).toString(), v.value(1).toString(), v.value(2).toString(), v.value(3).toString(),
+                           v.value(4).toString()};
+}
+
 bool hasStockRecord(Database& db, const QString& code)
 {
     return anyRowWithCode(db, "MAGAZZINO_EURO", code);

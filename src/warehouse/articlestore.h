@@ -116,6 +116,14 @@ QString supplierOfItem(const QString& item);
 // The stock source of the articles window while no article is shown: a source with no record.
 RecordSource noStockRecord();
 
+// What a new stock record of the stock window takes from the article of its code (compared
+// trimmed and without regard to case): the descriptions, the supplier code, the cost and the
+// selling price of row 0, as stored. None when no article has the code.
+struct ArticleForStock {
+    QString descrizione, descrEstesa, codiceFornitore, costo, prezzoVendita;
+};
+std::optional<ArticleForStock> articleForStock(Database& db, const QString& code);
+
 // Whether the code has a stock record ("+/Mag" is offered only when it has none).
 bool hasStockRecord(Database& db, const QString& code);
 
