@@ -13,6 +13,7 @@
 // memorizzati." for the window to show; the window stays editing.
 
 #include "warehouse/article.h"
+#include "warehouse/stockstore.h"
 #include "warehouse/warehousesearch.h"
 
 #include <QDate>
@@ -30,17 +31,6 @@ enum class ArticleSaveKind {
     New,         // "Nuovo": article, history line, stock record when it goes into stock
     Modified,    // "Modifica": article, history line, propagation, code carried along
     AddToStock,  // "+/Mag": history line and the new stock record; the article is not written
-};
-
-// The new stock record of an article.
-struct NewStockRecord {
-    QString codice, descrizione, descrEstesa, codiceFornitore;
-    QString causaleMov;
-    QDate data;
-    QString totaleIvato, prezzoVendita;   // the cost and price row 0, as stored in the article
-    QString ubicazione, costoPrecedente;
-    Decimal qtPresente, totQtCaricata, totQtScaricata, qtMinima;
-    Decimal valQtIniziale, valQtCaricato, valQtScaricato;   // written with storedValue()
 };
 
 struct ArticleSavePlan {
