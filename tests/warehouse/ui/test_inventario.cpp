@@ -113,6 +113,12 @@ void TestInventario::inventoryWindow()
     // Two articles of the same name stay two bars.
     QVERIFY(chart.findText(QStringLiteral("Vite")));
     QVERIFY(chart.findText(QStringLiteral("Vite (2)")));
+    // Shown at its real size and as high as its room: the labels read at their printed size and
+    // none is cut off below the view.
+    auto* shownChart = child<PrintPreviewPage>(w, QStringLiteral("grafico"));
+    QCOMPARE(shownChart->zoom(), 1.0);
+    QVERIFY(shownChart->height() <= child<QScrollArea>(w, QStringLiteral("MSChart1"))->viewport()->height());
+    QCOMPARE(chart.findText(QStringLiteral("Vite"))->font.points, kLabelPoints);
     QVERIFY(test::click(w, QStringLiteral("stampaGrafico")));
     QCOMPARE(previews, 1);
     QCOMPARE(printed.size(), 1);
