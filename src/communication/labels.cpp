@@ -197,30 +197,71 @@ std::optional<LabelProject> labelProjectFromJson(const QByteArray& json, QString
     return p;
 }
 
+namespace {
+
+// A length as the messages write it: "210", "70,5".
+QString mmText(double v)
+{
+    QString t = QString::number(v, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    if (t.endsWith(QStringLiteral(",0")))
+        t.chop(2);
+    return t;
+}
+
+// What is wrong with one length of the project, named as the designer names it: not a number,
+// negative (or zero where it must be positive), or beyond the length it must fit in (`within`, named by `withinName`). Checked
+// one by one before any sum, so that a huge value never reaches a message as a figure.
+QString lengthProblem(double v, const QString& name, bool positive, double within, const QString& withinName)
+{
+    if (std::isnan(v) || (positive ? v <= 0 : v < 0))
+        return name + (positive ? QStringLiteral(" deve essere maggiore di zero") : QStringLiteral(" non può essere negativo"));
+    if (v > within)
+        return name + QStringLiteral(" supera ") + withinName + QStringLiteral(" (") + mmText(within) + QStringLiteral(" mm)");
+    return {};
+}
+
+} // namespace
+
 QString checkLabelProject(const LabelProject& p)
 {
-    const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
-    const auto nonNegative = [](double v) { return std::isfinite(v) && v >= 0; };
-    if (!positive(p.pagina.width()) || !positive(p.pagina.height()) || p.pagina.width() > 1000 || p.pagina.height() > 1000)
-        return QStringLiteral("le misure della pagina non sono valide");
-    if (!positive(p.etichetta.width()) || !positive(p.etichetta.height()))
-        return QStringLiteral("le misure dell'etichetta devono essere maggiori di zero");
+    const double pageW = p.pagina.width(), pageH = p.pagina.height();
+    for (const auto& [v, name] : {std::pair{pageW, "la larghezza della pagina"}, std::pair{pageH, "l'altezza della pagina"}})
+        if (!(v >= 1 && v <= 1000))
+            return QString::fromUtf8(name) + QStringLiteral(" deve essere tra 1 e 1000 mm");
+    const double labelW = p.etichetta.width(), labelH = p.etichetta.height();
+    const struct {
+        double value;
+        const char* name;
+        bool positive;
+        double within;
+        const char* withinName;
+    } lengths[] = {
+        {labelW, "la larghezza dell'etichetta", true, pageW, "quella della pagina"},
+        {labelH, "l'altezza dell'etichetta", true, pageH, "quella della pagina"},
+        {p.margineSopra, "il margine sopra", false, pageH, "l'altezza della pagina"},
+        {p.margineSinistro, "il margine sinistro", false, pageW, "la larghezza della pagina"},
+        {p.spazioOrizzontale, "lo spazio tra le colonne", false, pageW, "la larghezza della pagina"},
+        {p.spazioVerticale, "lo spazio tra le righe", false, pageH, "l'altezza della pagina"},
+        {p.rientro, "il rientro del testo", false, labelW, "la larghezza dell'etichetta"},
+        {p.altezzaCodiceBarre, "l'altezza del codice a barre", false, labelH, "quella dell'etichetta"},
+    };
+    for (const auto& l : lengths) {
+        const QString problem =
+            lengthProblem(l.value, QString::fromUtf8(l.name), l.positive, l.within, QString::fromUtf8(l.withinName));
+        if (!problem.isEmpty())
+            return problem;
+    }
     if (p.righe < 1 || p.colonne < 1 || p.righe > 100 || p.colonne > 50)
         return QStringLiteral("righe e colonne devono essere tra 1 e 100 (colonne fino a 50)");
-    if (!nonNegative(p.margineSopra) || !nonNegative(p.margineSinistro) || !nonNegative(p.spazioOrizzontale)
-        || !nonNegative(p.spazioVerticale) || !nonNegative(p.rientro) || !nonNegative(p.altezzaCodiceBarre))
-        return QStringLiteral("margini, spazi e rientro non possono essere negativi");
     constexpr double kTolerance = 0.01;
     const double width = p.margineSinistro + p.colonne * p.etichetta.width() + (p.colonne - 1) * p.spazioOrizzontale;
     if (width > p.pagina.width() + kTolerance)
         return QStringLiteral("le colonne non entrano nella larghezza della pagina (%1 mm su %2)")
-            .arg(QString::number(width, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')),
-                 QString::number(p.pagina.width(), 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')));
+            .arg(mmText(width), mmText(p.pagina.width()));
     const double height = p.margineSopra + p.righe * p.etichetta.height() + (p.righe - 1) * p.spazioVerticale;
     if (height > p.pagina.height() + kTolerance)
         return QStringLiteral("le righe non entrano nell'altezza della pagina (%1 mm su %2)")
-            .arg(QString::number(height, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')),
-                 QString::number(p.pagina.height(), 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')));
+            .arg(mmText(height), mmText(p.pagina.height()));
     if (!(p.carattere.points > 0) || p.carattere.points > 200)
         return QStringLiteral("la dimensione del carattere non è valida");
     return {};

@@ -10,6 +10,12 @@ namespace {
 
 const QString kIssued = QStringLiteral("TRIM(stato_doc) = 'Emesso' COLLATE NOCASE");
 
+// The number a document was issued with: a tax receipt counts on its own counter, the invoices
+// and deferred invoices on theirs; 0 is a document not yet issued, shown without a number.
+constexpr const char* kInvoiceNumber =
+    "CASE WHEN TRIM(TIPO_DOC) = 'RF' COLLATE NOCASE THEN NULLIF(num_rf, 0) ELSE NULLIF(num_fat, 0) END";
+constexpr const char* kNoteNumber = "NULLIF(NUM_DDT, 0)";
+
 QString tableName(IssuedTable t)
 {
     return t == IssuedTable::Invoices ? QStringLiteral("ID_FATTURA") : QStringLiteral("ID_DDT");
@@ -50,25 +56,26 @@ std::vector<qint64> rowids(Database& db, const QString& sql, const QVariantList&
 
 const std::vector<IssuedColumn>& issuedColumns(IssuedTable table)
 {
+    // The number first, then what tells one document from another (kind, date, customer, total),
+    // then the rest; the document's code, which the user seldom reads, last.
+    const auto c = [](const char* caption, const char* field) {
+        return IssuedColumn{QString::fromUtf8(caption), QString::fromUtf8(field)};
+    };
     static const std::vector<IssuedColumn> invoices = {
-        {QStringLiteral("Nome Cliente"), QStringLiteral("NOME_CLI")}, {QStringLiteral("Cognome"), QStringLiteral("COGN_CLI")},
-        {QStringLiteral("Ragione Sociale"), QStringLiteral("RAG_SOC")}, {QStringLiteral("Data emissione"), QStringLiteral("DATA_EMISSIONE")},
-        {QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("tariffa Oraria"), QStringLiteral("TARIFFA")}, {QStringLiteral("ID_CLIENTE"), QStringLiteral("ID_CLIENTE")},
-        {QStringLiteral("Totale"), QStringLiteral("TOTALE_LIRE")}, {QStringLiteral("TOTALE_EURO"), QStringLiteral("TOTALE_EURO")},
-        {QStringLiteral("Indirizzo"), QStringLiteral("INDIRIZZO")}, {QStringLiteral("CF"), QStringLiteral("CF")}, {QStringLiteral("PIVA"), QStringLiteral("PIVA")},
-        {QStringLiteral("Stato documento"), QStringLiteral("STATO_DOC")}, {QStringLiteral("Tipo documento"), QStringLiteral("TIPO_DOC")},
-        {QStringLiteral("Pagamento"), QStringLiteral("PAGAMENTO")}, {QString(), QString()}};
+        c("Numero", kInvoiceNumber), c("Tipo documento", "TIPO_DOC"), c("Data emissione", "DATA_EMISSIONE"),
+        c("Cognome", "COGN_CLI"), c("Nome", "NOME_CLI"), c("Ragione sociale", "RAG_SOC"),
+        c("Totale", "TOTALE_LIRE"), c("Pagamento", "PAGAMENTO"), c("Stato documento", "STATO_DOC"),
+        c("Codice cliente", "ID_CLIENTE"), c("Tariffa oraria", "TARIFFA"), c("Indirizzo", "INDIRIZZO"),
+        c("Codice fiscale", "CF"), c("Partita IVA", "PIVA"), c("Codice documento", "ID")};
     static const std::vector<IssuedColumn> notes = {
-        {QStringLiteral("Nome Cliente"), QStringLiteral("NOME_CLI")}, {QStringLiteral("Cognome"), QStringLiteral("COGN_CLI")}, {QStringLiteral("NOTE"), QStringLiteral("NOTE")},
-        {QStringLiteral("Data emissione"), QStringLiteral("DATA_EMISSIONE")}, {QStringLiteral("ID"), QStringLiteral("ID")},
-        {QStringLiteral("ID_CLIENTE"), QStringLiteral("ID_CLIENTE")}, {QStringLiteral("Indirizzo"), QStringLiteral("INDIRIZZO")}, {QStringLiteral("CF"), QStringLiteral("CF")},
-        {QStringLiteral("PIVA"), QStringLiteral("PIVA")}, {QStringLiteral("Ragione Sociale"), QStringLiteral("RAG_SOC")},
-        {QStringLiteral("Stato doc."), QStringLiteral("STATO_DOC")}, {QStringLiteral("Tipo doc."), QStringLiteral("TIPO_DOC")},
-        {QStringLiteral("Trasporto a mezzo"), QStringLiteral("TRASPORTO_MEZZO")}, {QStringLiteral("Causale trasporto"), QStringLiteral("CAUSALE_TR")},
-        {QStringLiteral("Porto"), QStringLiteral("PORTO")}, {QStringLiteral("Aspetto beni"), QStringLiteral("ASPETTO_BENI")}, {QStringLiteral("Vettore"), QStringLiteral("VETTORE")},
-        {QStringLiteral("Indirizzo Vettore"), QStringLiteral("INDIR_VETTORE")}, {QStringLiteral("Città Vettore"), QStringLiteral("CITTA_VETTORE")},
-        {QStringLiteral("Ora inizio trasporto"), QStringLiteral("ORA_INI_TR")}, {QStringLiteral("Peso"), QStringLiteral("PESO")},
-        {QStringLiteral("Data Inizio trasporto"), QStringLiteral("DATA_INI_TR")}};
+        c("Numero", kNoteNumber), c("Tipo documento", "TIPO_DOC"), c("Data emissione", "DATA_EMISSIONE"),
+        c("Cognome", "COGN_CLI"), c("Nome", "NOME_CLI"), c("Ragione sociale", "RAG_SOC"),
+        c("Stato documento", "STATO_DOC"), c("Codice cliente", "ID_CLIENTE"), c("Indirizzo", "INDIRIZZO"),
+        c("Codice fiscale", "CF"), c("Partita IVA", "PIVA"), c("Note", "NOTE"),
+        c("Trasporto a mezzo", "TRASPORTO_MEZZO"), c("Causale trasporto", "CAUSALE_TR"), c("Porto", "PORTO"),
+        c("Aspetto beni", "ASPETTO_BENI"), c("Vettore", "VETTORE"), c("Indirizzo vettore", "INDIR_VETTORE"),
+        c("Città vettore", "CITTA_VETTORE"), c("Data inizio trasporto", "DATA_INI_TR"),
+        c("Ora inizio trasporto", "ORA_INI_TR"), c("Peso", "PESO"), c("Codice documento", "ID")};
     return table == IssuedTable::Invoices ? invoices : notes;
 }
 

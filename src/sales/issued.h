@@ -18,8 +18,8 @@ class Database;
 
 enum class IssuedTable { Invoices, DeliveryNotes };
 
-// One grid column: its caption (the field's name where it has none) and its field. An empty field
-// is a column without content. Dates are shown as dd/MM/yyyy.
+// One grid column: its Italian caption and what it shows (a field, or for the number the
+// expression that reads it). Dates are shown as dd/MM/yyyy. The number is the first column.
 struct IssuedColumn {
     QString caption;
     QString field;

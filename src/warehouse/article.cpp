@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/recordset.h"
+#include "warehouse/stockstore.h"
 
 #include <array>
 
@@ -188,14 +189,12 @@ bool propagaArticolo(Database& db, const QString& oldCode, const ArticlePropagat
 {
     // The history keeps a single blank for no location.
     const QString historyLocation = v.ubicazione.trimmed().isEmpty() ? QStringLiteral(" ") : v.ubicazione;
-    const QString sets = QStringLiteral("DESCRIZIONE = ?, DESCR_ESTESA = ?, TOTALE_IVATO = ?, PREZZO_VENDITA = ?, "
-                                        "CODICE_FORNITORE = ?, UBICAZIONE = ?");
-    const QString where = QStringLiteral(" WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE");
     const bool ok =
-        db.exec(QStringLiteral("UPDATE STORICO_MAG_EURO SET ") + sets + where,
+        db.exec(QStringLiteral("UPDATE STORICO_MAG_EURO SET DESCRIZIONE = ?, DESCR_ESTESA = ?, TOTALE_IVATO = ?, "
+                               "PREZZO_VENDITA = ?, CODICE_FORNITORE = ?, UBICAZIONE = ? "
+                               "WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE"),
                 {v.descrizione, v.descrEstesa, v.costo, v.prezzoVendita, v.codiceFornitore, historyLocation, oldCode})
-        && db.exec(QStringLiteral("UPDATE MAGAZZINO_EURO SET ") + sets + where,
-                   {v.descrizione, v.descrEstesa, v.costo, v.prezzoVendita, v.codiceFornitore, v.ubicazione, oldCode});
+        && StockStore(db).propagate(oldCode, v);
     if (!ok && error)
         *error = db.lastError();
     return ok;

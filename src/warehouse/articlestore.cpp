@@ -10,13 +10,7 @@ namespace qv {
 
 namespace {
 
-const QString kZero = QStringLiteral("0");
 const QString kByCode = QStringLiteral(" WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE");
-
-QString orZero(const QString& s)
-{
-    return s.trimmed().isEmpty() ? kZero : s;
-}
 
 bool blank(const QString& s)
 {
@@ -42,7 +36,7 @@ bool codeHeldElsewhere(Database& db, const QString& newCode, const QString& oldC
 {
     if (sameCode(newCode, oldCode))
         return false;
-    return anyRowWithCode(db, "MAGAZZINO_EURO", newCode) || anyRowWithCode(db, "STORICO_MAG_EURO", newCode);
+    return StockStore(db).exists(newCode) || anyRowWithCode(db, "STORICO_MAG_EURO", newCode);
 }
 
 bool setError(Database& db, QString* error, const QString& text = {})
@@ -54,19 +48,8 @@ bool setError(Database& db, QString* error, const QString& text = {})
 
 bool insertStockRecord(Database& db, const NewStockRecord& s, QString* error)
 {
-    if (hasStockRecord(db, s.codice))
-        return setError(db, error, QStringLiteral("L'articolo ha già una scheda di magazzino"));
-    const bool ok = db.exec(
-        QStringLiteral("INSERT INTO MAGAZZINO_EURO (CODICE, DESCRIZIONE, DESCR_ESTESA, CODICE_FORNITORE, CAUSALE_MOV, "
-                       "DATA_ULTIMO_MOV, TOTALE_IVATO, PREZZO_VENDITA, UBICAZIONE, QT_PRESENTE, TOT_QT_CARICATA, "
-                       "TOT_QT_SCARICATA, QT_MINIMA, COSTO_PRECEDENTE, VAL_QT_INIZIALE, VAL_QT_CARICATO, "
-                       "VAL_QT_SCARICATO) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {s.codice, s.descrizione, s.descrEstesa, s.codiceFornitore, s.causaleMov,
-         s.data.isValid() ? QVariant(s.data.toString(Qt::ISODate)) : QVariant(), s.totaleIvato, s.prezzoVendita,
-         s.ubicazione, s.qtPresente.isZero() ? QString() : quantityText(s.qtPresente), quantityText(s.totQtCaricata),
-         quantityText(s.totQtScaricata), quantityText(s.qtMinima), orZero(s.costoPrecedente),
-         storedValue(s.valQtIniziale), storedValue(s.valQtCaricato), kZero});
-    return ok || setError(db, error);
+    QString refusal;
+    return StockStore(db).insert(s, &refusal) || setError(db, error, refusal);
 }
 
 // The value of the stock and of the unloading of every history line of the code, from the
@@ -92,9 +75,24 @@ bool recomputeHistoryValues(Database& db, const QString& code, QString* error)
 
 } // namespace
 
+std::optional<ArticleForStock> articleForStock(Database& db, const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return std::nullopt;
+    const SqlRows r = db.query(QStringLiteral("SELECT DESCRIZIONE, DESCR_ESTESA, CODICE_FORNITORE, COSTO_ARTICOLO, "
+                                              "PREZZO_VENDITA FROM ARTICOLI_EURO")
+                                   + kByCode + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                               {code});
+    if (r.rows.empty())
+        return std::nullopt;
+    const QVariantList& v = r.rows.front();
+    return ArticleForStock{v.value(0).toString(), v.value(1).toString(), v.value(2).toString(), v.value(3).toString(),
+                           v.value(4).toString()};
+}
+
 bool hasStockRecord(Database& db, const QString& code)
 {
-    return anyRowWithCode(db, "MAGAZZINO_EURO", code);
+    return StockStore(db).exists(code);
 }
 
 ArticleCheck prepareArticleSave(Database& db, const ArticleRecord& article, const StockBoxes& boxes,
@@ -252,13 +250,13 @@ bool writeArticleSideTables(Database& db, const ArticleSavePlan& p, QString* err
             return false;
         if (!recomputeHistoryValues(db, old, error))
             return false;
-        if (!db.exec(QStringLiteral("UPDATE MAGAZZINO_EURO SET TOTALE_IVATO = ?, PREZZO_VENDITA = ?") + kByCode,
-                     {p.values.costo, p.values.prezzoVendita, old}))
+        StockStore stock(db);
+        if (!stock.setCostAndPrice(old, p.values.costo, p.values.prezzoVendita))
             return setError(db, error);
         // The code last, so that every statement above found the records under the old code.
         if (p.codeChanged
             && !(db.exec(QStringLiteral("UPDATE STORICO_MAG_EURO SET CODICE = ?") + kByCode, {code, old})
-                 && db.exec(QStringLiteral("UPDATE MAGAZZINO_EURO SET CODICE = ?") + kByCode, {code, old})))
+                 && stock.rename(old, code)))
             return setError(db, error);
     }
     return t.commit() || setError(db, error);

@@ -13,6 +13,7 @@
 // memorizzati." for the window to show; the window stays editing.
 
 #include "warehouse/article.h"
+#include "warehouse/stockstore.h"
 #include "warehouse/warehousesearch.h"
 
 #include <QDate>
@@ -30,17 +31,6 @@ enum class ArticleSaveKind {
     New,         // "Nuovo": article, history line, stock record when it goes into stock
     Modified,    // "Modifica": article, history line, propagation, code carried along
     AddToStock,  // "+/Mag": history line and the new stock record; the article is not written
-};
-
-// The new stock record of an article.
-struct NewStockRecord {
-    QString codice, descrizione, descrEstesa, codiceFornitore;
-    QString causaleMov;
-    QDate data;
-    QString totaleIvato, prezzoVendita;   // the cost and price row 0, as stored in the article
-    QString ubicazione, costoPrecedente;
-    Decimal qtPresente, totQtCaricata, totQtScaricata, qtMinima;
-    Decimal valQtIniziale, valQtCaricato, valQtScaricato;   // written with storedValue()
 };
 
 struct ArticleSavePlan {
@@ -115,6 +105,14 @@ QString supplierOfItem(const QString& item);
 
 // The stock source of the articles window while no article is shown: a source with no record.
 RecordSource noStockRecord();
+
+// What a new stock record of the stock window takes from the article of its code (compared
+// trimmed and without regard to case): the descriptions, the supplier code, the cost and the
+// selling price of row 0, as stored. None when no article has the code.
+struct ArticleForStock {
+    QString descrizione, descrEstesa, codiceFornitore, costo, prezzoVendita;
+};
+std::optional<ArticleForStock> articleForStock(Database& db, const QString& code);
 
 // Whether the code has a stock record ("+/Mag" is offered only when it has none).
 bool hasStockRecord(Database& db, const QString& code);

@@ -137,12 +137,16 @@ QList<ListingLine> inventoryListing(const Inventory& inventory, const QDate& tod
 {
     QList<ListingLine> lines;
     lines.reserve(inventory.rows.size() + 6);
-    lines << ListingLine{{{5, QStringLiteral("Situazione Magazzino del  ") + today.toString(QStringLiteral("dd/MM/yyyy"))}},
+    // The page says which prices the averages and values are worked out on, on screen and on paper.
+    const bool sale = inventory.basis == InventoryBasis::Sale;
+    lines << ListingLine{{{5, QStringLiteral("Situazione Magazzino del  ") + today.toString(QStringLiteral("dd/MM/yyyy"))
+                                  + (sale ? QStringLiteral(" - valori a prezzo di vendita")
+                                          : QStringLiteral(" - valori al costo"))}},
                          true, false};
-    static const QString titles[] = {
+    const QString titles[] = {
         QStringLiteral("Codice Articolo"), QStringLiteral("Descrizione"),    QStringLiteral("Descrizione estesa"),
         QStringLiteral("Qt"),              QStringLiteral("Costo Articolo"), QStringLiteral("Prezzo di vend."),
-        QStringLiteral("Costo medio"),     QStringLiteral("Val Qt esistente")};
+        sale ? QStringLiteral("Prezzo medio vend.") : QStringLiteral("Costo medio"), QStringLiteral("Val Qt esistente")};
     ListingLine head{{}, true, true};
     for (int i = 0; i < 8; ++i)
         head.texts << PlacedText{kListingColumns[i], titles[i]};

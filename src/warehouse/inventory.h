@@ -91,9 +91,9 @@ struct ListingLine {
 // Column positions of the listing in millimetres.
 inline constexpr double kListingColumns[] = {0, 32, 65, 131, 143, 178, 209, 255};
 
-// The texts of the listing: the heading with today's date, the column titles, one line per
-// stock record, the rule and "Valore Magazzino" with the total. The titles read the same on
-// both bases.
+// The texts of the listing: the heading with today's date and the basis ("valori al costo",
+// "valori a prezzo di vendita"), the column titles (the average's says cost or selling price),
+// one line per stock record, the rule and "Valore Magazzino" with the total.
 QList<ListingLine> inventoryListing(const Inventory& inventory, const QDate& today);
 
 // The page of the listing: landscape A4.

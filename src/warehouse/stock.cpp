@@ -6,6 +6,7 @@
 #include "platform/numberformats.h"
 #include "platform/recordset.h"
 #include "warehouse/pricerows.h"
+#include "warehouse/stockstore.h"
 
 namespace qv {
 
@@ -366,9 +367,7 @@ bool scaricoVendita(Database& db, const QString& code, const QString& reason, co
     const QString unloadValue = storedValue(l.valQtScaricato);
     if (!appendHistoryLine(db, l, error))
         return false;
-    if (!db.exec(QStringLiteral("UPDATE MAGAZZINO_EURO SET VAL_QT_INIZIALE = ?, VAL_QT_SCARICATO = ? "
-                                "WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE"),
-                 {stockValue, unloadValue, code}))
+    if (!StockStore(db).setValues(code, stockValue, unloadValue))
         return fail();
     return t.commit() || fail();
 }

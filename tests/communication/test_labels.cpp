@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 using namespace qv;
 
 Q_DECLARE_METATYPE(qv::LabelProject)
@@ -115,6 +117,50 @@ private slots:
                                                 QStringLiteral("Cod.  Luca")}));
         p.campoCodiceBarre = QStringLiteral("codice");
         QCOMPARE(labelFields(p), (QStringList{"RAG_SOC", "COGNOME", "NOME", "FOTO", "CAP", "CITTA", "CODICE"}));
+    }
+
+    void sizesBeyondTheSheet_data()
+    {
+        QTest::addColumn<QByteArray>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("label width") << QByteArray("etichetta.w")
+                                     << QStringLiteral("la larghezza dell'etichetta supera quella della pagina (210 mm)");
+        QTest::newRow("label height") << QByteArray("etichetta.h")
+                                      << QStringLiteral("l'altezza dell'etichetta supera quella della pagina (297 mm)");
+        QTest::newRow("left margin") << QByteArray("margineSinistro")
+                                     << QStringLiteral("il margine sinistro supera la larghezza della pagina (210 mm)");
+        QTest::newRow("top margin") << QByteArray("margineSopra")
+                                    << QStringLiteral("il margine sopra supera l'altezza della pagina (297 mm)");
+        QTest::newRow("column gap") << QByteArray("spazioOrizzontale")
+                                    << QStringLiteral("lo spazio tra le colonne supera la larghezza della pagina (210 mm)");
+        QTest::newRow("row gap") << QByteArray("spazioVerticale")
+                                 << QStringLiteral("lo spazio tra le righe supera l'altezza della pagina (297 mm)");
+        QTest::newRow("indent") << QByteArray("rientro")
+                                << QStringLiteral("il rientro del testo supera la larghezza dell'etichetta (70 mm)");
+        QTest::newRow("barcode") << QByteArray("altezzaCodiceBarre")
+                                 << QStringLiteral("l'altezza del codice a barre supera quella dell'etichetta (37 mm)");
+        QTest::newRow("page width") << QByteArray("pagina.w")
+                                    << QStringLiteral("la larghezza della pagina deve essere tra 1 e 1000 mm");
+    }
+    void sizesBeyondTheSheet()
+    {
+        // A size read from a project file is checked against the sheet, and the message names the
+        // field: never a figure such as "inf mm" from a sum that overflowed.
+        QFETCH(QByteArray, change);
+        QFETCH(QString, message);
+        for (double v : {1e308, std::numeric_limits<double>::infinity(), 5000.0}) {
+            LabelProject p = defaultLabelProject(LabelKind::Clienti);   // A4, 3 x 8 labels of 70 x 37 mm
+            QSizeF* size = change.startsWith("etichetta") ? &p.etichetta : change.startsWith("pagina") ? &p.pagina : nullptr;
+            if (size)
+                (change.endsWith(".w") ? *size = QSizeF(v, size->height()) : *size = QSizeF(size->width(), v));
+            else if (change == "margineSinistro") p.margineSinistro = v;
+            else if (change == "margineSopra") p.margineSopra = v;
+            else if (change == "spazioOrizzontale") p.spazioOrizzontale = v;
+            else if (change == "spazioVerticale") p.spazioVerticale = v;
+            else if (change == "rientro") p.rientro = v;
+            else if (change == "altezzaCodiceBarre") p.altezzaCodiceBarre = v;
+            QCOMPARE(checkLabelProject(p), message);
+        }
     }
 
     void projectsReadAndWritten()

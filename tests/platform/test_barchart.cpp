@@ -93,6 +93,55 @@ private slots:
         QCOMPARE(tail[0].left, whole[0].left);               // a part starts at the first place
     }
 
+    void labelsReadableAndWhole()
+    {
+        // A chart as low as a window at 1280 x 800 shows it: every label is drawn whole at a
+        // readable size inside the area, without running into its neighbours; one too long
+        // for any room ends with an ellipsis.
+        const QString tooLong(60, u'W');
+        BarChart c{QStringLiteral("Vendite"),
+                   {"Bianchi Giovanni", "Rossi Mario", "Esposito Maria Grazia", tooLong, "Neri"},
+                   {Decimal(1), Decimal(2), Decimal(3), Decimal(4), Decimal(5)}};
+        const QSizeF size(barChartPageSize(c.values.size()).width(), 80);
+        RecordingSurface rec(size);
+        drawBarChart(rec, QRectF(QPointF(0, 0), size), c);
+        rec.endDocument();
+        const RecordedPage page = rec.pages().value(0);
+        const double zero = bars(page).value(0).bottom;
+        QList<DrawOp> labels;
+        for (const DrawOp& op : page.ops) {
+            QVERIFY(op.p2.y() <= size.height() && op.p2.x() <= size.width());
+            if (op.kind == DrawOp::Kind::Text && op.y() > zero)
+                labels << op;
+        }
+        QCOMPARE(labels.size(), 5);
+        for (const DrawOp& op : labels)
+            QVERIFY2(op.font.points >= 8, qPrintable(op.text));
+        for (const char* whole : {"Bianchi Giovanni", "Rossi Mario", "Esposito Maria Grazia", "Neri"})
+            QVERIFY2(page.findText(QString::fromUtf8(whole)), whole);
+        QVERIFY(labels[3].text.endsWith(QChar(0x2026)) && tooLong.startsWith(labels[3].text.chopped(1)));
+        for (int i = 0; i < labels.size(); ++i)
+            for (int j = i + 1; j < labels.size(); ++j)
+                QVERIFY2(labels[i].y() != labels[j].y() || labels[i].p2.x() <= labels[j].x(),
+                         qPrintable(labels[i].text + u'/' + labels[j].text));
+    }
+
+    void printedPartKeepsItsLabelsInside()
+    {
+        // A page of a chart printed in parts: the labels of its last bars stop at the area's edge.
+        BarChart c{QStringLiteral("Quantità"), {}, {}};
+        for (int i = 0; i < 12; ++i) {
+            c.labels << QStringLiteral("Alimentatore universale %1").arg(i);
+            c.values.push_back(Decimal(i + 1));
+        }
+        const QRectF area(6, 8, 120, 150);
+        RecordingSurface rec(QSizeF(297, 210));
+        drawBarChart(rec, area, c, 0, 10);
+        rec.endDocument();
+        for (const DrawOp& op : rec.pages().value(0).ops)
+            QVERIFY2(op.p2.x() <= area.right() + 1e-9, qPrintable(op.text));
+    }
+
     void emptyChartDrawsItsAxis()
     {
         const RecordedPage page = record(BarChart{QStringLiteral("Vuoto"), {}, {}});

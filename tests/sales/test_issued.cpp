@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 #include "sales/salesfixture.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace qv;
@@ -18,9 +19,8 @@ namespace {
 QStringList codes(Database& db, IssuedTable table, const std::vector<qint64>& ids)
 {
     QStringList out;
-    const int idColumn = 4;   // "ID" is the fifth column of both grids
     for (qint64 id : ids)
-        out << readRow(db, table, id).value(idColumn).trimmed();
+        out << readRow(db, table, id).constLast().trimmed();   // the document's code is the last column
     return out;
 }
 
@@ -29,10 +29,10 @@ void addDocuments(Database& db)
     const QString f = QStringLiteral("ID_FATTURA");
     addHead(db, f, {{"ID", "F1"}, {"cogn_cli", "D'Amico"}, {"nome_cli", "Anna"}, {"DATA_EMISSIONE", "2026-03-05"},
                     {"stato_doc", "Emesso"}, {"TIPO_DOC", "Fattura"}, {"TOTALE_LIRE", "1.234,50"},
-                    {"TOTALE_NUMERICO", "1.234,50"}});
+                    {"TOTALE_NUMERICO", "1.234,50"}, {"num_fat", "42"}});
     addHead(db, f, {{"ID", "F2"}, {"cogn_cli", "ROSSI"}, {"nome_cli", "Mario"}, {"DATA_EMISSIONE", "2026-05-03"},
                     {"stato_doc", "EMESSO"}, {"TIPO_DOC", "RF"}, {"TOTALE_LIRE", "500,00"},
-                    {"TOTALE_NUMERICO", "500,00"}, {"note", "Saldo"}});
+                    {"TOTALE_NUMERICO", "500,00"}, {"note", "Saldo"}, {"num_fat", "0"}, {"num_rf", "7"}});
     addHead(db, f, {{"ID", "F3"}, {"cogn_cli", "Bianchi"}, {"DATA_EMISSIONE", "2026-03-06"},
                     {"stato_doc", "Non emesso"}, {"TIPO_DOC", "Fattura"}, {"note", "50% acconto"},
                     {"TOTALE_NUMERICO", "80,00"}});
@@ -43,7 +43,7 @@ void addDocuments(Database& db)
     const QString d = QStringLiteral("ID_DDT");
     addHead(db, d, {{"ID", "D1"}, {"cogn_cli", "D'Amico"}, {"DATA_EMISSIONE", "2026-04-01"},
                     {"DATA_INI_TR", "2026-03-05"}, {"stato_doc", "Emesso"}, {"TIPO_DOC", "Ddt"},
-                    {"VETTORE", "Celere"}, {"Luogo", "Bari"}});
+                    {"VETTORE", "Celere"}, {"Luogo", "Bari"}, {"NUM_DDT", "12"}});
     addHead(db, d, {{"ID", "D2"}, {"cogn_cli", "Gallo"}, {"DATA_EMISSIONE", "2026-04-02"},
                     {"stato_doc", "Non emesso"}, {"TIPO_DOC", "Ddt"}});
 }
@@ -64,8 +64,28 @@ private slots:
         // The grid shows the date as the user reads it, the time left out.
         const QStringList row = readRow(fx.db(), IssuedTable::Invoices,
                                         issuedDocuments(fx.db(), IssuedTable::Invoices).at(2));
-        QCOMPARE(row.value(3), QStringLiteral("10/01/2026"));
+        QCOMPARE(row.value(2), QStringLiteral("10/01/2026"));
         QCOMPARE(row.size(), int(issuedColumns(IssuedTable::Invoices).size()));
+    }
+
+    void theNumberComesFirstUnderItalianTitles()
+    {
+        Fixture fx;
+        addDocuments(fx.db());
+        // Each kind shows the number of its own counter; a document without one shows none.
+        QStringList numbers;
+        for (qint64 id : searchDocuments(fx.db(), IssuedTable::Invoices, QString()))
+            numbers << readRow(fx.db(), IssuedTable::Invoices, id).value(0);
+        QCOMPARE(numbers, QStringList({"42", "7", "", "", ""}));
+        const std::vector<qint64> notes = issuedDocuments(fx.db(), IssuedTable::DeliveryNotes);
+        QCOMPARE(readRow(fx.db(), IssuedTable::DeliveryNotes, notes.at(0)).value(0), QStringLiteral("12"));
+        // A title is words, never a field's name.
+        static const QRegularExpression rawName(QStringLiteral("_|^[A-Z]{2,}$|^[a-z]"));
+        for (IssuedTable t : {IssuedTable::Invoices, IssuedTable::DeliveryNotes}) {
+            QCOMPARE(issuedColumns(t).front().caption, QStringLiteral("Numero"));
+            for (const IssuedColumn& c : issuedColumns(t))
+                QVERIFY2(!c.caption.isEmpty() && !rawName.match(c.caption).hasMatch(), qPrintable(c.caption));
+        }
     }
 
     void search_data()

@@ -131,9 +131,10 @@ void TestInventory::listingOfTheValuation()
     addLine(db, "C03", "7,00", "7,00", "3");
     const QList<ListingLine> lines = inventoryListing(readInventory(db, InventoryBasis::Sale), QDate(2026, 3, 14));
 
-    QCOMPARE(placed(lines[0]), QStringList{"5:Situazione Magazzino del  14/03/2026"});
+    // The heading and the average's title say which prices the figures are worked out on.
+    QCOMPARE(placed(lines[0]), QStringList{"5:Situazione Magazzino del  14/03/2026 - valori a prezzo di vendita"});
     QCOMPARE(placed(lines[1]), (QStringList{"0:Codice Articolo", "32:Descrizione", "65:Descrizione estesa", "131:Qt",
-                                            "143:Costo Articolo", "178:Prezzo di vend.", "209:Costo medio",
+                                            "143:Costo Articolo", "178:Prezzo di vend.", "209:Prezzo medio vend.",
                                             "255:Val Qt esistente"}));
     QVERIFY(lines[0].bold && lines[1].bold && lines[1].heading && !lines[2].bold);
     QCOMPARE(placed(lines[2]), (QStringList{"0:A01", "32:Alimentatore", "65:Alimentatore esteso", "131:10",
@@ -151,6 +152,8 @@ void TestInventory::listingOfTheValuation()
     // Texts longer than their field are cut to it.
     addStock(db, QString(20, u'K'), QString(25, u'D'), "1", "1");
     const QList<ListingLine> cut = inventoryListing(readInventory(db, InventoryBasis::Cost), QDate(2026, 3, 14));
+    QCOMPARE(placed(cut[0]), QStringList{"5:Situazione Magazzino del  14/03/2026 - valori al costo"});
+    QCOMPARE(cut[1].texts[6].text, QStringLiteral("Costo medio"));
     QCOMPARE(cut[5].texts[0].text, QString(18, u'K'));
     QCOMPARE(cut[5].texts[1].text, QString(18, u'D'));
 }

@@ -33,10 +33,11 @@ QStringList uniqueLabels(const QStringList& labels)
     return out;
 }
 
-QSizeF barChartPageSize(size_t n)
+QSizeF barChartPageSize(size_t n, double heightMm)
 {
-    const double width = std::max(297.0, 30.0 + double(n) * kBarPitchMm + 10.0);
-    return {width, 210.0};
+    // The last label may reach as far right as the rows make it wide.
+    const double width = std::max(297.0, 30.0 + double(n) * kBarPitchMm + kMaxLabelRows * kBarPitchMm);
+    return {width, heightMm};
 }
 
 namespace {
@@ -62,22 +63,24 @@ QString axisText(double v)
     return formatA(Decimal::parse(QString::number(v, 'f', 2).replace(u'.', u',')).value_or(Decimal(0)));
 }
 
-// The label cut to the width it has.
+// The label as it fits the width it has: whole, or its longest start that fits followed by an
+// ellipsis, so that a cut label shows it is one.
 QString fitted(DrawingSurface& s, const QString& text, double width)
 {
     if (s.textWidth(text) <= width)
         return text;
+    const QChar ellipsis(0x2026);
     // The longest start that fits, found by halving: a chart of thousands of bars measures each
     // label a few times instead of once per character.
     qsizetype fits = 0, tooLong = text.size();
     while (tooLong - fits > 1) {
         const qsizetype mid = (fits + tooLong) / 2;
-        if (s.textWidth(text.left(mid)) <= width)
+        if (s.textWidth(text.left(mid) + ellipsis) <= width)
             fits = mid;
         else
             tooLong = mid;
     }
-    return text.left(fits);
+    return fits > 0 ? text.left(fits) + ellipsis : QString();
 }
 
 } // namespace
@@ -107,14 +110,24 @@ void drawBarChart(DrawingSurface& s, const QRectF& area, const BarChart& chart, 
     low = std::floor(low / step) * step;
     high = std::max(step, std::ceil(high / step) * step);
 
-    const double axisX = area.left() + 28;
-    const double top = area.top() + 15;
-    const double bottom = area.bottom() - 22;   // room for two rows of labels
-    const auto y = [&](double v) { return bottom - (v - low) / (high - low) * (bottom - top); };
-
-    font.points = 7;
+    // The labels stand in staggered rows under the bars, each as wide as as many bars as there
+    // are rows: as many rows as the widest label needs, within a limit.
+    font.points = kLabelPoints;
     font.bold = false;
     s.setFont(font);
+    const QStringList labels = uniqueLabels(chart.labels);
+    double widest = 0;
+    for (int i = first; i < last && i < labels.size(); ++i)
+        widest = std::max(widest, s.textWidth(labels.at(i)));
+    const int rows = std::clamp(int(std::ceil((widest + 1) / kBarPitchMm)), 2, kMaxLabelRows);
+    const double labelRoom = rows * kBarPitchMm - 1;
+    const double labelLine = s.textHeight();
+
+    const double axisX = area.left() + 28;
+    const double top = area.top() + 15;
+    const double bottom = area.bottom() - 3 - rows * labelLine;
+    const auto y = [&](double v) { return bottom - (v - low) / (high - low) * (bottom - top); };
+
     s.setLineWidth(0.1);
     for (double v = low; v <= high + step / 2; v += step) {
         const QString t = axisText(v);
@@ -125,20 +138,17 @@ void drawBarChart(DrawingSurface& s, const QRectF& area, const BarChart& chart, 
     s.line(axisX, top, axisX, bottom);
     s.line(axisX, y(0), area.right() - 5, y(0));
 
-    const QStringList labels = uniqueLabels(chart.labels);
     const QColor colours[] = {QColor(0x1d, 0x4e, 0x89), QColor(0xd9, 0x8c, 0x1f)};
-    font.points = 6;
-    s.setFont(font);
     for (int i = first; i < last; ++i) {
         const double x = axisX + 3 + double(i - first) * kBarPitchMm;
         const double v = chart.values[size_t(i)].toDouble();
         const double y0 = y(0), y1 = y(v);
         if (std::abs(y1 - y0) > 0.01)
             s.fillRectangle(x, std::min(y0, y1), x + kBarPitchMm * 0.7, std::max(y0, y1), colours[i % 2]);
-        // Labels on two alternating rows, each as wide as two bars.
         const QString label = i < labels.size() ? labels.at(i) : QString();
-        const double row = (i - first) % 2 == 0 ? bottom + 2 : bottom + 2 + s.textHeight();
-        s.textAt(x, row, fitted(s, label, 2 * kBarPitchMm - 1));
+        const double row = bottom + 2 + ((i - first) % rows) * labelLine;
+        // The last labels of a page keep inside the area.
+        s.textAt(x, row, fitted(s, label, std::min(labelRoom, area.right() - x)));
     }
 }
 

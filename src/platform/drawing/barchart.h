@@ -36,12 +36,19 @@ QStringList uniqueLabels(const QStringList& labels);
 
 // The distance between two bars, in millimetres.
 inline constexpr double kBarPitchMm = 8.0;
+// The labels' size, readable on paper and on a screen that shows the chart at its real size,
+// and the most rows they are staggered in (a label has the width of as many bars as rows).
+inline constexpr double kLabelPoints = 8;
+inline constexpr int kMaxLabelRows = 5;
 
-// A page that holds every bar of a chart of n values at kBarPitchMm, at least landscape A4.
-QSizeF barChartPageSize(size_t n);
+// A page that holds every bar of a chart of n values at kBarPitchMm, at least as wide as
+// landscape A4, of the given height (a window draws the chart as high as its view, so that it
+// shows at its real size).
+QSizeF barChartPageSize(size_t n, double heightMm = 210.0);
 
 // Draws the chart into the area (millimetres): the title on top, the axis with round steps, the
-// bars (negative values go below the zero line) and the labels under them, cut to the pitch.
+// bars (negative values go below the zero line) and the labels under them in staggered rows; a
+// label too long for its room ends with an ellipsis.
 // Bars [first, first + count) are drawn, on the scale of all the values; count < 0 draws them all.
 void drawBarChart(DrawingSurface& s, const QRectF& area, const BarChart& chart, int first = 0, int count = -1);
 

@@ -77,6 +77,11 @@ Ordini::Ordini(QWidget* parent)
     }
     mono.setPointSizeF(8.25);
     ui->ORDINE->setFont(mono);
+    // The window's style sheet gives every text box the window font; the order box's own rule
+    // keeps it fixed-width, so the padded columns of the added lines line up.
+    ui->ORDINE->setStyleSheet(QStringLiteral(
+        "QPlainTextEdit#ORDINE { font-family: 'Courier New', 'Liberation Mono', 'DejaVu Sans Mono', monospace;"
+        " font-size: 8pt; }"));
     QPalette red = ui->TR_ARTICOLI->palette();
     red.setColor(QPalette::Text, Qt::red);
     ui->TR_ARTICOLI->setPalette(red);

@@ -27,6 +27,7 @@ Emessi::Emessi(QWidget* parent)
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
         grid->horizontalHeader()->setDefaultSectionSize(120);
+        grid->horizontalHeader()->resizeSection(0, 70);   // the number
     }
     connect(ui->TROVA_FATT, &QLineEdit::textChanged, this, &Emessi::cerca);
     connect(ui->stp, &QPushButton::clicked, this, [this] { stampa(IssuedTable::Invoices); });

@@ -32,9 +32,9 @@ QVariant IssuedModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !m_db || size_t(index.row()) >= m_rowids.size())
         return {};
     if (role == Qt::TextAlignmentRole) {
-        // Amounts and rates stand right-aligned, as on paper.
+        // Numbers, amounts and rates stand right-aligned, as on paper.
         const QString field = issuedColumns(m_table)[size_t(index.column())].field;
-        const bool amount = field == u"TOTALE_LIRE" || field == u"TOTALE_EURO" || field == u"TARIFFA" || field == u"PESO";
+        const bool amount = index.column() == 0 || field == u"TOTALE_LIRE" || field == u"TARIFFA" || field == u"PESO";
         return QVariant::fromValue(amount ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }
     if (role != Qt::DisplayRole)

@@ -10,16 +10,22 @@
 #include "sales/salespages.h"
 
 #include <QScrollBar>
+
+#include <cmath>
 #include <QGuiApplication>
 
 namespace qv {
 
 namespace {
 
-// The chart on screen: a page as wide as its bars need, at least the height of a small sheet.
-RecordedPage chartPage(const BarChart& chart)
+// The least height the chart is drawn at: below it the bars would be too short to compare.
+constexpr double kLeastChartHeightMm = 60;
+
+// The chart on screen: a page as wide as its bars need and as high as the view, shown at its
+// real size, so that its labels read as on paper and none is cut off at the bottom.
+RecordedPage chartPage(const BarChart& chart, double heightMm)
 {
-    const QSizeF size(barChartPageSize(chart.values.size()).width(), 120);
+    const QSizeF size = barChartPageSize(chart.values.size(), heightMm);
     RecordingSurface rec(size);
     drawBarChart(rec, QRectF(QPointF(0, 0), size), chart);
     rec.endDocument();
@@ -84,7 +90,8 @@ void Vendite::aggiorna()
 
 void Vendite::mostraGrafico(const BarChart& chart)
 {
-    m_chart->setPage(chartPage(chart));
+    m_shownChart = chart;
+    m_chart->setPage(RecordedPage{});
     adattaGrafico();
 }
 
@@ -96,11 +103,13 @@ void Vendite::resizeEvent(QResizeEvent* e)
 
 void Vendite::adattaGrafico()
 {
+    // The chart is drawn as high as the view (less the sideways scroll bar), at its real size.
     const double dotsPerMm = m_chart->logicalDpiY() / 25.4;
     const int room = ui->Picture1->viewport()->height() - ui->Picture1->horizontalScrollBar()->sizeHint().height();
-    const double pageHeight = m_chart->page().size.height();
-    if (dotsPerMm > 0 && pageHeight > 0)
-        m_chart->setZoom(std::max(0.5, room / (pageHeight * dotsPerMm)));
+    const double height = std::max(kLeastChartHeightMm, dotsPerMm > 0 ? std::floor(room / dotsPerMm) : 120.0);
+    if (std::abs(m_chart->page().size.height() - height) >= 1)
+        m_chart->setPage(chartPage(m_shownChart, height));
+    m_chart->setZoom(1.0);
     m_chart->adjustSize();
 }
 

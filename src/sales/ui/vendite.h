@@ -41,6 +41,7 @@ private:
 
     std::unique_ptr<Ui::VENDITE> ui;
     PrintPreviewPage* m_chart = nullptr;
+    BarChart m_shownChart;   // drawn again as high as the view whenever the view changes height
     SalesFigures m_figures;
 };
 

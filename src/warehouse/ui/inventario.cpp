@@ -17,8 +17,12 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qv {
 
@@ -275,23 +279,26 @@ QList<RecordedPage> Inventario::pagineGrafico() const
 void Inventario::mostraGrafico(bool on)
 {
     if (on && !m_chartDrawn) {
+        // The chart is drawn as high as the room it is shown in (the listing's, which it takes),
+        // and shown at its real size: its labels read as on paper; the bars scroll sideways.
+        QScrollArea* shown = ui->MSChart1->isVisible() ? ui->MSChart1 : ui->antebase;
+        const double dotsPerMm = m_chartPage->logicalDpiY() / 25.4;
+        const int room =
+            shown->viewport()->height() - 2 * kBorder - ui->MSChart1->horizontalScrollBar()->sizeHint().height();
+        const double height = std::clamp(dotsPerMm > 0 ? std::floor(room / dotsPerMm) : 210.0, 60.0, 210.0);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const BarChart chart = inventoryChart(m_inventory);
-        RecordingSurface surface(barChartPageSize(chart.values.size()));
+        RecordingSurface surface(barChartPageSize(chart.values.size(), height));
         drawBarChart(surface, QRectF(QPointF(0, 0), surface.pageSize()), chart);
         surface.endDocument();
         m_chartPage->setPage(surface.pages().value(0, RecordedPage{surface.pageSize(), 0, {}}));
+        m_chartPage->setZoom(1.0);
         m_chartDrawn = true;
         QApplication::restoreOverrideCursor();
     }
     ui->antebase->setVisible(!on);
     if (on) {
-        // The whole height of the chart in view, at most at its real size; the bars scroll
-        // sideways.
         ui->MSChart1->setVisible(true);
-        const double sheetPx = m_chartPage->page().size.height() * m_chartPage->logicalDpiY() / 25.4;
-        const int room = ui->MSChart1->viewport()->height() - 2 * kBorder;
-        m_chartPage->setZoom(room > 0 && sheetPx > 0 ? std::min(1.0, room / sheetPx) : 1.0);
         m_chartPage->updateGeometry();
         ui->MSChart1->widget()->adjustSize();
     }

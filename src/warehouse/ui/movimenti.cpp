@@ -8,6 +8,7 @@
 #include "frame/programstate.h"
 #include "platform/messages.h"
 #include "platform/numberformats.h"
+#include "warehouse/articlestore.h"
 #include "warehouse/pricerows.h"
 #include "warehouse/warehousesearch.h"
 
@@ -106,6 +107,7 @@ Movimenti::Movimenti(QWidget* parent)
     for (QLineEdit* b : {ui->TOT_QT_CARICATA, ui->TOT_QT_SCARICATA, ui->TOTALE_IVATO})
         b->installEventFilter(this);
     connect(ui->trova, &QLineEdit::textEdited, this, &Movimenti::cerca);
+    connect(ui->codice, &QLineEdit::editingFinished, this, &Movimenti::codiceDigitato);
 
     setupEditing();
     ui->causamov->setEnabled(false);
@@ -255,6 +257,27 @@ void Movimenti::causaleScelta(const QString& text)
     mostraFigure(m_pannello.figures(leggiModulo().input()));
 }
 
+void Movimenti::codiceDigitato()
+{
+    if (!m_pannello.active() || !isNewRecord())
+        return;
+    const QString code = ui->codice->text().trimmed();
+    if (code.compare(m_codiceRiempito, Qt::CaseInsensitive) == 0)
+        return;   // leaving the box again keeps what the user changed since
+    Database* db = motoreDb().database();
+    const std::optional<ArticleForStock> a = db ? articleForStock(*db, code) : std::nullopt;
+    if (!a)
+        return;
+    m_codiceRiempito = code;
+    ui->DESCRIZIONE->setText(a->descrizione);
+    ui->DESCR_ESTESA->setText(a->descrEstesa);
+    ui->CODICE_FORNITORE->setText(a->codiceFornitore);
+    ui->TOTALE_IVATO->setText(a->costo);
+    ui->PREZZO_VENDITA->setText(a->prezzoVendita);
+    // A load already typed is valued at the article's cost.
+    passo(m_pannello.costChanged(leggiModulo().input()));
+}
+
 void Movimenti::dataScelta()
 {
     if (!operazioneInCorso())
@@ -347,6 +370,7 @@ void Movimenti::onNuovo()
         ui->causamov->setEditText(QString());
     }
     // A new stock record: neither sign, the load and the unloading both count.
+    m_codiceRiempito.clear();
     iniziaPannello({}, Direction::None);
     ui->codice->setFocus();
 }

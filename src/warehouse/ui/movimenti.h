@@ -51,6 +51,7 @@ private:
     void iniziaPannello(const StockStart& stored, Direction d);
     void finePannello();
     void causaleScelta(const QString& text);
+    void codiceDigitato();   // a new record takes what the article of its code already says
     void mostraSegni();
     void dataScelta();
     void quantitaDigitata(bool carico);
@@ -64,6 +65,7 @@ private:
     StockPanel m_pannello;
     std::optional<MovementForm> m_modulo;   // the movement being stored
     bool m_aggiornando = false;
+    QString m_codiceRiempito;   // the code whose article last filled the boxes
 };
 
 } // namespace qv

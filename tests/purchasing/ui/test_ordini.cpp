@@ -4,6 +4,7 @@
 // browsing write nothing and vanish on navigation, and the printed order is the shown one.
 
 #include "frame/programstate.h"
+#include "frame/ui/application.h"
 #include "frame/ui/mainwindow.h"
 #include "frame/ui/workwindow.h"
 #include "platform/drawing/recordingsurface.h"
@@ -58,6 +59,7 @@ private slots:
     void initTestCase() { registerPurchasingWindows(); }
     void composeStoreAndFind();
     void browsingClicksWriteNothing();
+    void orderBoxIsFixedWidth();
 };
 
 void TestOrdini::composeStoreAndFind()
@@ -146,3 +148,20 @@ void TestOrdini::browsingClicksWriteNothing()
 
 QTEST_MAIN(TestOrdini)
 #include "test_ordini.moc"
+
+void TestOrdini::orderBoxIsFixedWidth()
+{
+    // The window's style sheet puts every text box in the window font (a proportional one, as
+    // the program substitutes it); the order's padded columns line up only if its box stays
+    // fixed-width once the window is shown.
+    installFontSubstitutions();
+    test::Fixture f;
+    QPointer<WorkWindow> w = open(QStringLiteral("ordini"));
+    QVERIFY(w);
+    auto* box = child<QPlainTextEdit>(w, "ORDINE");
+    box->ensurePolished();
+    QVERIFY(QFontInfo(box->font()).fixedPitch());
+    const QFontMetricsF m(box->font());
+    QCOMPARE(m.horizontalAdvance(QStringLiteral("iiiiiiiiii")), m.horizontalAdvance(QStringLiteral("MMMMMMMMMM")));
+    w->close();
+}

@@ -4,6 +4,7 @@
 
 #include "frame/ui/windowregistry.h"
 #include "frame/ui/workwindow.h"
+#include "platform/drawing/barchart.h"
 #include "platform/numberformats.h"
 #include "platform/ui/printpreviewpage.h"
 #include "platform/ui/printpreviewwindow.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QScrollArea>
 #include <QtTest>
 
 using namespace qv;
@@ -76,7 +78,7 @@ private slots:
         QCOMPARE(rows(w, "DBGrid1"), 1);
         type(w, QStringLiteral("TROVA_FATT"), QStringLiteral("d'amico"));
         QCOMPARE(rows(w, "DBGrid1"), 1);
-        QCOMPARE(child<QTableView>(w, QStringLiteral("DBGrid1"))->model()->index(0, 3).data().toString(),
+        QCOMPARE(child<QTableView>(w, QStringLiteral("DBGrid1"))->model()->index(0, 2).data().toString(),
                  QStringLiteral("05/03/2026"));
         type(w, QStringLiteral("TROVA_FATT"), QStringLiteral("Non"));    // pending ones are found too
         QCOMPARE(rows(w, "DBGrid1"), 1);
@@ -117,6 +119,16 @@ private slots:
         QVERIFY(chart.contains(QStringLiteral("Rossi Anna")));
         QVERIFY(chart.contains(QStringLiteral("Rossi Anna (2)")));
         QVERIFY(chart.contains(QStringLiteral("Verdi Anna")));
+        // In a window of a 1280 x 800 screen the chart is shown at its real size, as high as its
+        // view: the labels read at their printed size and none is cut off below.
+        w->resize(1100, 560);
+        settle();
+        auto* shown = child<PrintPreviewPage>(w, QStringLiteral("MSChart1"));
+        auto* view = child<QScrollArea>(w, QStringLiteral("Picture1"));
+        QCOMPARE(shown->zoom(), 1.0);
+        QVERIFY2(shown->height() <= view->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(shown->height()).arg(view->viewport()->height())));
+        QCOMPARE(shown->page().findText(QStringLiteral("Verdi Anna"))->font.points, kLabelPoints);
 
         QVERIFY(click(w, QStringLiteral("stp")));
         // The same pages go into a PDF file, as vectors and texts.

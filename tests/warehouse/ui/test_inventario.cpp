@@ -91,7 +91,9 @@ void TestInventario::inventoryWindow()
     QVERIFY(test::click(w, QStringLiteral("SSCommand2")));
     page = inv->pagina(0);
     QVERIFY(page.findText(QStringLiteral("5,60")));
-    QVERIFY(page.findText(QStringLiteral("Costo medio")));
+    QVERIFY(page.findText(QStringLiteral("Prezzo medio vend.")));
+    QVERIFY(page.findText(QStringLiteral("Situazione Magazzino del  ") + QDate::currentDate().toString("dd/MM/yyyy")
+                          + QStringLiteral(" - valori a prezzo di vendita")));
     QVERIFY(page.findText(QStringLiteral("Valore Magazzino    3.759,50")));
     QCOMPARE(test::text(w, QStringLiteral("TOTALE")), QStringLiteral("3753,5"));
     QVERIFY(test::enabled(w, QStringLiteral("stp")));
@@ -111,6 +113,12 @@ void TestInventario::inventoryWindow()
     // Two articles of the same name stay two bars.
     QVERIFY(chart.findText(QStringLiteral("Vite")));
     QVERIFY(chart.findText(QStringLiteral("Vite (2)")));
+    // Shown at its real size and as high as its room: the labels read at their printed size and
+    // none is cut off below the view.
+    auto* shownChart = child<PrintPreviewPage>(w, QStringLiteral("grafico"));
+    QCOMPARE(shownChart->zoom(), 1.0);
+    QVERIFY(shownChart->height() <= child<QScrollArea>(w, QStringLiteral("MSChart1"))->viewport()->height());
+    QCOMPARE(chart.findText(QStringLiteral("Vite"))->font.points, kLabelPoints);
     QVERIFY(test::click(w, QStringLiteral("stampaGrafico")));
     QCOMPARE(previews, 1);
     QCOMPARE(printed.size(), 1);

@@ -48,6 +48,7 @@ class TestMovimenti : public QObject {
 private slots:
     void initTestCase() { registerWarehouseWindows(); }
     void caricoEScarico();
+    void nuovoFromAnArticle();
 };
 
 void TestMovimenti::caricoEScarico()
@@ -179,6 +180,50 @@ void TestMovimenti::caricoEScarico()
              QStringLiteral("Numero"));
     QCOMPARE(storico(f).rows.size(), size_t(3));
 
+    delete w;
+}
+
+void TestMovimenti::nuovoFromAnArticle()
+{
+    // A new stock record for an article of the catalogue takes its descriptions, supplier code,
+    // cost and price as the code is typed; a code of no article leaves the boxes to the user.
+    test::Fixture f;
+    QVERIFY(f.db().exec(QStringLiteral(
+        "INSERT INTO ARTICOLI_EURO (CODICE, DESCRIZIONE, DESCR_ESTESA, CODICE_FORNITORE, COSTO_ARTICOLO, PREZZO_VENDITA)"
+        " VALUES ('ALI02', 'Alimentatore', 'Alimentatore 12 V', 'F007', '12,5', '18,30')")));
+    QPointer<WorkWindow> w = open(QStringLiteral("movimenti"));
+    QVERIFY(w);
+    QVERIFY(click(w, "nw"));
+    type(w, "codice", QStringLiteral("XYZ"));
+    leave(w, "codice");
+    QCOMPARE(text(w, "DESCRIZIONE"), QString());
+    type(w, "codice", QStringLiteral(" ali02"));
+    leave(w, "codice");
+    QCOMPARE(text(w, "DESCRIZIONE"), QStringLiteral("Alimentatore"));
+    QCOMPARE(text(w, "DESCR_ESTESA"), QStringLiteral("Alimentatore 12 V"));
+    QCOMPARE(text(w, "CODICE_FORNITORE"), QStringLiteral("F007"));
+    QCOMPARE(text(w, "TOTALE_IVATO"), QStringLiteral("12,5"));
+    QCOMPARE(text(w, "PREZZO_VENDITA"), QStringLiteral("18,30"));
+
+    // The load is valued at the article's cost, and the record is stored with it.
+    type(w, "causale", QStringLiteral("Carico per inventario"));
+    type(w, "TOT_QT_CARICATA", QStringLiteral("4"));
+    enter(w, "TOT_QT_CARICATA");
+    f.messages().clear();
+    QVERIFY(click(w, "sav"));
+    QVERIFY2(f.messages().shown.isEmpty(), qPrintable(f.messages().texts().join(u'|')));
+    const SqlRows r = f.db().query(QStringLiteral(
+        "SELECT DESCRIZIONE, TOTALE_IVATO, PREZZO_VENDITA, VAL_QT_INIZIALE FROM MAGAZZINO_EURO"));
+    QCOMPARE(r.rows.size(), size_t(1));
+    QCOMPARE(r.rows[0].at(0).toString(), QStringLiteral("Alimentatore"));
+    QCOMPARE(r.rows[0].at(1).toString(), QStringLiteral("12,5"));
+    QCOMPARE(r.rows[0].at(2).toString(), QStringLiteral("18,30"));
+    QCOMPARE(r.rows[0].at(3).toString(), QStringLiteral("50,00"));
+
+    // Browsing, leaving the code box fills nothing.
+    QVERIFY(f.db().exec(QStringLiteral("UPDATE ARTICOLI_EURO SET DESCRIZIONE = 'Altro'")));
+    leave(w, "codice");
+    QCOMPARE(text(w, "DESCRIZIONE"), QStringLiteral("Alimentatore"));
     delete w;
 }
 
