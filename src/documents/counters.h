@@ -13,6 +13,7 @@
 //   ...
 //   NumberResult issued = c.advance(CounterKind::Fattura, next.number);  // after the last copy
 
+#include "documents/documentkind.h"
 #include "platform/messages.h"
 
 #include <QString>
@@ -26,8 +27,6 @@
 namespace qv {
 
 class Database;
-
-enum class CounterKind { Fattura, Ricevuta, Ddt };
 
 // The three kinds in the order of the window and of the record (FATT, RF, DDT).
 inline constexpr std::array<CounterKind, 3> kCounterKinds{CounterKind::Fattura, CounterKind::Ricevuta,

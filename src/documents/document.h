@@ -5,6 +5,7 @@
 // decimals; the nine texts of the row grid are derived from them (see totals.h for the computed
 // columns). Reading a typed cell into a row is here too, with the messages it can give.
 
+#include "documents/documentkind.h"
 #include "platform/decimal.h"
 
 #include <QDate>
@@ -43,8 +44,6 @@ struct DocumentRow {
     QString discountText() const;
     QString rateText() const;
 };
-
-enum class DocumentKind { Preventivo, Fattura, Ricevuta, Ddt, FatturaDifferita };
 
 struct Document {
     DocumentKind kind = DocumentKind::Preventivo;
