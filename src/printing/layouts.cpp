@@ -272,7 +272,7 @@ std::optional<LayoutProblem> layoutProblem(LayoutFamily family, const PrintLayou
         const double limit = top ? height : width;
         if (v < 0 || v >= limit)
             return LayoutProblem{field, coordinateText(family, field, v)
-                                            + QStringLiteral(", fuori da un foglio %1 di %2 mm")
+                                            + QStringLiteral(", fuori da un foglio %1 %2 mm")
                                                   .arg(top ? QStringLiteral("alto") : QStringLiteral("largo"))
                                                   .arg(limit)};
     }

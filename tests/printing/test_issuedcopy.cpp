@@ -157,5 +157,5 @@ void TestIssuedCopy::deferredInvoiceDuplicate()
     QVERIFY(texts.contains(QStringLiteral("Bianchi")));
 }
 
-QTEST_GUILESS_MAIN(TestIssuedCopy)
+QTEST_MAIN(TestIssuedCopy)
 #include "test_issuedcopy.moc"
