@@ -465,7 +465,9 @@ void TestDocumentPages::duplicates()
         QCOMPARE(s.pages().size(), 2);
         for (const RecordedPage& page : s.pages()) {
             QVERIFY(find(page, QStringLiteral("Num. Progres. 12")));
-            QCOMPARE(describe(*find(page, c.type)), at(7, 55, true, c.type));
+            const DrawOp* type = find(page, c.type);
+            QVERIFY2(type, qPrintable(c.type));
+            QCOMPARE(describe(*type), at(7, 55, true, c.type));
             QVERIFY(find(page, QStringLiteral("Data emissione ") + c.date));
             for (const DrawOp& op : textsOf(page))
                 QVERIFY2(!op.text.startsWith(QStringLiteral("Pagamento")), qPrintable(op.text));
