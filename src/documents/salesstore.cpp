@@ -1,6 +1,7 @@
 #include "documents/salesstore.h"
 
 #include "documents/writefailure.h"
+#include "masterdata/customers/customerstore.h"
 #include "platform/database.h"
 #include "platform/numberformats.h"
 
@@ -674,11 +675,13 @@ std::optional<SalesDocument> SalesStore::load(SalesFamily family, const QString&
                                "ORDER BY rowid LIMIT 1")
                     .arg(QLatin1String(kNoteColumns), QLatin1String(kTransportColumns))
               : QStringLiteral("SELECT %1, RAG_SOC, piva, cf, note, TARIFFA, PAGAMENTO, (SELECT NUM_DDT FROM ID_DDT "
+                               "WHERE TRIM(ID_DDT.ID) = TRIM(ID_FATTURA.RIF_DDT) COLLATE NOCASE ORDER BY rowid LIMIT 1), "
+                               "(SELECT DATA_INI_TR FROM ID_DDT "
                                "WHERE TRIM(ID_DDT.ID) = TRIM(ID_FATTURA.RIF_DDT) COLLATE NOCASE ORDER BY rowid LIMIT 1) "
                                "FROM ID_FATTURA "
                                "WHERE TRIM(ID) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
                     .arg(QLatin1String(kInvoiceColumns)),
-        {salesCode(code)}, &extra, notes ? 16 : 7);
+        {salesCode(code)}, &extra, notes ? 16 : 8);
     if (found.empty())
         return std::nullopt;
     const SalesSummary& s = found.front();
@@ -719,6 +722,24 @@ std::optional<SalesDocument> SalesStore::load(SalesFamily family, const QString&
         d.doc.hourlyRate = h.at(4);
         d.payment = h.at(5);
         d.deliveryNoteNumber = numberOfText(h.at(6));
+        // A deferred invoice printed the start of its note's transport as its issue date.
+        if (d.doc.kind == DocumentKind::FatturaDifferita)
+            d.transport.startDate = dateOfText(h.at(7));
+    }
+    // The head keeps the customer data the document was made with. Heads of older archives may
+    // keep none: the customer's record stands in for them.
+    if (d.doc.customerName.trimmed().isEmpty() && d.doc.customerSurname.trimmed().isEmpty()
+        && d.companyName.trimmed().isEmpty() && d.doc.customerAddress.trimmed().isEmpty()) {
+        if (const auto c = customers::pickedByCode(m_db, d.doc.customerCode)) {
+            d.doc.customerName = c->nome.trimmed();
+            d.doc.customerSurname = c->cognome.trimmed();
+            d.companyName = c->ragioneSociale.trimmed();
+            d.doc.customerAddress = c->indirizzo.trimmed();
+            if (d.fiscalCode.trimmed().isEmpty())
+                d.fiscalCode = c->cf.trimmed();
+            if (d.vatNumber.trimmed().isEmpty())
+                d.vatNumber = c->piva.trimmed();
+        }
     }
 
     // The rows of an older archive have no sequence: they come in table order.

@@ -54,4 +54,27 @@ DocumentSnapshot makeSnapshot(const SalesDocument& d, const CustomerBlock& custo
     return s;
 }
 
+DocumentSnapshot issuedSnapshot(const DocumentSnapshot& shown, const SalesDocument& stored)
+{
+    DocumentSnapshot s = shown;
+    CustomerBlock& c = s.customer;
+    c.code = stored.doc.customerCode.trimmed();
+    c.name = stored.doc.customerName.trimmed();
+    c.surname = stored.doc.customerSurname.trimmed();
+    c.companyName = stored.companyName.trimmed();
+    c.address = stored.doc.customerAddress.trimmed();
+    c.fiscalCode = stored.fiscalCode.trimmed();
+    c.vatNumber = stored.vatNumber.trimmed();
+    s.kind = stored.doc.kind;
+    s.number = stored.number;
+    s.date = stored.doc.date;
+    s.state = stored.state;
+    if (stored.doc.kind == DocumentKind::FatturaDifferita) {
+        s.transport.startDate = stored.transport.startDate;
+        s.deliveryNoteCode = stored.deliveryNoteCode;
+        s.deliveryNoteNumber = stored.deliveryNoteNumber;
+    }
+    return s;
+}
+
 } // namespace qv

@@ -69,4 +69,11 @@ struct DocumentSnapshot {
 DocumentSnapshot makeSnapshot(const SalesDocument& d, const CustomerBlock& customer, const Totals& totals,
                               const SlotRates& slotRates);
 
+// A copy of an issued document as it was issued: `shown` (what the window shows: rows and totals)
+// with what the stored head keeps in its place (SalesStore::load): the customer's name, surname,
+// company name, address, fiscal code and VAT number the document was made with, its number and
+// its date, and for a deferred invoice the start of transport it printed as its issue date. The
+// head keeps no postal code, town or province: those stay as shown.
+DocumentSnapshot issuedSnapshot(const DocumentSnapshot& shown, const SalesDocument& stored);
+
 } // namespace qv

@@ -1,9 +1,13 @@
 #include "printing/documentpages.h"
 
+#include "documents/taxrules.h"
 #include "platform/database.h"
 #include "platform/decimal.h"
+#include "platform/drawing/printmargin.h"
 #include "platform/drawing/surface.h"
 #include "platform/numberformats.h"
+
+#include <cmath>
 
 namespace qv {
 
@@ -21,6 +25,13 @@ constexpr double kLogoTop = 24;
 constexpr double kLogoSize = 25;
 constexpr int kFiscalLogoShift = 23;
 constexpr int kQuoteLogoShift = 25;
+
+// Nothing is drawn nearer the paper's edge than kPrintMargin: the frames start there, and a
+// text stands at least kTextInset inside them, so that a text placed at a frame's edge (the
+// company block and the code column of the default layouts, at 5 mm) does not touch its line.
+constexpr double kTextInset = 2;
+const int kTextLeft = int(std::ceil(kPrintMargin + kTextInset));
+const int kTextTop = int(std::ceil(kPrintMargin));
 
 QString dateText(const QDate& d)
 {
@@ -62,8 +73,9 @@ void rightAlignedAt(DrawingSurface& s, double x, double y, const QString& text)
     textAt(s, rightAlignedX(s, x, text), y, text);
 }
 
-// A price with its VAT: p + round2(p x v / 100), in amount format. An empty price prints blank;
-// an unreadable one as it is. An empty or unreadable rate counts as 0 %.
+// A price with its VAT, by the rule the grid and the totals use: p + calcolaIva(p, v), to the
+// cent, in amount format; so a price of 0,34 at 22 % prints 0,42 as the grid's total does. An
+// empty price prints blank; an unreadable one as it is. An empty or unreadable rate counts as 0 %.
 QString priceWithVat(const QString& priceText, const QString& rateText)
 {
     if (priceText.trimmed().isEmpty())
@@ -73,26 +85,9 @@ QString priceWithVat(const QString& priceText, const QString& rateText)
         return priceText.trimmed();
     const Decimal v = Decimal::parse(rateText).value_or(Decimal(0));
     try {
-        const Decimal tax = (*p * v * Decimal::fromParts(1, 2)).rounded(2);
-        return formatA((*p + tax).rounded(2));
+        return formatA((*p + calcolaIva(*p, v)).rounded(2));
     } catch (const AmountOverflow&) {
         return priceText.trimmed();
-    }
-}
-
-// A row total with its VAT: t + t x v / 100 rounded to the cent, in amount format.
-QString totalWithVat(const QString& taxableText, const QString& rateText)
-{
-    if (taxableText.trimmed().isEmpty())
-        return {};
-    const auto t = Decimal::parse(taxableText);
-    if (!t)
-        return taxableText.trimmed();
-    const Decimal v = Decimal::parse(rateText).value_or(Decimal(0));
-    try {
-        return formatA((*t + *t * v * Decimal::fromParts(1, 2)).rounded(2));
-    } catch (const AmountOverflow&) {
-        return taxableText.trimmed();
     }
 }
 
@@ -115,8 +110,16 @@ public:
             for (LayoutPoint* p : {&L.company, &L.companyStreet, &L.companyTown, &L.companyTaxIds, &L.companyPhone})
                 p->left += shift;
         }
-        duplicate = o.use == PageUse::Duplicate
-                    && (doc.kind == DocumentKind::Fattura || doc.kind == DocumentKind::Ricevuta);
+        // no text nearer the edge than the frames allow
+        const LayoutFamily family = doc.kind == DocumentKind::Preventivo ? LayoutFamily::Quote : LayoutFamily::Fiscal;
+        const std::vector<LayoutElement>& elements = layoutElements(family);
+        for (const LayoutElement& e : elements) {
+            if (!e.topField.isEmpty())
+                *L.coordinate(e.topField) = std::max(*L.coordinate(e.topField), kTextTop);
+            if (!e.leftField.isEmpty())
+                *L.coordinate(e.leftField) = std::max(*L.coordinate(e.leftField), kTextLeft);
+        }
+        duplicate = o.use == PageUse::Duplicate && hasDuplicatePage(doc.kind);
     }
 
     void run()
@@ -188,8 +191,7 @@ private:
     void typeAndDate()
     {
         lineAt(s, L.documentType.left, L.documentType.top, printedDocumentType(doc.kind, o.use, doc));
-        const QDate date = doc.kind == DocumentKind::FatturaDifferita ? doc.transport.startDate : doc.date;
-        lineAt(s, L.date.left, L.date.top, QStringLiteral("Data emissione ") + dateText(date));
+        lineAt(s, L.date.left, L.date.top, QStringLiteral("Data emissione ") + dateText(printedIssueDate(doc)));
         if (o.use == PageUse::Duplicate || !o.payment || !isFiscalInvoice(doc.kind))
             return;
         for (const QString& line : paymentLines(*o.payment)) {
@@ -216,24 +218,28 @@ private:
     // only in where the rows end and where the rule before the row total stands.
     void tableFrame(double rowsBottom, double totalRule)
     {
-        const double top = L.firstRow.top - 6;
-        const double right = L.vatLeft + 18;
-        const double boxBottom = L.total.top + 8;
-        s.line(0, top, right, top);
-        s.line(0, L.firstRow.top - 0.5, right, L.firstRow.top - 0.5);
-        s.line(0, top, 0, rowsBottom);
+        const double left = kPrintMargin;
+        const double top = std::max(L.firstRow.top - 6.0, kPrintMargin);
+        const double right = L.vatLeft + 18.0;
+        const double boxBottom = L.total.top + 8.0;
+        s.line(left, top, right, top);
+        s.line(left, L.firstRow.top - 0.5, right, L.firstRow.top - 0.5);
+        s.line(left, top, left, rowsBottom);
         for (double x : {L.descriptionLeft - 2.0, L.firstRow.left - 2.0, totalRule, L.rowTotalLeft + 23.0})
             s.line(x, top, x, rowsBottom);
         for (double x : {L.unitPriceLeft - 2.0, right})
             s.line(x, top, x, boxBottom);
-        s.line(0, rowsBottom, right, rowsBottom);
-        s.line(L.unitPriceLeft - 2, boxBottom, right, boxBottom);
+        s.line(left, rowsBottom, right, rowsBottom);
+        s.line(L.unitPriceLeft - 2.0, boxBottom, right, boxBottom);
     }
+
+    // The box around the company block, from the margin to 109 x 70 mm.
+    void headingBox(double right) { s.rectangle(kPrintMargin, kPrintMargin, right, 70); }
 
     void invoiceFrame()
     {
-        s.rectangle(0, 0, 109, 70);
-        tableFrame(L.total.top - 30, L.rowTotalLeft - 1.0);
+        headingBox(109);
+        tableFrame(L.total.top - 30.0, L.rowTotalLeft - 1.0);
     }
 
     void invoiceHeading()
@@ -275,8 +281,9 @@ private:
         textAt(s, L.codeLeft, y, codeText(cell(RowColumn::Cod)));
         textAt(s, L.descriptionLeft, y, cut(cell(RowColumn::Articolo), 48));
         if (doc.kind == DocumentKind::Ricevuta) {
+            // the row's total is the grid's, the one the receipt's total adds up
             textAt(s, L.unitPriceLeft, y, priceWithVat(cell(RowColumn::Unitario), cell(RowColumn::IvaPerc)));
-            rightAlignedAt(s, L.rowTotalLeft, y, totalWithVat(cell(RowColumn::TotUnitario), cell(RowColumn::IvaPerc)));
+            rightAlignedAt(s, L.rowTotalLeft, y, printedAmount(cell(RowColumn::Totale)));
         } else {
             // an amount is never cut: a figure that lost its first digits would print a wrong price
             rightAlignedAt(s, L.unitPriceLeft, y, printedAmount(cell(RowColumn::Unitario)));
@@ -290,12 +297,16 @@ private:
     void invoiceTotals()
     {
         if (doc.kind != DocumentKind::Ricevuta) {
+            // one line per rate used: its taxable amount and its VAT, each right-aligned in
+            // twelve digits, then the rate
             lineAt(s, L.vatSummary.left, L.vatSummary.top, QStringLiteral("Riepilogo Iva  "));
+            const double vatX = L.vatSummary.left + s.textWidth(QStringLiteral("000000000000"));
             for (const SnapshotSlot& slot : doc.vatSlots) {
                 if (slot.vat.isEmpty())
                     continue;
                 const double y = s.currentY();
-                rightAlignedAt(s, L.vatSummary.left, y, slot.vat);
+                rightAlignedAt(s, L.vatSummary.left, y, slot.taxable);
+                rightAlignedAt(s, vatX, y, slot.vat);
                 s.print(QStringLiteral("  ") + slot.slotRate + QLatin1Char('%'));
             }
         }
@@ -310,7 +321,7 @@ private:
     void invoice()
     {
         invoiceHeading();
-        const double full = L.vatSummary.top - 10;
+        const double full = L.vatSummary.top - 10.0;
         for (const auto& r : doc.rows) {
             invoiceRow(r);
             // a full page continues on a new one, even after the last row
@@ -326,17 +337,18 @@ private:
 
     void deliveryFrame()
     {
-        const double top = L.firstRow.top - 6;
-        const double right = L.firstRow.left + 15;
-        const double bottom = L.total.top - 50;
-        s.rectangle(0, 0, 109, 70);
-        s.line(0, top, right, top);
-        s.line(0, L.firstRow.top - 0.5, right, L.firstRow.top - 0.5);
-        s.line(0, top, 0, bottom);
+        const double left = kPrintMargin;
+        const double top = std::max(L.firstRow.top - 6.0, kPrintMargin);
+        const double right = L.firstRow.left + 15.0;
+        const double bottom = L.total.top - 50.0;
+        headingBox(109);
+        s.line(left, top, right, top);
+        s.line(left, L.firstRow.top - 0.5, right, L.firstRow.top - 0.5);
+        s.line(left, top, left, bottom);
         for (double x : {L.descriptionLeft - 2.0, L.firstRow.left - 2.0, right})
             s.line(x, top, x, bottom);
-        s.line(0, bottom, right, bottom);
-        s.line(0, L.total.top - 5, 200, L.total.top - 5);
+        s.line(left, bottom, right, bottom);
+        s.line(left, L.total.top - 5.0, 200, L.total.top - 5.0);
     }
 
     void deliveryHeading()
@@ -359,7 +371,7 @@ private:
     void deliveryNote()
     {
         deliveryHeading();
-        const double full = L.vatSummary.top - 30;
+        const double full = L.vatSummary.top - 30.0;
         for (const auto& r : doc.rows) {
             const double y = s.currentY();
             textAt(s, L.firstRow.left, y, cut(r[size_t(RowColumn::Qt)], 5));
@@ -407,7 +419,7 @@ private:
         lineAt(s, L.documentType.left, L.documentType.top, printedDocumentType(doc.kind, o.use, doc));
         lineAt(s, L.date.left, L.date.top, QStringLiteral("consegnato il ") + dateText(o.deliveryDate));
         if (o.quoteHeading) {
-            s.rectangle(0, 0, logo ? 113 : 93, 70);
+            headingBox(logo ? 113 : 93);
             if (company.present)
                 quoteCompanyItems(withCountry);
         }
@@ -458,7 +470,7 @@ private:
     void quote()
     {
         quoteHeading(true);
-        const double full = L.total.top - 12;
+        const double full = L.total.top - 12.0;
         for (const auto& r : doc.rows) {
             const double y = s.currentY();
             const auto cell = [&](RowColumn c) -> const QString& { return r[size_t(c)]; };
@@ -484,10 +496,10 @@ private:
         QString notes = doc.notes;
         notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         const QStringList lines = notes.split(QLatin1Char('\n'));
-        s.setCurrentX(0);
+        s.setCurrentX(kTextLeft);
         s.print(QStringLiteral("NOTE: ") + lines.front());
         for (qsizetype i = 1; i < lines.size(); ++i) {
-            s.setCurrentX(0);
+            s.setCurrentX(kTextLeft);
             s.print(lines[i]);
         }
     }
@@ -528,10 +540,24 @@ DocumentPrintCompany loadDocumentPrintCompany(Database& db)
     return c;
 }
 
-void composeDocument(DrawingSurface& s, const DocumentSnapshot& doc, const PrintLayout& layout,
+bool composeDocument(DrawingSurface& s, const DocumentSnapshot& doc, const PrintLayout& layout,
                      const DocumentPrintCompany& company, const PageOptions& options)
 {
+    const LayoutFamily family = doc.kind == DocumentKind::Preventivo ? LayoutFamily::Quote : LayoutFamily::Fiscal;
+    if (layoutProblem(family, layout, s.pageSize()))
+        return false;
     Composer(s, doc, layout, company, options).run();
+    return true;
+}
+
+bool hasDuplicatePage(DocumentKind kind)
+{
+    return kind == DocumentKind::Fattura || kind == DocumentKind::Ricevuta || kind == DocumentKind::FatturaDifferita;
+}
+
+QDate printedIssueDate(const DocumentSnapshot& doc)
+{
+    return doc.kind == DocumentKind::FatturaDifferita ? doc.transport.startDate : doc.date;
 }
 
 QString printedAmount(const QString& text)
@@ -549,7 +575,9 @@ QString printedDocumentType(DocumentKind kind, PageUse use, const DocumentSnapsh
     case DocumentKind::Ricevuta:
         return duplicate ? QStringLiteral("Duplicato Ricevuta Fiscale") : QStringLiteral("Ricevuta Fiscale");
     case DocumentKind::FatturaDifferita:
-        return QStringLiteral("Fattura differita, Ddt del ") + dateText(doc.date);
+        return (duplicate ? QStringLiteral("Duplicato Fattura differita, Ddt del ")
+                          : QStringLiteral("Fattura differita, Ddt del "))
+               + dateText(doc.date);
     case DocumentKind::Ddt:
         return QStringLiteral("DdT");
     case DocumentKind::Preventivo:

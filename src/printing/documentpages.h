@@ -41,9 +41,10 @@ struct DocumentPrintCompany {
 };
 DocumentPrintCompany loadDocumentPrintCompany(Database& db);
 
-// What a copy is for. A duplicate (of an invoice or a tax receipt) prints the stored number under
-// "Duplicato Fattura" / "Duplicato Ricevuta Fiscale" on every page, and no payment lines; the
-// receipt duplicate keeps ten characters of each code. Any other kind prints as issued.
+// What a copy is for. A duplicate (of an invoice, a tax receipt or a deferred invoice) prints the
+// stored number under "Duplicato Fattura" / "Duplicato Ricevuta Fiscale" / "Duplicato Fattura
+// differita, Ddt del ..." on every page, and no payment lines; the receipt duplicate keeps ten
+// characters of each code. Any other kind prints as issued.
 enum class PageUse { Issue, Duplicate };
 
 struct PageOptions {
@@ -62,7 +63,11 @@ struct PageOptions {
 // note's date in its type ("Fattura differita, Ddt del ...", the snapshot's date) and the start of
 // transport as "Data emissione " (the snapshot's transport.startDate). The layout is of the fiscal family for
 // the first four and of the quote family for quotes.
-void composeDocument(DrawingSurface& s, const DocumentSnapshot& doc, const PrintLayout& layout,
+// Nothing is drawn nearer the paper's edge than kPrintMargin (platform/drawing/printmargin.h):
+// the frames start at the margin and a layout coordinate below margin + 2 mm prints there.
+// A layout with a layoutProblem() on the surface's page draws nothing and returns false (the
+// callers read layouts through readLayout(), which refuses them with a message first).
+bool composeDocument(DrawingSurface& s, const DocumentSnapshot& doc, const PrintLayout& layout,
                      const DocumentPrintCompany& company, const PageOptions& options);
 
 // The texts of the page model, shared with the tests and the windows.
@@ -71,5 +76,10 @@ void composeDocument(DrawingSurface& s, const DocumentSnapshot& doc, const Print
 QString printedAmount(const QString& text);
 // The document type printed at TIPODOC.
 QString printedDocumentType(DocumentKind kind, PageUse use, const DocumentSnapshot& doc);
+// The date printed after "Data emissione ": the start of transport for a deferred invoice, else
+// the document's date.
+QDate printedIssueDate(const DocumentSnapshot& doc);
+// The kinds whose copies after the issue are marked as duplicates.
+bool hasDuplicatePage(DocumentKind kind);
 
 } // namespace qv

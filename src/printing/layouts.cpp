@@ -1,6 +1,7 @@
 #include "printing/layouts.h"
 
 #include "platform/database.h"
+#include "platform/drawing/surface.h"
 
 namespace qv {
 
@@ -200,6 +201,122 @@ QString layoutNotFoundMessage(const QString& name)
         .arg(name.trimmed());
 }
 
+// ---- checks against the sheet ----------------------------------------------------------------
+
+namespace {
+
+// The editor caption of a field, as a reader finds it on the editor: "Prima riga corpo doc".
+QString captionOf(LayoutFamily family, const QString& field)
+{
+    for (const LayoutElement& e : layoutElements(family)) {
+        if (e.topField == field || e.leftField == field) {
+            QString c = e.caption.trimmed();
+            while (c.endsWith(QLatin1Char(',')) || c.endsWith(QLatin1Char('.')))
+                c.chop(1);
+            return c;
+        }
+    }
+    return field;
+}
+
+bool isTopField(LayoutFamily family, const QString& field)
+{
+    for (const LayoutElement& e : layoutElements(family))
+        if (e.topField == field)
+            return true;
+    return false;
+}
+
+QString coordinateText(LayoutFamily family, const QString& field, qint64 value)
+{
+    return QStringLiteral("la coordinata %1 di \"%2\" (%3) è %4 mm")
+        .arg(isTopField(family, field) ? QStringLiteral("y") : QStringLiteral("x"), captionOf(family, field), field)
+        .arg(value);
+}
+
+// A coordinate as stored: a whole number from 0 to kMaxCoordinate, or NULL (read as 0).
+std::optional<LayoutProblem> storedCoordinateProblem(LayoutFamily family, const QString& field, const QVariant& v,
+                                                     int* out)
+{
+    if (v.isNull()) {
+        *out = 0;
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 n = v.toString().trimmed().toLongLong(&ok);
+    if (!ok)
+        return LayoutProblem{field, QStringLiteral("la coordinata di \"%1\" (%2) non è un numero intero di millimetri")
+                                        .arg(captionOf(family, field), field)};
+    if (n < 0 || n > kMaxCoordinate)
+        return LayoutProblem{field, coordinateText(family, field, n)
+                                        + QStringLiteral(", fuori dal foglio (da 0 a %1 mm)").arg(kMaxCoordinate)};
+    *out = int(n);
+    return std::nullopt;
+}
+
+} // namespace
+
+QSizeF layoutPageMm()
+{
+    return a4SizeMm();
+}
+
+std::optional<LayoutProblem> layoutProblem(LayoutFamily family, const PrintLayout& l, QSizeF pageMm)
+{
+    const double width = pageMm.width();
+    const double height = pageMm.height();
+    // every coordinate on the sheet
+    for (const QString& field : layoutFields(family)) {
+        const int v = *l.coordinate(field);
+        const bool top = isTopField(family, field);
+        const double limit = top ? height : width;
+        if (v < 0 || v >= limit)
+            return LayoutProblem{field, coordinateText(family, field, v)
+                                            + QStringLiteral(", fuori da un foglio %1 %2 mm")
+                                                  .arg(top ? QStringLiteral("alto") : QStringLiteral("largo"))
+                                                  .arg(limit)};
+    }
+    // the rows: their titles above them, and room before the totals
+    const QString qtTop = QStringLiteral("QT_TOP");
+    if (l.firstRow.top < 6)
+        return LayoutProblem{qtTop, coordinateText(family, qtTop, l.firstRow.top)
+                                        + QStringLiteral(": i titoli delle colonne, 6 mm più in alto, uscirebbero dal foglio")};
+    const bool fiscal = family == LayoutFamily::Fiscal;
+    const int rowsEnd = fiscal ? l.vatSummary.top - 30 : l.total.top - 12;
+    if (l.firstRow.top >= rowsEnd)
+        return LayoutProblem{qtTop, coordinateText(family, qtTop, l.firstRow.top)
+                                        + (fiscal ? QStringLiteral(": le righe devono iniziare almeno 30 mm sopra \"%1\" "
+                                                                   "(TOTALIVA_TOP %2 mm)")
+                                                        .arg(captionOf(family, QStringLiteral("TOTALIVA_TOP")))
+                                                        .arg(l.vatSummary.top)
+                                                  : QStringLiteral(": le righe devono iniziare almeno 12 mm sopra \"%1\" "
+                                                                   "(TOTALE_TOP %2 mm)")
+                                                        .arg(captionOf(family, QStringLiteral("TOTALE_TOP")))
+                                                        .arg(l.total.top))};
+    // the row table and the totals box
+    const auto beyond = [&](const QString& field, int value, int extra, double limit, const QString& what) {
+        return LayoutProblem{field, coordinateText(family, field, value)
+                                        + QStringLiteral(": %1, %2 mm più in là, uscirebbe da un foglio di %3 mm")
+                                              .arg(what)
+                                              .arg(extra)
+                                              .arg(limit)};
+    };
+    if (l.vatLeft + 18 > width)
+        return beyond(QStringLiteral("IVA_LEFT"), l.vatLeft, 18, width, QStringLiteral("il bordo destro delle righe"));
+    if (l.rowTotalLeft + 23 > width)
+        return beyond(QStringLiteral("TOT_LEFT"), l.rowTotalLeft, 23, width, QStringLiteral("la fine della colonna"));
+    if (l.total.top + 10 > height)
+        return beyond(QStringLiteral("TOTALE_TOP"), l.total.top, 10, height, QStringLiteral("il riquadro dei totali"));
+    return std::nullopt;
+}
+
+QString layoutProblemMessage(const QString& name, const LayoutProblem& problem)
+{
+    return QStringLiteral("Il modulo di stampa \"%1\" non si può usare: %2. Correggerlo in \"Prospetti di stampa\". "
+                          "Non è stato stampato nulla.")
+        .arg(name.trimmed(), problem.reason);
+}
+
 // ---- upgrade --------------------------------------------------------------------------------
 
 namespace {
@@ -355,8 +472,18 @@ LayoutRead readLayout(Database& db, LayoutFamily family, const QString& name)
     l.name = textOf(row.at(1));
     l.model = textOf(row.at(2));
     l.chosen = textOf(row.at(3));
-    for (int i = 0; i < fields.size(); ++i)
-        *l.coordinate(fields.at(i)) = row.at(4 + i).isNull() ? 0 : row.at(4 + i).toInt();
+    // A stored coordinate is checked before it becomes a number: a text, a negative value or
+    // one far beyond the sheet would otherwise put the rows off the paper without a word.
+    for (int i = 0; i < fields.size(); ++i) {
+        if (const auto p = storedCoordinateProblem(family, fields.at(i), row.at(4 + i), l.coordinate(fields.at(i)))) {
+            out.error = layoutProblemMessage(l.name, *p);
+            return out;
+        }
+    }
+    if (const auto p = layoutProblem(family, l, layoutPageMm())) {
+        out.error = layoutProblemMessage(l.name, *p);
+        return out;
+    }
     out.layout = l;
     return out;
 }

@@ -2,14 +2,16 @@
 // Print layouts: where each printed element of a fiscal document or a quote lands on the page.
 // A layout is a named row of MODULO_FATT (fiscal documents) or MODULO_PREV (quotes) holding one
 // pair of coordinates (top, left) per element, in whole millimetres from the top-left corner of
-// the printer's drawing area (0-999). Every row also carries the name of the layout chosen for
-// printing (ID_MODULO), so any row tells the current choice.
+// the sheet. Every row also carries the name of the layout chosen for printing (ID_MODULO), so
+// any row tells the current choice. A layout is used only once its coordinates are on the sheet
+// and leave room for the rows (layoutProblem()): reading checks it, and so does the editor.
 //
 // The elements of each family, their fields, editor captions and default values are one table
 // (layoutElements()): the editor windows, "Applica valori predefiniti", the seed rows and the
 // loader all read it. Every statement binds its values; a failure returns the Italian message
 // (cause first, then the technical detail) and changes nothing.
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -90,6 +92,23 @@ QString layoutModel(LayoutFamily family);   // "FISCALE" / "PREVENTIVO"
 
 inline constexpr int kMaxCoordinate = 999;
 
+// Why a layout cannot be printed on a sheet of `pageMm` millimetres: the first field at fault
+// and the reason in Italian, naming the element by its editor caption and its field. Checked:
+// every coordinate on the sheet (from 0 to less than its width or height); the first body row
+// at least 6 mm from the top (its column titles and rule stand above it) and above the end of
+// the rows (fiscal: at least 30 mm above the VAT summary, so that the delivery note too has room;
+// quotes: 12 mm above the total); the row table's right edge (IVA_LEFT + 18) and the row total's
+// rule (TOT_LEFT + 23) on the sheet; the totals box (TOTALE_TOP + 10) on the sheet.
+struct LayoutProblem {
+    QString field;           // "QT_TOP"
+    QString reason;          // "la coordinata y di "Prima riga corpo doc," (QT_TOP) è 999 mm, ..."
+};
+std::optional<LayoutProblem> layoutProblem(LayoutFamily family, const PrintLayout& layout, QSizeF pageMm);
+// The sheet every document is composed on.
+QSizeF layoutPageMm();
+// The message of a layout that cannot be printed: "Il modulo di stampa "X" non si può usare: ..."
+QString layoutProblemMessage(const QString& name, const LayoutProblem& problem);
+
 // The names that the editors refuse to delete: "Predefinito" in both families, also
 // "Preventivo senza intestazione" for quotes. The comparison is exact: case and blanks count.
 QStringList protectedLayoutNames(LayoutFamily family);
@@ -134,7 +153,9 @@ LayoutChoice chooseLayout(Database& db, LayoutFamily family, const QString& name
 QString chosenLayoutName(Database& db, LayoutFamily family);
 
 // Reads a layout by name (trimmed, without regard to case; the first such row in table order).
-// A layout that cannot be found is an error with its Italian message, never a silent default.
+// A layout that cannot be found is an error with its Italian message, never a silent default;
+// so is a stored coordinate that is not a whole number from 0 to kMaxCoordinate, and a layout
+// with a layoutProblem() on the sheet (the message names the field).
 struct LayoutRead {
     std::optional<PrintLayout> layout;
     qint64 rowid = 0;

@@ -35,7 +35,7 @@ bool hasPayment(PrintKind kind)
 
 bool hasDuplicate(PrintKind kind)
 {
-    return kind == PrintKind::Fattura || kind == PrintKind::Ricevuta;
+    return kind == PrintKind::Fattura || kind == PrintKind::Ricevuta || kind == PrintKind::FatturaDifferita;
 }
 
 PreviewNumber previewNumber(Database& db, PrintKind kind)

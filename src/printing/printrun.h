@@ -20,7 +20,7 @@ PrintKind printKindOf(DocumentKind kind);
 LayoutFamily layoutFamilyOf(PrintKind kind);
 // Whether the document is paid through the payment panel (invoice, receipt, deferred invoice).
 bool hasPayment(PrintKind kind);
-// Whether a duplicate of the kind exists (issued invoices and tax receipts).
+// Whether a duplicate of the kind exists (issued invoices, tax receipts and deferred invoices).
 bool hasDuplicate(PrintKind kind);
 
 // The number a preview shows: the pending number of the kind's counter, read without writing

@@ -1,6 +1,7 @@
 #include "repair/acceptancedocument.h"
 
 #include "platform/database.h"
+#include "platform/drawing/printmargin.h"
 #include "platform/drawing/surface.h"
 
 #include <QStringList>
@@ -78,14 +79,14 @@ void composeAcceptance(DrawingSurface& s, const AcceptanceHeading& h, const Inta
     lineAt(s, 10, c.apparato + QLatin1Char(' ') + c.modello);
     lineAt(s, 10, QStringLiteral("Descrizione del guasto da riparare"));
     s.print();
-    linesAt(s, 0, c.note);
+    linesAt(s, kPrintMargin, c.note);
     s.print();
 
     if (internal) {
         s.setBold(true);
-        lineAt(s, 0, QStringLiteral("Note interne"));
+        lineAt(s, kPrintMargin, QStringLiteral("Note interne"));
         s.setBold(false);
-        linesAt(s, 0, c.noteInterno);
+        linesAt(s, kPrintMargin, c.noteInterno);
         s.print();
     }
 

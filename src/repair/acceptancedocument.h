@@ -28,8 +28,8 @@ AcceptanceHeading loadAcceptanceHeading(Database& db);
 enum class AcceptanceVariant { Customer, Internal };
 
 // Draws the page and ends the document: at 60 mm from the top, lines at 10 mm (headings,
-// customer, device) or 0 mm (the fault description and the internal notes, each of their own
-// lines on a line), dates as dd/MM/yyyy.
+// customer, device) or at the print margin, kPrintMargin (the fault description and the internal
+// notes, each of their own lines on a line), dates as dd/MM/yyyy.
 void composeAcceptance(DrawingSurface& s, const AcceptanceHeading& heading, const IntakeCard& card,
                        AcceptanceVariant variant);
 

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 using namespace qv;
 
 namespace {
@@ -207,6 +209,7 @@ private slots:
     void fontAndLogo();
     void companyFromArchive();
     void invoicePdf();
+    void layoutOffThePageDrawsNothing();
 };
 
 void TestDocumentPages::invoiceFirstPage()
@@ -221,14 +224,14 @@ void TestDocumentPages::invoiceFirstPage()
     const double r1 = 80, r2 = 80 + lh;
     const QStringList expected{
         // company block
-        at(5, 10, true, "Officina Rossi"),
-        at(5, 20, true, "Via Emilia 5"),
-        at(5, 40, true, "20100 Milano (MI )"),
-        at(5, 50, true, "P.Iva 01234567890 C.F.RSSMRA70A01F205X"),
-        at(5, 30, true, "02 111"),
+        at(7, 10, true, "Officina Rossi"),
+        at(7, 20, true, "Via Emilia 5"),
+        at(7, 40, true, "20100 Milano (MI )"),
+        at(7, 50, true, "P.Iva 01234567890 C.F.RSSMRA70A01F205X"),
+        at(7, 30, true, "02 111"),
         // number, type, date and the payment under it
         at(165, 55, true, "Num. Progres. 42"),
-        at(5, 55, true, "Fattura"),
+        at(7, 55, true, "Fattura"),
         at(110, 55, true, "Data emissione 14/03/2026"),
         at(110, 55 + bh, true, "Pagamento 30 gg da fattura al 14/04/2026"),
         // customer block
@@ -241,7 +244,7 @@ void TestDocumentPages::invoiceFirstPage()
         at(110, 50, true, "P.Iva "),
         // column titles
         at(136, 75, true, "QT"),
-        at(5, 75, true, "Codice"),
+        at(7, 75, true, "Codice"),
         at(30, 75, true, "Descrizione Articolo"),
         at(110, 75, true, "Unitario"),
         at(150, 75, true, "Imponibile"),
@@ -250,25 +253,29 @@ void TestDocumentPages::invoiceFirstPage()
         // rows: code trimmed, description cut to 48, amounts formatted and right-aligned in
         // twelve digits, the blank discount not drawn
         at(136, r1, false, "2"),
-        at(5, r1, false, "A1"),
+        at(7, r1, false, "A1"),
         at(30, r1, false, "Valvola termostatica per radiatore in ottone cro"),
         endingAt(rightEdge(110), r1, false, "1.234,50"),
         endingAt(rightEdge(150), r1, false, "2.469,00"),
         at(175, r1, false, "22"),
         at(136, r2, false, "1,5"),
-        at(5, r2, false, "B2"),
+        at(7, r2, false, "B2"),
         at(30, r2, false, "Manodopera"),
         endingAt(rightEdge(110), r2, false, "40,00"),
         endingAt(rightEdge(150), r2, false, "60,00"),
         at(175, r2, false, "10"),
         at(185, r2, false, "5"),
         // VAT summary of the used slots, then the totals in bold
-        at(1, 240, false, "Riepilogo Iva  "),
-        endingAt(rightEdge(1), 240 + lh, false, "543,18"),
-        at(rightEdge(1), 240 + lh, false, "  22%"),
-        endingAt(rightEdge(1), 240 + 2 * lh, false, "6,00"),
-        at(rightEdge(1), 240 + 2 * lh, false, "  10%"),
-        at(5, 265, true, "Imponibile     2.529,00"),
+        // (the summary's 1 mm is inside the print margin: it prints at 7 mm), each rate's
+        // taxable amount and its VAT right-aligned in twelve digits, then the rate
+        at(7, 240, false, "Riepilogo Iva  "),
+        endingAt(rightEdge(7), 240 + lh, false, "2.469,00"),
+        endingAt(rightEdge(rightEdge(7)), 240 + lh, false, "543,18"),
+        at(rightEdge(rightEdge(7)), 240 + lh, false, "  22%"),
+        endingAt(rightEdge(7), 240 + 2 * lh, false, "60,00"),
+        endingAt(rightEdge(rightEdge(7)), 240 + 2 * lh, false, "6,00"),
+        at(rightEdge(rightEdge(7)), 240 + 2 * lh, false, "  10%"),
+        at(7, 265, true, "Imponibile     2.529,00"),
         at(75, 265, true, "Imposta  549,18"),
         at(130, 265, true, "Totale in Euro 3.078,18"),
     };
@@ -281,11 +288,12 @@ void TestDocumentPages::invoiceFrame()
 {
     RecordingSurface s;
     compose(s, invoice(), issueOptions());
-    // default layout: QT 80/136, DESCR 30, UNIT 110, TOT 150, IVA 175, TOTALE 265
+    // default layout: QT 80/136, DESCR 30, UNIT 110, TOT 150, IVA 175, TOTALE 265; the frame's
+    // left and top edges at the print margin, never at the paper's edge
     const QStringList expected{
-        "rect 0,0 109,70",     "line 0,74 193,74",    "line 0,79.5 193,79.5", "line 0,74 0,235",
+        "rect 5,5 109,70",     "line 5,74 193,74",    "line 5,79.5 193,79.5", "line 5,74 5,235",
         "line 28,74 28,235",   "line 134,74 134,235", "line 149,74 149,235",  "line 173,74 173,235",
-        "line 108,74 108,273", "line 193,74 193,273", "line 0,235 193,235",   "line 108,273 193,273",
+        "line 108,74 108,273", "line 193,74 193,273", "line 5,235 193,235",   "line 108,273 193,273",
     };
     QCOMPARE(linesOf(s.pages().front()), expected);
 }
@@ -316,8 +324,8 @@ void TestDocumentPages::companyBlock()
     RecordingSurface s;
     compose(s, invoice(), issueOptions(), c);
     const QList<DrawOp> texts = textsOf(s.pages().front());
-    QCOMPARE(describe(texts[2]), at(5, 40, true, town));
-    QCOMPARE(describe(texts[3]), at(5, 50, true, ids));
+    QCOMPARE(describe(texts[2]), at(7, 40, true, town));
+    QCOMPARE(describe(texts[3]), at(7, 50, true, ids));
 
     // no company record: the block is left out, the rest is drawn
     RecordingSurface none;
@@ -389,12 +397,24 @@ void TestDocumentPages::receiptAndDeferred()
     QVERIFY(!find(page, QStringLiteral("Riepilogo Iva  ")));
     QVERIFY(!find(page, QStringLiteral("Imposta  549,18")));
     QCOMPARE(describe(*find(page, QStringLiteral("Totale in Euro 97,76"))), at(130, 265, true, "Totale in Euro 97,76"));
-    QCOMPARE(describe(*find(page, QStringLiteral("LONGCODE12345"))), at(5, 80, false, "LONGCODE12345"));
+    QCOMPARE(describe(*find(page, QStringLiteral("LONGCODE12345"))), at(7, 80, false, "LONGCODE12345"));
     QCOMPARE(describe(*find(page, QStringLiteral("0,16"))), at(110, 80, false, "0,16"));
     QCOMPARE(describe(*find(page, QStringLiteral("48,80"))), at(110, 80 + lh, false, "48,80"));
     QCOMPARE(describe(*find(page, QStringLiteral("97,60"))), endingAt(rightEdge(150), 80 + lh, false, "97,60"));
     QCOMPARE(textsAtY(page, 80 + 2 * lh), (QStringList{"1", "Omaggio"}));   // no price, no total
     QVERIFY(!find(page, QStringLiteral("22")));   // no VAT rate column
+
+    // The price with its VAT and the row total are the grid's (0,34 + VAT 0,08 at 22 %), so the
+    // printed rows add up to the printed total.
+    DocumentSnapshot small = invoice(0);
+    small.kind = DocumentKind::Ricevuta;
+    small.rows = {row("1", "V", "Vite", "0,34", "0,34", ",08", "0,42", "22"),
+                  row("3", "V", "Vite", "0,34", "1,02", ",22", "1,24", "22")};
+    small.total = QStringLiteral("1,66");
+    RecordingSurface ss;
+    compose(ss, small, issueOptions());
+    QCOMPARE(textsAtY(ss.pages().front(), 80), (QStringList{"1", "V", "Vite", "0,42", "0,42"}));
+    QCOMPARE(textsAtY(ss.pages().front(), 80 + lh), (QStringList{"3", "V", "Vite", "0,42", "1,24"}));
 
     // Deferred invoice: the delivery note's date in its type, the start of transport as the
     // issue date, the code kept to ten characters, the payment lines as an invoice.
@@ -407,10 +427,10 @@ void TestDocumentPages::receiptAndDeferred()
     compose(ds, d, issueOptions());
     const RecordedPage& dp = ds.pages().front();
     QCOMPARE(describe(*find(dp, QStringLiteral("Fattura differita, Ddt del 10/03/2026"))),
-             at(5, 55, true, "Fattura differita, Ddt del 10/03/2026"));
+             at(7, 55, true, "Fattura differita, Ddt del 10/03/2026"));
     QCOMPARE(describe(*find(dp, QStringLiteral("Data emissione 12/03/2026"))), at(110, 55, true, "Data emissione 12/03/2026"));
     QVERIFY(find(dp, QStringLiteral("Pagamento 30 gg da fattura al 14/04/2026")));
-    QCOMPARE(describe(*find(dp, QStringLiteral("LONGCODE12"))), at(5, 80, false, "LONGCODE12"));
+    QCOMPARE(describe(*find(dp, QStringLiteral("LONGCODE12"))), at(7, 80, false, "LONGCODE12"));
     // amounts wider than twelve characters print whole, ending where twelve digits end
     QCOMPARE(textsAtY(dp, 80), (QStringList{"1", "LONGCODE12", "Guarnizione", "12.345.678,90", "12.345.678,90", "22"}));
     QCOMPARE(describe(*find(dp, QStringLiteral("12.345.678,90"))), endingAt(rightEdge(110), 80, false, "12.345.678,90"));
@@ -419,18 +439,23 @@ void TestDocumentPages::receiptAndDeferred()
 
 void TestDocumentPages::duplicates()
 {
-    // A duplicate carries the stored number and its type on every page, and no payment lines
-    // even when the options hold one.
+    // A duplicate carries the stored number, its type and its issue date on every page, and no
+    // payment lines even when the options hold one. The deferred invoice's issue date is the
+    // start of transport it printed.
     const int perPage = rowsPerPage(230);
     struct Case {
         DocumentKind kind;
         QString type;
         QString code;   // how "LONGCODE12345" prints
+        QString date;
     };
-    for (const Case& c : {Case{DocumentKind::Fattura, "Duplicato Fattura", "LONGCODE12345"},
-                          Case{DocumentKind::Ricevuta, "Duplicato Ricevuta Fiscale", "LONGCODE12"}}) {
+    for (const Case& c : {Case{DocumentKind::Fattura, "Duplicato Fattura", "LONGCODE12345", "14/03/2026"},
+                          Case{DocumentKind::Ricevuta, "Duplicato Ricevuta Fiscale", "LONGCODE12", "14/03/2026"},
+                          Case{DocumentKind::FatturaDifferita, "Duplicato Fattura differita, Ddt del 14/03/2026",
+                               "LONGCODE12", "16/03/2026"}}) {
         DocumentSnapshot d = invoice(perPage + 2);
         d.kind = c.kind;
+        d.transport.startDate = QDate(2026, 3, 16);
         d.rows.front()[1] = QStringLiteral("LONGCODE12345");
         PageOptions o = issueOptions();
         o.use = PageUse::Duplicate;
@@ -440,7 +465,10 @@ void TestDocumentPages::duplicates()
         QCOMPARE(s.pages().size(), 2);
         for (const RecordedPage& page : s.pages()) {
             QVERIFY(find(page, QStringLiteral("Num. Progres. 12")));
-            QCOMPARE(describe(*find(page, c.type)), at(5, 55, true, c.type));
+            const DrawOp* type = find(page, c.type);
+            QVERIFY2(type, qPrintable(c.type));
+            QCOMPARE(describe(*type), at(7, 55, true, c.type));
+            QVERIFY(find(page, QStringLiteral("Data emissione ") + c.date));
             for (const DrawOp& op : textsOf(page))
                 QVERIFY2(!op.text.startsWith(QStringLiteral("Pagamento")), qPrintable(op.text));
         }
@@ -475,24 +503,24 @@ void TestDocumentPages::deliveryNote()
     const double lh = lineHeight(false);
     const QStringList texts = described(page);
     // the heading: no payment lines, the note's own type and three column titles
-    QVERIFY(texts.contains(at(5, 55, true, "DdT")));
+    QVERIFY(texts.contains(at(7, 55, true, "DdT")));
     QVERIFY(texts.contains(at(110, 55, true, "Data emissione 10/03/2026")));
     QVERIFY(texts.contains(at(165, 55, true, "Num. Progres. 42")));
     QVERIFY(texts.contains(at(110, 45, true, "C.Fisc. ")));
     QVERIFY(!find(page, QStringLiteral("Unitario")) && !find(page, QStringLiteral("Pagamento 30 gg da fattura al 14/04/2026")));
     QVERIFY(texts.contains(at(136, 80, false, "12345")));
-    QVERIFY(texts.contains(at(5, 80, false, "A1")));
+    QVERIFY(texts.contains(at(7, 80, false, "A1")));
     // the transport block from TOTALE_TOP - 35 at the code column; the values at fixed places
     const double y0 = 265 - 35;
     const QStringList transport{
-        at(5, y0, false, "Valuta documento  Euro"),
-        at(5, y0 + lh, false, "Trasporto a mezzo Mittente"),
-        at(5, y0 + 2 * lh, false, "Causale trasporto Vendita"),
-        at(5, y0 + 3 * lh, false, "Porto             Franco"),
-        at(5, y0 + 4 * lh, false, "Aspetto dei beni  Scatola"),
-        at(5, y0 + 5 * lh, false, "Vettore           Rapido Srl"),
-        at(5, y0 + 6 * lh, false, QString::fromUtf8("Città Vettore     Reggio")),
-        at(5, 265, false,
+        at(7, y0, false, "Valuta documento  Euro"),
+        at(7, y0 + lh, false, "Trasporto a mezzo Mittente"),
+        at(7, y0 + 2 * lh, false, "Causale trasporto Vendita"),
+        at(7, y0 + 3 * lh, false, "Porto             Franco"),
+        at(7, y0 + 4 * lh, false, "Aspetto dei beni  Scatola"),
+        at(7, y0 + 5 * lh, false, "Vettore           Rapido Srl"),
+        at(7, y0 + 6 * lh, false, QString::fromUtf8("Città Vettore     Reggio")),
+        at(7, 265, false,
            "Data Inizio Trasporto            Ora Inizio Trasporto       Colli       Peso Kg   F.Vettore o Conduc. F.Cessionario"),
         at(10, 275, false, "11/03/2026"),
         at(70, 275, false, "09:30"),
@@ -505,9 +533,9 @@ void TestDocumentPages::deliveryNote()
     QVERIFY(port && port->y() == y0 + 3 * lh && port->x() > 5);
     QVERIFY(find(page, QStringLiteral("  Indir.Vettore Via Po 1")));
     QCOMPARE(linesOf(page),
-             (QStringList{"rect 0,0 109,70", "line 0,74 151,74", "line 0,79.5 151,79.5", "line 0,74 0,215",
-                          "line 28,74 28,215", "line 134,74 134,215", "line 151,74 151,215", "line 0,215 151,215",
-                          "line 0,260 200,260"}));
+             (QStringList{"rect 5,5 109,70", "line 5,74 151,74", "line 5,79.5 151,79.5", "line 5,74 5,215",
+                          "line 28,74 28,215", "line 134,74 134,215", "line 151,74 151,215", "line 5,215 151,215",
+                          "line 5,260 200,260"}));
 
     // a new page once a row ends at or below 210 mm (240 - 30)
     const int perPage = rowsPerPage(210);
@@ -568,37 +596,38 @@ void TestDocumentPages::quote()
     QVERIFY(!find(page, QStringLiteral("C.Fisc. FRRGLI")) && !find(page, QStringLiteral("C.Fisc. ")));
 
     // the company items whose flag is set, shifted 25 mm with the logo, in a box of 93 or 113 mm
-    const double d = logo ? 25 : 0;
+    // (the layout's 5 mm prints at 7 mm, inside the frame that stands at the print margin)
+    const double b = logo ? 5 + 25 : 7;
     const QStringList company{
-        at(5 + d, 10, true, "Officina Rossi"),
-        at(5 + d, 20, true, "Via Emilia 5"),
-        at(5 + d, 40, true, "20100"),
-        at(67 + d, 40, true, "MI"),
-        at(15 + d, 40, true, "Milano"),
-        at(72 + d, 40, true, "Italia"),
-        at(5 + d, 50, true, "P.Iva          01234567890"),
-        at(5 + d, 30, true, "Tel 02 111"),
-        at(47 + d, 30, true, "Tel 02 222"),
-        at(5 + d, 55, true, "CF             RSSMRA70A01F205X"),
-        at(5 + d, 60, true, "C.C.I.A.A.     MI-123"),
-        at(5 + d, 65, true, "Numero iscriz. N-456"),
+        at(b, 10, true, "Officina Rossi"),
+        at(b, 20, true, "Via Emilia 5"),
+        at(b, 40, true, "20100"),
+        at(b + 62, 40, true, "MI"),
+        at(b + 10, 40, true, "Milano"),
+        at(b + 67, 40, true, "Italia"),
+        at(b, 50, true, "P.Iva          01234567890"),
+        at(b, 30, true, "Tel 02 111"),
+        at(b + 42, 30, true, "Tel 02 222"),
+        at(b, 55, true, "CF             RSSMRA70A01F205X"),
+        at(b, 60, true, "C.C.I.A.A.     MI-123"),
+        at(b, 65, true, "Numero iscriz. N-456"),
     };
     for (const QString& item : company)
         QVERIFY2(texts.contains(item) == heading, qPrintable(item));
     QVERIFY(!find(page, QStringLiteral("fax 02 333")));
     const QStringList lines = linesOf(page);
-    QCOMPARE(lines.contains(QStringLiteral("rect 0,0 93,70")), heading && !logo);
-    QCOMPARE(lines.contains(QStringLiteral("rect 0,0 113,70")), heading && logo);
+    QCOMPARE(lines.contains(QStringLiteral("rect 5,5 93,70")), heading && !logo);
+    QCOMPARE(lines.contains(QStringLiteral("rect 5,5 113,70")), heading && logo);
     QCOMPARE(lines.mid(heading ? 1 : 0),
-             (QStringList{"line 0,74 198,74", "line 0,79.5 198,79.5", "line 0,74 0,259", "line 38,74 38,259",
+             (QStringList{"line 5,74 198,74", "line 5,79.5 198,79.5", "line 5,74 5,259", "line 38,74 38,259",
                           "line 143,74 143,259", "line 159,74 159,259", "line 185,74 185,259", "line 113,74 113,273",
-                          "line 198,74 198,273", "line 0,259 198,259", "line 113,273 198,273"}));
+                          "line 198,74 198,273", "line 5,259 198,259", "line 113,273 198,273"}));
     QCOMPARE(page.ops.front().kind == DrawOp::Kind::Picture, logo);
 
     // rows: code cut to 40, the unit price with its VAT at UNIT_LEFT, the total as the grid shows
     // it right-aligned, the discount at TOT_LEFT + 25; an empty price prints blank
     QVERIFY(texts.contains(at(145, 80, false, "2")));
-    QVERIFY(texts.contains(at(5, 80, false, "CODICE-DI-RICAMBIO-MOLTO-LUNGO-OLTRE-40-")));
+    QVERIFY(texts.contains(at(7, 80, false, "CODICE-DI-RICAMBIO-MOLTO-LUNGO-OLTRE-40-")));
     QVERIFY(texts.contains(at(115, 80, false, "12,20")));
     QVERIFY(texts.contains(endingAt(rightEdge(162), 80, false, "24,40")));
     QVERIFY(texts.contains(at(187, 80, false, "5")));
@@ -610,8 +639,8 @@ void TestDocumentPages::quote()
     const DrawOp* label = find(page, QStringLiteral("Totale in Euro Iva compresa "));
     QVERIFY(label && label->font.bold && label->x() == 115 && label->y() == 265);
     QVERIFY(texts.contains(endingAt(rightEdge(label->p2.x(), true), 265, true, "24,40")));
-    QVERIFY(texts.contains(at(0, 265 + 2 * bh, false, "NOTE: Ritiro in sede")));
-    QVERIFY(texts.contains(at(0, 265 + 2 * bh + lh, false, "Garanzia 12 mesi")));
+    QVERIFY(texts.contains(at(7, 265 + 2 * bh, false, "NOTE: Ritiro in sede")));
+    QVERIFY(texts.contains(at(7, 265 + 2 * bh + lh, false, "Garanzia 12 mesi")));
 
     // A long quote continues under the same heading without the country; the total comes once.
     if (heading && !logo) {
@@ -656,9 +685,9 @@ void TestDocumentPages::fontAndLogo()
         const double shift = readable ? 23 : 0;
         for (const char* text : {"Officina Rossi", "Via Emilia 5", "20100 Milano (MI )", "02 111",
                                  "P.Iva 01234567890 C.F.RSSMRA70A01F205X"})
-            QCOMPARE(find(page, QString::fromUtf8(text))->x(), 5 + shift);
+            QCOMPARE(find(page, QString::fromUtf8(text))->x(), readable ? 5 + shift : 7);
         QCOMPARE(find(page, QStringLiteral("Ferrari"))->x(), 110.0);
-        QCOMPARE(find(page, QStringLiteral("Fattura"))->x(), 5.0);
+        QCOMPARE(find(page, QStringLiteral("Fattura"))->x(), 7.0);
         const auto pictures = std::count_if(page.ops.begin(), page.ops.end(),
                                             [](const DrawOp& op) { return op.kind == DrawOp::Kind::Picture; });
         QCOMPARE(pictures, readable ? 1 : 0);
@@ -712,6 +741,26 @@ void TestDocumentPages::invoicePdf()
     QVERIFY2(text.contains(QStringLiteral("Num. Progres. 42")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Totale in Euro 3.078,18")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("1.234,50")));
+}
+
+// A layout whose rows would leave the page (or whose values would overflow the arithmetic of the
+// page) is not composed at all: the callers have refused it with a message by then.
+void TestDocumentPages::layoutOffThePageDrawsNothing()
+{
+    const auto fiscal = [] { return defaultLayout(LayoutFamily::Fiscal); };
+    std::vector<PrintLayout> layouts(4, fiscal());
+    layouts[0].firstRow.top = 999;
+    layouts[1].firstRow.top = std::numeric_limits<int>::min();
+    layouts[2].vatLeft = std::numeric_limits<int>::max();
+    layouts[3].total.top = -1000;
+    for (const PrintLayout& l : layouts) {
+        RecordingSurface s;
+        QVERIFY(!composeDocument(s, invoice(), l, workshop(), issueOptions()));
+        QCOMPARE(s.documentCount(), 0);
+        QVERIFY(s.pages().isEmpty());
+    }
+    RecordingSurface s;
+    QVERIFY(composeDocument(s, invoice(), fiscal(), workshop(), issueOptions()));
 }
 
 QTEST_MAIN(TestDocumentPages)

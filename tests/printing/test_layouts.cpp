@@ -1,11 +1,13 @@
 // Print layouts: the seeded layouts and their defaults, "Applica valori predefiniti", the names
-// that cannot be deleted, choosing a layout, a layout that cannot be found, and a stored layout
-// read back whole.
+// that cannot be deleted, choosing a layout, a layout that cannot be found, a stored layout read
+// back whole, and stored coordinates off the sheet refused by name.
 
 #include "printing/layouts.h"
 #include "support/testsupport.h"
 
 #include <QtTest>
+
+#include <limits>
 
 using namespace qv;
 
@@ -16,14 +18,21 @@ int rowCount(Database& db, const QString& table)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
 }
 
-// A layout whose every coordinate differs from the others and from the defaults.
+// A layout whose every coordinate differs from the others and from the defaults, all of them on
+// the sheet: tops from 100 mm, lefts from 20 mm, the first row at the top.
 PrintLayout distinctLayout(LayoutFamily family, const QString& name)
 {
     PrintLayout l;
     l.name = name;
-    int v = 300;
-    for (const QString& f : layoutFields(family))
-        *l.coordinate(f) = v++;
+    int top = 100;
+    int left = 20;
+    for (const LayoutElement& e : layoutElements(family)) {
+        if (!e.topField.isEmpty())
+            *l.coordinate(e.topField) = (top += 5);
+        if (!e.leftField.isEmpty())
+            *l.coordinate(e.leftField) = (left += 3);
+    }
+    l.firstRow.top = 8;
     return l;
 }
 
@@ -44,6 +53,8 @@ private slots:
     void choosingWritesEveryRow();
     void missingLayoutIsReported();
     void storedLayoutReadsBackWhole();
+    void offSheetLayoutIsRefused_data();
+    void offSheetLayoutIsRefused();
 };
 
 void TestLayouts::newArchiveHoldsTheProtectedLayouts()
@@ -218,7 +229,7 @@ void TestLayouts::storedLayoutReadsBackWhole()
         QCOMPARE(*readLayout(db, family, QStringLiteral("modulo d'ufficio")).layout, l);
         QVERIFY(listLayouts(db, family).names.contains(l.name));
 
-        l.firstRow.top = kMaxCoordinate;
+        l.firstRow.top = 9;
         l.name = QStringLiteral("Modulo rinominato");
         QCOMPARE(storeLayout(db, family, l, rowid, &error), rowid);
         const LayoutRead back = readLayout(db, family, l.name);
@@ -230,6 +241,47 @@ void TestLayouts::storedLayoutReadsBackWhole()
     QString error;
     QCOMPARE(storeLayout(db, LayoutFamily::Fiscal, PrintLayout{}, 0, &error), 0);
     QCOMPARE(error, QStringLiteral("Il campo Salva con nome non puo' essere vuoto!"));
+}
+
+// A stored coordinate is checked before it is used: a value that is no number, one beyond any
+// sheet (or beyond the range of an int), and a layout whose rows, number or totals leave the
+// paper are refused with a message naming the field, and nothing is printed with them.
+void TestLayouts::offSheetLayoutIsRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("negative") << "QT_TOP" << QVariant(-1000)
+                              << "\"Prima riga corpo doc\" (QT_TOP) è -1000 mm, fuori dal foglio (da 0 a 999 mm)";
+    QTest::newRow("10^12") << "QT_TOP" << QVariant(Q_INT64_C(1000000000000)) << "(QT_TOP) è 1000000000000 mm";
+    QTest::newRow("INT_MIN") << "TOTALE_TOP" << QVariant(qint64(std::numeric_limits<int>::min()))
+                             << "(TOTALE_TOP) è -2147483648 mm";
+    QTest::newRow("text") << "NRO_LEFT" << QVariant(QStringLiteral("12a"))
+                          << "\"Nro doc\" (NRO_LEFT) non è un numero intero";
+    QTest::newRow("rows below the sheet")
+        << "QT_TOP" << QVariant(999) << "(QT_TOP) è 999 mm, fuori da un foglio alto 297 mm";
+    QTest::newRow("number beside the sheet")
+        << "NRO_LEFT" << QVariant(250) << "(NRO_LEFT) è 250 mm, fuori da un foglio largo 210 mm";
+    QTest::newRow("rows below the summary")
+        << "QT_TOP" << QVariant(215) << "(QT_TOP) è 215 mm: le righe devono iniziare almeno 30 mm sopra";
+    QTest::newRow("titles above the sheet") << "QT_TOP" << QVariant(5) << "(QT_TOP) è 5 mm: i titoli delle colonne";
+    QTest::newRow("rows beyond the right edge") << "IVA_LEFT" << QVariant(195) << "(IVA_LEFT) è 195 mm: il bordo destro";
+    QTest::newRow("totals below the sheet") << "TOTALE_TOP" << QVariant(290) << "(TOTALE_TOP) è 290 mm: il riquadro";
+}
+
+void TestLayouts::offSheetLayoutIsRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QString, reason);
+    test::Fixture f;
+    Database& db = f.db();
+    QVERIFY(db.exec(QStringLiteral("UPDATE MODULO_FATT SET %1 = ? WHERE MODULO = 'Predefinito'").arg(field), {value}));
+    const LayoutRead r = readChosenLayout(db, LayoutFamily::Fiscal);
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.startsWith(QStringLiteral("Il modulo di stampa \"Predefinito\" non si può usare: ")), qPrintable(r.error));
+    QVERIFY2(r.error.contains(reason), qPrintable(r.error));
+    QVERIFY2(r.error.endsWith(QStringLiteral("Non è stato stampato nulla.")), qPrintable(r.error));
 }
 
 QTEST_GUILESS_MAIN(TestLayouts)

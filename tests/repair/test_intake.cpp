@@ -198,11 +198,11 @@ void TestIntake::acceptanceDocument_data()
                            "10|Cliente: Bianchi Luca Via Roma 1", "10|Decrizione apparecchio ricevuto in consegna:",
                            "10|TV X200", "10|Descrizione del guasto da riparare"};
     const QStringList dates{"10|Data ricezione 10/01/2025", "10|Data consegna  20/01/2025"};
-    QTest::newRow("customer") << false << "Non si accende\r\nfischia" << head + QStringList{"0|Non si accende", "0|fischia"} + dates;
+    QTest::newRow("customer") << false << "Non si accende\r\nfischia" << head + QStringList{"5|Non si accende", "5|fischia"} + dates;
     QStringList internalHead = head;
     internalHead[0] = "10|Documento (interno) di accettazione apparecchiatura";
     QTest::newRow("internal") << true << "Non si accende"
-                              << internalHead + QStringList{"0|Non si accende", "0|Note interne", "0|Telefono: 0521 9"} + dates;
+                              << internalHead + QStringList{"5|Non si accende", "5|Note interne", "5|Telefono: 0521 9"} + dates;
     QTest::newRow("empty fault") << false << "" << head + dates;
 }
 

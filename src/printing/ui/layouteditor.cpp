@@ -83,8 +83,10 @@ void LayoutEditor::buildCoordinateBoxes()
                 box->setFixedWidth(56);
                 box->setAlignment(Qt::AlignRight);
                 box->setProperty("inputKind", QStringLiteral("Integer"));
-                box->setToolTip(column == 2 ? QStringLiteral("x in millimetri (0-999)")
-                                            : QStringLiteral("y in millimetri (0-999)"));
+                box->setToolTip(column == 2 ? QStringLiteral("x in millimetri dal bordo sinistro del foglio (0-%1)")
+                                                  .arg(int(layoutPageMm().width()) - 1)
+                                            : QStringLiteral("y in millimetri dal bordo superiore del foglio (0-%1)")
+                                                  .arg(int(layoutPageMm().height()) - 1));
                 if (!caption->buddy())
                     caption->setBuddy(box);
                 grid->addWidget(box, r, column);
@@ -164,6 +166,13 @@ std::optional<SaveRefusal> LayoutEditor::controllaCampi()
 {
     if (ui->MODULO->text().trimmed().isEmpty())
         return SaveRefusal{QStringLiteral("Il campo Salva con nome non puo' essere vuoto!"), MsgIcon::Error, ui->MODULO};
+    // A layout that would put the rows, the number or the totals off the sheet is not stored.
+    PrintLayout typed;
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        *typed.coordinate(it.key()) = it.value()->text().toInt();   // empty reads as 0, as the print reads it
+    if (const auto p = layoutProblem(m_family, typed, layoutPageMm()))
+        return SaveRefusal{QStringLiteral("Il modulo non entra nel foglio: %1.").arg(p->reason), MsgIcon::Error,
+                           m_boxes.value(p->field)};
     return std::nullopt;
 }
 

@@ -259,8 +259,19 @@ std::optional<QList<RecordedPage>> StampaDocumenti::pagine(qint64 number, PageUs
     const std::optional<PrintLayout> layout = moduloScelto();
     if (!layout)
         return std::nullopt;
+    DocumentSnapshot snapshot = m_richiesta->dati->snapshot;
+    if (m_uso == Uso::Duplicati) {
+        // A duplicate reproduces the document as it was issued, from its stored head.
+        const std::optional<SalesDocument> stored = SalesStore(*db).load(SalesFamily::Invoices, m_richiesta->id);
+        if (!stored) {
+            msg().error(QString::fromUtf8(kMsgDocumentoNonTrovato));
+            return std::nullopt;
+        }
+        snapshot = issuedSnapshot(snapshot, *stored);
+        number = stored->number;
+    }
     RecordingSurface rec;
-    composeDocument(rec, m_richiesta->dati->snapshot, *layout, loadDocumentPrintCompany(*db), opzioni(number, use));
+    composeDocument(rec, snapshot, *layout, loadDocumentPrintCompany(*db), opzioni(number, use));
     return rec.pages();
 }
 

@@ -1,7 +1,7 @@
 // The layout editors and the print set-up window, driven as a user does: a new layout stamped
 // with its family, "Applica valori predefiniti" only while editing and keeping the name, the
-// protected layouts kept, three digits at most in reading order, and the set-up window closing the others before
-// opening an editor.
+// protected layouts kept, three digits at most in reading order, a layout off the sheet refused by
+// its field, and the set-up window closing the others before opening an editor.
 
 #include "frame/ui/mainwindow.h"
 #include "frame/ui/windowregistry.h"
@@ -12,6 +12,7 @@
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -48,6 +49,7 @@ private slots:
     void defaultsKeepTheNameAndWaitForSalva();
     void protectedLayoutsStay();
     void coordinatesTakeThreeDigits();
+    void offSheetLayoutIsRefused();
     void setupWindowOpensAnEditorAlone();
 };
 
@@ -164,6 +166,42 @@ void TestLayoutEditor::coordinatesTakeThreeDigits()
     QCOMPARE(box->text(), QStringLiteral("123"));
     click(w, QStringLiteral("sav"));
     QCOMPARE(stored(f.db(), QStringLiteral("MODULO_FATT"), QStringLiteral("TOTALIVA_TOP"), QStringLiteral("Predefinito")).toInt(), 123);
+    delete w;
+}
+
+// Three digits fit a box but not always the sheet: a layout whose rows or number would leave the
+// paper is refused with the field named, the focus on its box, the record still in edit and
+// nothing stored.
+void TestLayoutEditor::offSheetLayoutIsRefused()
+{
+    Fixture f;
+    QPointer<WorkWindow> w = open(QStringLiteral("moduli_fiscali"));
+    click(w, QStringLiteral("nw"));
+    type(w, QStringLiteral("MODULO"), QStringLiteral("Carta lunga"));
+    struct Case {
+        QString field;
+        QString value;
+        QString reason;
+    };
+    for (const Case& c : {Case{"QT_TOP", "999", "(QT_TOP) è 999 mm, fuori da un foglio alto 297 mm"},
+                          Case{"QT_TOP", "215", "(QT_TOP) è 215 mm: le righe devono iniziare almeno 30 mm sopra"},
+                          Case{"NRO_LEFT", "250", "(NRO_LEFT) è 250 mm, fuori da un foglio largo 210 mm"}}) {
+        click(w, QStringLiteral("PRED"));
+        type(w, c.field, c.value);
+        f.messages().clear();
+        click(w, QStringLiteral("sav"));
+        QCOMPARE(f.messages().texts().size(), 1);
+        QVERIFY2(f.messages().lastText().startsWith(QStringLiteral("Il modulo non entra nel foglio: "))
+                     && f.messages().lastText().contains(c.reason),
+                 qPrintable(f.messages().lastText()));
+        QCOMPARE(f.messages().shown.last().icon, MsgIcon::Error);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, c.field));
+        QVERIFY(enabled(w, QStringLiteral("sav")));
+        QVERIFY(!listLayouts(f.db(), LayoutFamily::Fiscal).names.contains(QStringLiteral("Carta lunga")));
+    }
+    click(w, QStringLiteral("PRED"));
+    click(w, QStringLiteral("sav"));
+    QVERIFY(readLayout(f.db(), LayoutFamily::Fiscal, QStringLiteral("Carta lunga")).ok());
     delete w;
 }
 
