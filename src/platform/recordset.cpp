@@ -211,6 +211,18 @@ bool RecordSet::findFirst(const QString& field, const QVariant& value)
     return false;
 }
 
+bool RecordSet::findRowId(qint64 rowId)
+{
+    if (!m_keyed)
+        return false;
+    for (size_t i = 0; i < m_ids.size(); ++i)
+        if (m_ids[i] == rowId) {
+            m_pos = int(i);
+            return true;
+        }
+    return false;
+}
+
 int RecordSet::colIndex(const QString& field) const
 {
     return m_colIndex.value(field.toLower(), -1);

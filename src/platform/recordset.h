@@ -53,6 +53,9 @@ public:
     // Moves to the record whose field equals value (text compared without regard to case,
     // blanks trimmed); false and no move when none.
     bool findFirst(const QString& field, const QVariant& value);
+    // Moves to the record with this rowid (a record set over one table); false and no move when
+    // none.
+    bool findRowId(qint64 rowId);
 
     QStringList fields() const { return m_columns; }
     bool hasField(const QString& field) const { return m_colIndex.contains(field.toLower()); }

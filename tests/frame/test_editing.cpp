@@ -120,11 +120,18 @@ void TestEditing::articleDeleteCascade()
     ds.moveNext();
     QCOMPARE(ds.text("CODICE"), QString("B'2"));
 
-    // The question a window asks first: Enter answers No.
-    const Question q = confermaCancellazione();
-    QCOMPARE(q.text, QString("Confermi cancellazione "));
+    // The question a window asks first names what goes; Enter answers No.
+    const Question q = confermaCancellazione(ds);
+    QCOMPARE(q.text, QString("Confermi cancellazione dell'articolo B'2?"));
     QCOMPARE(q.buttons, MsgButtons::YesNo);
     QCOMPARE(q.defaultAnswer, MsgAnswer::No);
+    // A record of a table without a code, or of a table the words do not know.
+    QCOMPARE(confermaCancellazione(QStringLiteral("PRIMA_NOTA"), QString()).text,
+             QString("Confermi cancellazione del movimento di prima nota?"));
+    QCOMPARE(confermaCancellazione(QStringLiteral("clienti"), QStringLiteral("CL004")).text,
+             QString("Confermi cancellazione del cliente CL004?"));
+    QCOMPARE(confermaCancellazione(QStringLiteral("PROVA"), QStringLiteral("X1")).text,
+             QString("Confermi cancellazione del record X1?"));
 
     QCOMPARE(eliminaRecord(ds, kArticoli).outcome, DeleteOutcome::Deleted);
     QCOMPARE(count(f.db(), "ARTICOLI_EURO", "B'2"), 0);

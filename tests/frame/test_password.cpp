@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qv;
@@ -93,6 +94,18 @@ private slots:
         QCOMPARE(lines.at(0), QStringLiteral("Terminata l'installazione dell'upgrade, per implementare i nuovi moduli di stampa è necessario compiere i "));
         QCOMPARE(lines.at(30), QStringLiteral("cliccare il bottone colori predefiniti, Applica. "));
         QVERIFY(lines.at(31).isEmpty());
+    }
+
+    // An archive made at this start is a new installation: no upgrade notice, now or later. An
+    // archive already there keeps the notice until the user turns it off.
+    void newInstallationGetsNoNotice()
+    {
+        QTemporaryDir dir;
+        QVERIFY(settleUpgradeNotice(dir.path(), false));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("start_upg.upg"))));
+        QVERIFY(!settleUpgradeNotice(dir.path(), true));
+        QVERIFY(!upgradeNoticeWanted(dir.path()));
+        QVERIFY(!settleUpgradeNotice(dir.path(), false));
     }
 };
 

@@ -204,6 +204,10 @@ std::vector<PlaceCode> fakePlaces(const QString& name)
         return {place("Peglio", "CO", "G415", QDate(1861, 3, 17)), place("Peglio", "PU", "G416", QDate(1861, 3, 17))};
     if (name == QLatin1String("FRANCIA"))
         return {place("Francia", "EE", "Z110", QDate(1861, 1, 1))};
+    // A town and a foreign state of one name; the state's beginning is not known (1861 stands
+    // for that), the town's is.
+    if (name == QLatin1String("PALAU"))
+        return {place("Palau", "EE", "Z734", QDate(1861, 1, 1)), place("Palau", "SS", "G258", QDate(1959, 4, 8))};
     return {};
 }
 
@@ -226,6 +230,9 @@ void TestFiscalCode::placeOfBirth_data()
     QTest::newRow("both valid") << "Peglio" << QDate(1971, 3, 19) << "XXXX" << QStringList{"G415", "G416"};
     QTest::newRow("before any of them: all") << "Sovizzo" << QDate(1800, 1, 1) << "XXXX" << QStringList{"I879", "M436"};
     QTest::newRow("unknown") << "Atlantide" << none << "XXXX" << QStringList{};
+    QTest::newRow("town and state both valid: the town") << "Palau" << QDate(1971, 3, 19) << "G258" << QStringList{};
+    QTest::newRow("state valid only by its unknown start: ask") << "Palau" << QDate(1935, 6, 1) << "XXXX"
+                                                                << QStringList{"Z734", "G258"};
     QTest::newRow("typed code, blanks around") << " h501 " << none << "H501" << QStringList{};
 }
 
@@ -274,6 +281,16 @@ void TestFiscalCode::typedCodeChecks_data()
     QTest::newRow("year") << "cf" << "RSSMRA7AC19H501T" << "anno";
     QTest::newRow("day 32") << "cf" << "RSSMRA71C32H501T" << "giorno";
     QTest::newRow("day 00") << "cf" << "RSSMRA71C00H501T" << "giorno";
+    QTest::newRow("30 February") << "cf" << "RSSMRA71B30H501?" << "giorno";
+    QTest::newRow("31 February, woman") << "cf" << "RSSMRA71B71H501?" << "giorno";
+    QTest::newRow("29 February, not a leap year") << "cf" << "RSSMRA71B29H501?" << "giorno";
+    QTest::newRow("29 February, leap year") << "cf" << "RSSMRA72B29H501?" << "";
+    QTest::newRow("29 February, leap year in substitutes") << "cf" << "RSSMRA7NB29H501?" << "";
+    QTest::newRow("31 April") << "cf" << "RSSMRA71D31H501?" << "giorno";
+    QTest::newRow("30 April") << "cf" << "RSSMRA71D30H501?" << "";
+    QTest::newRow("31 December, woman") << "cf" << "RSSMRA71T71H501?" << "";
+    QTest::newRow("unknown place code") << "cf" << "RSSMRA71C19Z999?" << "Z999";
+    QTest::newRow("unknown place code, substitutes") << "cf" << "RSSMRA71C19Z9VV?" << "Z999";
     QTest::newRow("place") << "cf" << "RSSMRA71C19HX01T" << "luogo";
     QTest::newRow("XXXX place") << "cf" << "RSSMRA71C19XXXXR" << "luogo";
     QTest::newRow("digit among the name") << "cf" << "RSS0RA71C19H501T" << "primi sei";
@@ -295,7 +312,12 @@ void TestFiscalCode::typedCodeChecks()
     QFETCH(QString, kind);
     QFETCH(QString, value);
     QFETCH(QString, fault);
-    const QString found = kind == QLatin1String("cf") ? fiscalCodeFault(value) : vatNumberFault(value);
+    // "?" at the end stands for the right check character.
+    if (value.endsWith(u'?'))
+        value = value.left(15) + checkCharacter(value.left(15) + u' ');
+    // Every place code is known but Z999.
+    const auto placeKnown = [](const QString& code) { return code != QLatin1String("Z999"); };
+    const QString found = kind == QLatin1String("cf") ? fiscalCodeFault(value, placeKnown) : vatNumberFault(value);
     if (fault.isEmpty())
         QCOMPARE(found, QString());
     else

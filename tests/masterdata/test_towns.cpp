@@ -2,6 +2,7 @@
 
 #include "masterdata/towns/towns.h"
 #include "platform/database.h"
+#include "platform/datafolder.h"
 #include "support/testsupport.h"
 
 #include <QFileInfo>
@@ -18,6 +19,7 @@ private slots:
     void builtOnceUserTownsKept();
     void olderArchiveUpgradedInPlace();
     void placesOfTheSameName();
+    void placeCodeKnownByTheArchive();
 };
 
 void TestTowns::lookUp_data()
@@ -146,6 +148,22 @@ void TestTowns::placesOfTheSameName()
     QVERIFY(!p[1].al.isValid());
     QVERIFY(p[1].current);
     QVERIFY(placeCodes(QStringLiteral("Atlantide")).empty());
+}
+
+// A code of any place, former or foreign, is known; one of no place is not; without an archive
+// nothing can be told.
+void TestTowns::placeCodeKnownByTheArchive()
+{
+    {
+        test::Fixture f;
+        QCOMPARE(placeCodeKnown(QStringLiteral("H501")), std::optional<bool>(true));
+        QCOMPARE(placeCodeKnown(QStringLiteral("a645")), std::optional<bool>(true));
+        QCOMPARE(placeCodeKnown(QStringLiteral("Z110")), std::optional<bool>(true));
+        QCOMPARE(placeCodeKnown(QStringLiteral("Z999")), std::optional<bool>(false));
+    }
+    closeTownArchives();
+    DataFolder::set(QString());
+    QCOMPARE(placeCodeKnown(QStringLiteral("Z999")), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestTowns)

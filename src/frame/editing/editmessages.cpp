@@ -37,4 +37,43 @@ QString deleteFailureText(const QString& detail)
     return withCause(kMsgCancellazioneFallita, detail);
 }
 
+RecordWords recordWords(const QString& table)
+{
+    struct Entry {
+        const char* table;
+        const char* noun;
+        const char* idField;
+    };
+    static const Entry kWords[] = {
+        {"CLIENTI", "del cliente", "CODICE"},
+        {"FORNITORI", "del fornitore", "CODICE"},
+        {"COLLABORATORI", "del collaboratore", "CODICE"},
+        {"ARTICOLI_EURO", "dell'articolo", "CODICE"},
+        {"MAGAZZINO_EURO", "della scheda di magazzino dell'articolo", "CODICE"},
+        {"STORICO_MAG_EURO", "del movimento dell'articolo", "CODICE"},
+        {"LAVORAZIONI_EURO", "della lavorazione", "CODICE"},
+        {"TABELLA_CONTI", "del conto", "CODICE"},
+        {"CAUSALI", "della causale", "CODICE"},
+        {"PRIMA_NOTA", "del movimento di prima nota", ""},
+        {"STAMPE_ALLEGATE", "della stampa allegata per", "APPARECCHIO"},
+        {"ACQUISTI", "della fattura del fornitore", "CREDITORE"},
+        {"WRITE", "della lettera", ""},
+        {"DITTA", "dei dati dell'azienda", ""},
+        {"MODULO_FATT", "del prospetto di stampa", "MODULO"},
+        {"MODULO_PREV", "del prospetto di stampa", "MODULO"},
+    };
+    for (const Entry& e : kWords)
+        if (table.compare(QLatin1String(e.table), Qt::CaseInsensitive) == 0)
+            return {QString::fromUtf8(e.noun), QString::fromLatin1(e.idField)};
+    return {QStringLiteral("del record"), QStringLiteral("CODICE")};
+}
+
+QString deleteQuestionText(const QString& noun, const QString& id)
+{
+    QString text = QStringLiteral("Confermi cancellazione ") + noun;
+    if (!id.isEmpty())
+        text += QLatin1Char(' ') + id;
+    return text + QLatin1Char('?');
+}
+
 } // namespace qv

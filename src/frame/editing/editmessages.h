@@ -5,7 +5,18 @@
 
 namespace qv {
 
+// How the questions name a table's records: "del cliente", and the field whose value tells
+// one record from another (empty when none does). A table not listed: "del record", CODICE.
+struct RecordWords {
+    QString noun;
+    QString idField;
+};
+RecordWords recordWords(const QString& table);
+// "Confermi cancellazione <noun> <id>?"; without an id, "Confermi cancellazione <noun>?".
+QString deleteQuestionText(const QString& noun, const QString& id);
+// The bare words, for a question that does not name its record yet; prefer the above.
 inline constexpr const char* kMsgConfermiCancellazione = "Confermi cancellazione ";
+
 inline constexpr const char* kMsgChiusuraConOperazione =
     "Si tenta di chiudere una finestra nella quale risulta attiva un'operazione sui dati: Continuo?";
 // The wording of the intake and attached-print windows.

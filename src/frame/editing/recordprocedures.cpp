@@ -136,12 +136,20 @@ ProcResult annullaModifica(RecordSet& ds, QObject* window, Flavour f)
     return r;
 }
 
-Question confermaCancellazione()
+Question confermaCancellazione(const QString& table, const QString& id)
 {
     Question q;
-    q.text = QString::fromUtf8(kMsgConfermiCancellazione);
+    q.text = deleteQuestionText(recordWords(table).noun, id.trimmed());
     q.defaultAnswer = MsgAnswer::No;
     return q;
+}
+
+Question confermaCancellazione(const RecordSet& ds)
+{
+    const RecordWords words = recordWords(ds.tableName());
+    const bool current = !ds.bof() && !ds.eof();
+    const QString id = current && !words.idField.isEmpty() && ds.hasField(words.idField) ? ds.text(words.idField) : QString();
+    return confermaCancellazione(ds.tableName(), id);
 }
 
 DeleteResult eliminaRecord(RecordSet& ds, const EditedTable& edited)

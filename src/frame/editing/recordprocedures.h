@@ -58,8 +58,14 @@ struct DeleteResult {
     QString error;
 };
 
-// The question before a delete: "Confermi cancellazione ", Yes/No, Enter answers No.
-Question confermaCancellazione();
+// The question before a delete, naming what goes: "Confermi cancellazione del cliente CL004?",
+// Yes/No, Enter answers No. table: the table of the record, whose records the question names
+// in the user's words ("del record" for a table it does not know); id: what tells the record
+// from the others (its code), left out when empty.
+Question confermaCancellazione(const QString& table = {}, const QString& id = {});
+// The same for the current record of a data source: its table, and the field that tells its
+// records apart.
+Question confermaCancellazione(const RecordSet& ds);
 
 // CANCELLA_RECORD once the user has said Yes to confermaCancellazione(): deletes the current
 // record and the rows of the declared cascade tables whose code field holds the record's code

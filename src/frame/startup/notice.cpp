@@ -72,4 +72,11 @@ bool suppressUpgradeNotice(const QString& folder)
     return f.commit();
 }
 
+bool settleUpgradeNotice(const QString& folder, bool archiveCreated)
+{
+    if (archiveCreated)
+        suppressUpgradeNotice(folder);   // a folder that cannot take it shows the notice next time
+    return !archiveCreated && upgradeNoticeWanted(folder);
+}
+
 } // namespace qv

@@ -12,5 +12,9 @@ QString upgradeNoticeText();
 bool upgradeNoticeWanted(const QString& dataFolder);
 // Writes the line "NO" to start_upg.upg, replacing the file. False when it cannot be written.
 bool suppressUpgradeNotice(const QString& dataFolder);
+// Called at start once the archive is open. An archive made at this start is a new
+// installation, which has nothing to upgrade: the notice is suppressed for this start and the
+// next ones. Returns whether the notice will be shown.
+bool settleUpgradeNotice(const QString& dataFolder, bool archiveCreated);
 
 } // namespace qv

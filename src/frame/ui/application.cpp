@@ -2,6 +2,7 @@
 
 #include "frame/programstate.h"
 #include "frame/schema/archive.h"
+#include "frame/startup/notice.h"
 #include "frame/ui/mainwindow.h"
 #include "frame/ui/splash.h"
 #include "frame/ui/windowregistry.h"
@@ -78,6 +79,8 @@ int runApplication(int argc, char** argv)
     }
     if (archive.readOnly)
         msg().warning(archive.notice);
+    // A new installation gets no notice about upgrade steps.
+    settleUpgradeNotice(DataFolder::path(), archive.created);
     state().DB_PRINCIPALE = archive.db.get();
     // The towns archive: made from the shipped list at the first start; the program can work
     // without it, and the next start tries again.

@@ -2,9 +2,11 @@
 
 #include "ui_azienda.h"
 
-#include "frame/parameters/companydata.h"
+#include "frame/company/companystore.h"
+#include "frame/editing/editmessages.h"
 #include "frame/programstate.h"
 #include "frame/ui/taborder.h"
+#include "platform/database.h"
 #include "platform/messages.h"
 #include "platform/picturefile.h"
 
@@ -25,20 +27,22 @@ Azienda::Azienda(QWidget* parent)
     setObjectName(QStringLiteral("Azienda"));
     state().FORM_CORRENTE = this;
 
-    for (const CompanyItem& item : companyItems()) {
-        auto* box = findChild<QLineEdit*>(QLatin1String(item.box));
-        auto* check = findChild<QCheckBox*>(QLatin1String(item.check));
-        m_boxes << box;
-        m_checks << check;
-        bindField(box, QLatin1String(item.field));
-        bindField(check, QLatin1String(item.flag));
+    // The boxes of the company's texts, in the order of companyColumns(), and their check boxes.
+    static const char* const kBoxes[kCompanyTexts] = {"denominazione", "indirizzo", "localita", "stato", "prov",
+                                                      "cap",           "piva",      "cf",       "tel1",  "tel2",
+                                                      "fax",           "ccia",      "iscriz"};
+    for (int i = 0; i < kCompanyTexts; ++i) {
+        m_boxes << findChild<QLineEdit*>(QLatin1String(kBoxes[i]));
+        m_checks << findChild<QCheckBox*>(QStringLiteral("SSCheck%1").arg(i + 1));
     }
     // The legend's box only shows what a ticked box means.
     ui->legenda->setChecked(true);
     ui->legenda->setEnabled(false);
     ui->legenda->setFocusPolicy(Qt::NoFocus);
 
-    // Buttons, key filter, background; text boxes locked and the bound check boxes with them.
+    // Buttons, key filter, background, text boxes locked. The company is read and stored as one
+    // value (loadCompany, saveCompany); the data source over DITTA only says whether there is
+    // a record and carries the editing state.
     setupEditing();
     setEditingExtras(false);
 
@@ -67,6 +71,9 @@ void Azienda::onActivated()
 
 void Azienda::setEditingExtras(bool editing)
 {
+    for (QCheckBox* c : m_checks)
+        if (c)
+            c->setEnabled(editing);
     ui->immagine->setEnabled(editing);
     ui->LEVA->setEnabled(editing);
     ui->att->setEnabled(editing);
@@ -97,18 +104,22 @@ void Azienda::onSalva()
 {
     if (!operazioneInCorso())
         return;
-    // No company item is stored empty: an empty box receives a single blank.
-    CompanyData d;
-    for (int i = 0; i < kCompanyItems; ++i)
-        if (m_boxes.value(i))
-            d.texts[size_t(i)] = m_boxes.value(i)->text();
-    fillBlanks(d);
-    for (int i = 0; i < kCompanyItems; ++i)
-        if (m_boxes.value(i))
-            m_boxes.value(i)->setText(d.texts[size_t(i)]);
+    // No company text is stored empty: an empty box receives a single blank.
+    Company c = companyOnScreen();
+    blankEmptyTexts(c);
+    showCompany(c);
 
-    if (!salvaRecord())
-        return;   // message shown; still editing with what the user typed
+    Database* db = motoreDb().database();
+    QString error = QStringLiteral("Nessun archivio aperto");
+    if (!db || !saveCompany(*db, c, &error)) {
+        msg().error(saveFailureText(error));
+        return;   // still editing with what the user typed
+    }
+    // Stored: the data source leaves its pending record without writing it and reads DITTA
+    // again, so the window browses the company just stored.
+    bloccaCampi();
+    annullaModifica();
+    ricarica();
     setEditingExtras(false);
     ui->edita->setEnabled(true);
     ui->cancell->setEnabled(true);
@@ -132,16 +143,38 @@ void Azienda::annullaPerChiusura()
 
 void Azienda::recordMostrato()
 {
+    // A new company starts empty; otherwise the stored one is shown.
     const RecordSet& ds = motoreDb();
-    const bool current = ds.editMode() != RecordSet::EditMode::None || (!ds.bof() && !ds.eof());
-    m_logo = current ? ds.value(QStringLiteral("LOGO")).toByteArray() : QByteArray();
-    showLogo();
+    Database* db = ds.database();
+    const bool stored = ds.editMode() != RecordSet::EditMode::AddNew && !ds.isEmpty();
+    showCompany(stored && db ? loadCompany(*db).value_or(Company{}) : Company{});
 }
 
-bool Azienda::scriviCampi(RecordSet& ds)
+Company Azienda::companyOnScreen() const
 {
-    ds.setValue(QStringLiteral("LOGO"), m_logo.isEmpty() ? QVariant() : QVariant(m_logo));
-    return true;
+    Company c;
+    const auto& columns = companyColumns();
+    for (int i = 0; i < kCompanyTexts; ++i) {
+        if (QLineEdit* box = m_boxes.value(i))
+            c.*columns[size_t(i)].text = box->text();
+        if (QCheckBox* check = m_checks.value(i))
+            c.suPreventivo[size_t(i)] = check->isChecked();
+    }
+    c.logo = m_logo;
+    return c;
+}
+
+void Azienda::showCompany(const Company& c)
+{
+    const auto& columns = companyColumns();
+    for (int i = 0; i < kCompanyTexts; ++i) {
+        if (QLineEdit* box = m_boxes.value(i))
+            box->setText(c.*columns[size_t(i)].text);
+        if (QCheckBox* check = m_checks.value(i))
+            check->setChecked(c.suPreventivo[size_t(i)]);
+    }
+    m_logo = c.logo;
+    showLogo();
 }
 
 void Azienda::showLogo()

@@ -1,8 +1,9 @@
 #pragma once
-// The company data window (Azienda): the single DITTA record, browsed and then edited
-// through "Edita", "Salva" and "Annulla", with its logo and the thirteen "print on quotes"
-// check boxes.
+// The company data window (Azienda): the company (the single DITTA record, read and stored as
+// one value through frame/company/companystore.h), browsed and then edited through "Edita",
+// "Salva" and "Annulla", with its logo and the thirteen "print on quotes" check boxes.
 
+#include "frame/company/companystore.h"
 #include "frame/ui/editingwindow.h"
 
 #include <QByteArray>
@@ -32,7 +33,6 @@ protected:
     void onSalva() override;
     void onAnnulla() override;
     void recordMostrato() override;
-    bool scriviCampi(RecordSet& ds) override;
     void annullaPerChiusura() override;
 
 private:
@@ -43,9 +43,12 @@ private:
     // Logo, its "Elimina", "Attiva tutto" and "Disattiva tutto": usable only while editing.
     void setEditingExtras(bool editing);
     void showLogo();
+    // The company as the boxes, check boxes and logo hold it, and the other way round.
+    Company companyOnScreen() const;
+    void showCompany(const Company& c);
 
     std::unique_ptr<Ui::Azienda> ui;
-    QList<QLineEdit*> m_boxes;     // in the order of companyItems()
+    QList<QLineEdit*> m_boxes;     // in the order of companyColumns()
     QList<QCheckBox*> m_checks;    // SSCheck1..SSCheck13
     QByteArray m_logo;
 };

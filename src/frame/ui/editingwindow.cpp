@@ -432,7 +432,7 @@ bool EditingWindow::cancellaRecord()
     if (m_ds.editMode() != RecordSet::EditMode::None)
         return false;
     DeleteResult r;
-    if (msg().ask(confermaCancellazione()) == MsgAnswer::Yes)
+    if (msg().ask(confermaCancellazione(m_ds)) == MsgAnswer::Yes)
         r = eliminaRecord(m_ds, m_edited);
     if (r.outcome == DeleteOutcome::Failed)
         msg().error(deleteFailureText(r.error));

@@ -3,6 +3,7 @@
 #include "masterdata/fiscalcode/fiscalcode.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace qv::fiscal {
 
@@ -10,6 +11,15 @@ bool validOn(const PlaceCode& place, const QDate& day)
 {
     return (!place.dal.isValid() || place.dal <= day) && (!place.al.isValid() || day <= place.al);
 }
+
+namespace {
+
+bool isForeignState(const PlaceCode& place)
+{
+    return place.prov == QLatin1String("EE");
+}
+
+} // namespace
 
 BirthPlace birthPlace(const QString& typed, const std::optional<QDate>& birth, const PlaceLookup& lookup)
 {
@@ -42,6 +52,19 @@ BirthPlace birthPlace(const QString& typed, const std::optional<QDate>& birth, c
         for (const PlaceCode& p : distinct)
             if (validOn(p, *birth))
                 valid.push_back(p);
+        // A town and a foreign state may share a name (Palau, Sant'Elena). The records give
+        // when a town's code began, never when a state's did (they begin with the Kingdom of
+        // Italy), so the date speaks for a town and not for a state: a town valid on that day is
+        // the place, and a state valid only because nothing says when it began is offered
+        // beside the towns of its name.
+        std::vector<PlaceCode> towns;
+        for (const PlaceCode& p : valid)
+            if (!isForeignState(p))
+                towns.push_back(p);
+        if (!towns.empty())
+            valid = towns;
+        else if (std::any_of(distinct.begin(), distinct.end(), [](const PlaceCode& p) { return !isForeignState(p); }))
+            valid.clear();
         if (valid.size() == 1) {
             result.code = valid.front().codice;
             return result;

@@ -3,7 +3,9 @@
 // box: a cadastral code as it is, otherwise the places of that name in the towns archive. A name
 // may belong to several places (Castro in two provinces; Sovizzo until and since its merger in
 // 2024): the one whose code was valid on the birth date is taken, and when the date does not
-// decide, the user chooses. The choice is a question returned as a value; the window asks it.
+// decide, the user chooses. A town and a foreign state of one name: the town when it was valid
+// on that day, else the user chooses, since the records do not say when a state began. The
+// choice is a question returned as a value; the window asks it.
 
 #include "masterdata/towns/towns.h"
 

@@ -30,6 +30,15 @@ int digitValue(QChar c)
     return i < 0 ? -1 : int(i);
 }
 
+// The last day of a month; February has 29 days in a year divisible by four, since of the
+// year only its last two digits are written (2000 was a leap year, 1900 was not).
+int lastDay(int month, int twoDigitYear)
+{
+    if (month == 2)
+        return twoDigitYear % 4 == 0 ? 29 : 28;
+    return (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
+}
+
 bool digitsAt(const QString& code, int from, int count)
 {
     for (int i = from; i < from + count; ++i)
@@ -68,7 +77,7 @@ bool elevenDigits(const QString& text)
 
 } // namespace
 
-QString fiscalCodeFault(const QString& code)
+QString fiscalCodeFault(const QString& code, const PlaceKnown& placeKnown)
 {
     const QString c = code.trimmed().toUpper();
     if (c.isEmpty())
@@ -94,10 +103,20 @@ QString fiscalCodeFault(const QString& code)
     if (!QStringLiteral("ABCDEHLMPRST").contains(c.at(8)))
         return QStringLiteral("La lettera del mese nel codice fiscale (carattere 9) non è corretta");
     const int day = digitsAt(c, 9, 2) ? digitValue(c.at(9)) * 10 + digitValue(c.at(10)) : -1;
-    if (!((day >= 1 && day <= 31) || (day >= 41 && day <= 71)))
+    const int month = int(QStringLiteral("ABCDEHLMPRST").indexOf(c.at(8))) + 1;
+    const int year = digitValue(c.at(6)) * 10 + digitValue(c.at(7));
+    const int dayOfMonth = day > 40 ? day - 40 : day;
+    if (day < 1 || (day > 31 && day < 41) || dayOfMonth > lastDay(month, year))
         return QStringLiteral("Il giorno di nascita nel codice fiscale (caratteri 10 e 11) non è corretto");
     if (!isLetter(c.at(11)) || !digitsAt(c, 12, 3))
         return QStringLiteral("Il codice del luogo di nascita nel codice fiscale (caratteri 12-15) non è corretto");
+    QString place = c.mid(11, 4);
+    for (int i = 1; i < 4; ++i)
+        place[i] = QChar(u'0' + digitValue(place.at(i)));
+    if (placeKnown && !placeKnown(place))
+        return QStringLiteral("Il codice del luogo di nascita nel codice fiscale (%1) non corrisponde a nessun comune "
+                              "o stato estero conosciuto")
+            .arg(place);
     if (checkCharacter(c) != c.at(15))
         return QStringLiteral("Il carattere di controllo del codice fiscale non è corretto");
     return {};

@@ -5,10 +5,17 @@
 // since older archives hold such codes.
 
 #include <QString>
+#include <functional>
 
 namespace qv::fiscal {
 
-QString fiscalCodeFault(const QString& code);
+// Whether a cadastral code (a letter and three digits) belongs to a known place; a look-up that
+// cannot tell answers true, so that the check says nothing it does not know.
+using PlaceKnown = std::function<bool(const QString& code)>;
+
+// The place of birth is looked up only when placeKnown is given; the day must exist in the
+// month (29 February only in years divisible by four, since the century is not written).
+QString fiscalCodeFault(const QString& code, const PlaceKnown& placeKnown = {});
 QString vatNumberFault(const QString& vatNumber);
 
 } // namespace qv::fiscal

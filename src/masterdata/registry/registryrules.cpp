@@ -1,6 +1,7 @@
 #include "masterdata/registry/registryrules.h"
 
 #include "masterdata/fiscalcode/codechecks.h"
+#include "masterdata/towns/towns.h"
 #include "platform/shell.h"
 
 namespace qv::registry {
@@ -53,7 +54,9 @@ RegistryCheck checkRegistry(const RegistryValues& v, const std::function<bool()>
 
 CodeCheckers standardCodeCheckers()
 {
-    return {&fiscal::fiscalCodeFault, &fiscal::vatNumberFault};
+    // A code the towns archive does not know is a fault; without the archive nothing is said.
+    const auto placeKnown = [](const QString& code) { return placeCodeKnown(code).value_or(true); };
+    return {[placeKnown](const QString& cf) { return fiscal::fiscalCodeFault(cf, placeKnown); }, &fiscal::vatNumberFault};
 }
 
 QList<RegistryQuestion> codeFaultQuestions(const RegistryValues& v, const CodeCheckers& checkers)

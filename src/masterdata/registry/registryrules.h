@@ -54,7 +54,8 @@ struct CodeCheckers {
     std::function<QString(const QString&)> fiscalCodeFault;
     std::function<QString(const QString&)> vatNumberFault;
 };
-// The program's checks (fiscal::fiscalCodeFault, fiscal::vatNumberFault).
+// The program's checks (fiscal::fiscalCodeFault with the places of the towns archive,
+// fiscal::vatNumberFault).
 CodeCheckers standardCodeCheckers();
 
 // The questions of "Salva" for a VAT number and a fiscal code with a fault, in that order:

@@ -42,6 +42,14 @@ QString recordQuery(const QString& table)
     return QStringLiteral("SELECT * FROM %1 WHERE CODICE = ?").arg(quoted(table));
 }
 
+std::optional<qint64> rowIdOfCode(Database& db, const QString& table, const QString& codice)
+{
+    const QVariant id = db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE CODICE = ? LIMIT 1").arg(quoted(table)), {codice});
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
 std::array<bool, kTreeGroups> groupsWithRecords(Database& db, const QString& table)
 {
     std::array<bool, kTreeGroups> out{};

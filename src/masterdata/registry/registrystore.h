@@ -27,6 +27,9 @@ QString listQuery(const QString& table);
 // The one record a tree node names: its code is bound.
 QString recordQuery(const QString& table);
 
+// The rowid of the record with this code (compared as stored), or nullopt when none.
+std::optional<qint64> rowIdOfCode(Database& db, const QString& table, const QString& codice);
+
 // Which groups hold at least one record (a group that holds none shows no expander).
 std::array<bool, kTreeGroups> groupsWithRecords(Database& db, const QString& table);
 // The records of one group (0 = "A" .. 25 = "Z", 26 = kOtherGroup), in the order of the list.

@@ -298,6 +298,18 @@ std::vector<PlaceCode> placeCodes(const QString& name)
     return places;
 }
 
+std::optional<bool> placeCodeKnown(const QString& code)
+{
+    Database* db = townsDb();
+    if (!db)
+        return std::nullopt;
+    const SqlRows r = db->query(QStringLiteral("SELECT 1 FROM codicefiscale WHERE CodiceFiscale = ? LIMIT 1"),
+                                {code.trimmed()});
+    if (!r.ok)
+        return std::nullopt;
+    return !r.isEmpty();
+}
+
 bool addTown(const Town& town, QString* error)
 {
     auto fail = [error](const QString& why) {

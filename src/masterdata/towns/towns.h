@@ -49,6 +49,9 @@ std::optional<Town> findTown(const QString& name);
 QString townCode(const QString& name);
 // codicefiscale: every place of that name, in table order (empty when none or no archive).
 std::vector<PlaceCode> placeCodes(const QString& name);
+// codicefiscale: whether a cadastral code belongs to any place, current, former or foreign
+// (letter case aside); nothing when the archive cannot be read, so nothing can be told.
+std::optional<bool> placeCodeKnown(const QString& code);
 // Appends a town to COMUNI ("Salvo la località ?"). False, with an Italian description in
 // *error, when nothing was stored.
 bool addTown(const Town& town, QString* error = nullptr);

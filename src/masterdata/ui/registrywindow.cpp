@@ -299,6 +299,14 @@ void RegistryWindow::ricaricaElenco()
     m_registryTree->reload(motoreDb().database());
 }
 
+void RegistryWindow::mostraNellElenco(const QString& codice)
+{
+    Database* db = motoreDb().database();
+    const std::optional<qint64> id = db ? registry::rowIdOfCode(*db, m_config.table, codice) : std::nullopt;
+    if (id && motoreDb().findRowId(*id))
+        EditingWindow::mostraRecord();
+}
+
 QTreeWidgetItem* RegistryWindow::nodoDelCodice(const QString& codice) const
 {
     return m_registryTree->nodeOfCode(codice);
@@ -371,6 +379,9 @@ void RegistryWindow::onSalva()
     m_cittaMancante = false;
     setEditingControls(false, false);
     ricaricaElenco();
+    // The record just stored stays on screen, within the whole list, so that the next
+    // "Modifica" is about the record the user sees.
+    mostraNellElenco(m_codiceScritto);
     focusDopoRegistrazione();
     dopoSalva();
     emit salvato();
@@ -441,6 +452,7 @@ void RegistryWindow::recordMostrato()
 bool RegistryWindow::scriviCampi(RecordSet& ds)
 {
     ds.setValue(QStringLiteral("FOTO"), m_picture->storedValue());
+    m_codiceScritto = ds.text(QStringLiteral("CODICE"));
     return true;
 }
 

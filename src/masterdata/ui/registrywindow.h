@@ -112,6 +112,8 @@ public:
     // A click on a record of the tree: that one record is shown until the next reload.
     void mostraDaAlbero(QTreeWidgetItem* item);
     void mostraRecord(const QString& codice);
+    // The list stays as it is; the record with this code becomes current and is shown.
+    void mostraNellElenco(const QString& codice);
     // The tree's record node of a code, its group read when needed (null when none).
     QTreeWidgetItem* nodoDelCodice(const QString& codice) const;
     // Shows the panel of a tab (0 = "Dati anagrafici").
@@ -200,6 +202,7 @@ private:
     ContactButtons* m_contacts = nullptr;
     registry::CodeCheckers m_checkers = registry::standardCodeCheckers();
     bool m_nuovo = false;
+    QString m_codiceScritto;   // the code the last save wrote, as stored
     bool m_ritornoCf = false;
     bool m_cittaMancante = false;
     bool m_cfAvvisato = false;

@@ -3,7 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace qv {
 
@@ -53,11 +56,29 @@ MsgAnswer QtMessages::show(const QString& text, MsgIcon icon, MsgButtons buttons
 std::optional<QString> QtMessages::input(const QString& prompt, const QString& title, const QString& initial)
 {
     QInputDialog dlg(m_parent ? m_parent : QApplication::activeWindow());
-    dlg.setWindowTitle(title.isEmpty() ? QStringLiteral("Quarvello") : title);
+    const QString caption = title.isEmpty() ? QStringLiteral("Quarvello") : title;
+    dlg.setWindowTitle(caption);
     dlg.setLabelText(prompt);
     dlg.setTextValue(initial);
     dlg.setOkButtonText(QStringLiteral("OK"));
     dlg.setCancelButtonText(QStringLiteral("Annulla"));
+    // A box sized for a short prompt is narrower than its own title, which the title bar then
+    // cuts ("Nome …entivo"): the box is as wide as its title with the title bar's icon and
+    // buttons beside it, and as its longest line, within the screen; longer lines wrap.
+    const QFontMetrics fm(dlg.font());
+    int widest = fm.horizontalAdvance(caption) * 5 / 4 + 160;
+    for (const QString& line : prompt.split(QLatin1Char('\n')))
+        widest = qMax(widest, fm.horizontalAdvance(line) + 60);
+    const QScreen* screen = dlg.screen();
+    const int most = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
+    // The box's layout sets its size from its contents, so the width is asked of the prompt.
+    const int width = qMin(qMax(widest, 320), most);
+    if (auto* label = dlg.findChild<QLabel*>()) {
+        label->setWordWrap(true);
+        const QMargins m = dlg.layout() ? dlg.layout()->contentsMargins() : QMargins();
+        label->setMinimumWidth(width - m.left() - m.right());
+    }
+    dlg.setMinimumWidth(width);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();

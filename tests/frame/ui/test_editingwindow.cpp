@@ -289,7 +289,7 @@ void TestEditingWindow::deleteAsksAndKeepsTheLastRecordCurrent()
     click(w, "ult");
     f.messages().answer(MsgAnswer::No);
     click(w, "cancell");
-    QCOMPARE(f.messages().lastText(), QString("Confermi cancellazione "));
+    QCOMPARE(f.messages().lastText(), QString("Confermi cancellazione del record C?"));
     QCOMPARE(f.messages().shown.last().buttons, MsgButtons::YesNo);
     QCOMPARE(f.messages().shown.last().defaultAnswer, MsgAnswer::No);   // Enter keeps the record
     QCOMPARE(rows(f.db()), 3);

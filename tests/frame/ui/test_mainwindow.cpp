@@ -138,7 +138,9 @@ private slots:
         QVERIFY(enabled(signIn, "AVANTI"));
         QVERIFY(!fr.main.menusEnabled());
         QVERIFY(suppressNotice(fr));
-        click(signIn, "AVANTI");
+        // The second Enter, on "AVANTI", signs in as the click does.
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(signIn, "AVANTI"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         settle();
         QVERIFY(!fr.main.findChild<QWidget*>(QStringLiteral("PRIMOFRM")));
         QVERIFY(fr.main.menusEnabled());

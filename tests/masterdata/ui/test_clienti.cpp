@@ -80,6 +80,7 @@ private slots:
     void tabFollowsReadingOrder();
     void focusAfterSaveAndRefusal();
     void faultyCodeAskedBeforeSaving();
+    void savedRecordStaysOnScreen();
 };
 
 void TestClienti::companyListedUnderAAndOthersAfterZ()
@@ -422,6 +423,34 @@ void TestClienti::faultyCodeAskedBeforeSaving()
     click(w.get(), "sav");
     QVERIFY(!operazioneInCorso(w.get()));
     QCOMPARE(f.db().scalar("SELECT C_FISCALE FROM CLIENTI WHERE CODICE = 'K1'").toString(), QStringLiteral("ZZZZZZ80A01H501Z"));
+}
+
+// After "Salva" the record just stored is the one shown, whether it was modified after a choice
+// in the tree or new, within the whole list read again.
+void TestClienti::savedRecordStaysOnScreen()
+{
+    test::Fixture f;
+    QVERIFY(f.db().exec("INSERT INTO CLIENTI (CODICE, COGNOME, NOME, INDIRIZZO, CITTA, PROV) VALUES "
+                        "('CL002', 'Bianchi', 'Anna', 'Via Po 2', 'Roma', 'RM'),"
+                        "('CL004', 'Verdi', 'Luca', 'Via Po 4', 'Roma', 'RM'),"
+                        "('CL003', 'Neri', 'Ugo', 'Via Po 3', 'Roma', 'RM')"));
+    auto w = openClienti();
+    w->mostraRecord(QStringLiteral("CL004"));
+    click(w.get(), "agg");
+    type(w.get(), "nome", "Luca Maria");
+    click(w.get(), "sav");
+    QCOMPARE(f.messages().texts(), QStringList());
+    QCOMPARE(child<QLineEdit>(w.get(), "codice")->text(), QStringLiteral("CL004"));
+    QCOMPARE(child<QLineEdit>(w.get(), "nome")->text(), QStringLiteral("Luca Maria"));
+    QCOMPARE(w->motoreDb().recordCount(), 3);
+
+    click(w.get(), "nw");
+    fillPerson(w.get(), "CL005", "Gialli");
+    click(w.get(), "sav");
+    QCOMPARE(f.messages().texts(), QStringList());
+    QCOMPARE(child<QLineEdit>(w.get(), "codice")->text(), QStringLiteral("CL005"));
+    QCOMPARE(w->motoreDb().recordCount(), 4);
+    QCOMPARE(w->motoreDb().position(), 1);   // Bianchi, Gialli, Neri, Verdi
 }
 
 QTEST_MAIN(TestClienti)

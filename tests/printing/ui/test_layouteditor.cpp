@@ -141,7 +141,7 @@ void TestLayoutEditor::protectedLayoutsStay()
     f.messages().clear();
     f.messages().answer(MsgAnswer::Yes);
     click(w, QStringLiteral("cancell"));
-    QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Confermi cancellazione ")});
+    QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Confermi cancellazione del prospetto di stampa predefinito?")});
     QVERIFY(!stored(f.db(), QStringLiteral("MODULO_PREV"), QStringLiteral("MODULO"), QStringLiteral("predefinito")).isValid());
     QCOMPARE(listLayouts(f.db(), LayoutFamily::Quote).names.size(), 2);
     delete w;

@@ -132,7 +132,7 @@ void TestInserimento::newModifyDelete()
     f.messages().clear();
     f.messages().answer(MsgAnswer::No);
     QVERIFY(click(w, "cancell"));
-    QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Confermi cancellazione ")});
+    QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Confermi cancellazione della lavorazione DSP?")});
     QCOMPARE(f.messages().shown.last().defaultAnswer, MsgAnswer::No);
     QCOMPARE(count(f), 2);
     f.messages().answer(MsgAnswer::Yes);

@@ -228,7 +228,7 @@ void TestArticoli::articoloDallInserimentoAllaCancellazione()
     // ---- the article goes with its stock record and its history
     f.messages().clear();
     QVERIFY(click(w, "cancell"));
-    QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Confermi cancellazione ")});
+    QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Confermi cancellazione dell'articolo CAV01?")});
     QCOMPARE(count(f, "ARTICOLI_EURO"), 0);
     QCOMPARE(count(f, "MAGAZZINO_EURO"), 0);
     QCOMPARE(count(f, "STORICO_MAG_EURO"), 0);

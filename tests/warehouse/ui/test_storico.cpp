@@ -294,7 +294,7 @@ void TestStorico::storicoDiUnArticolo()
     QVERIFY(test::click(w, QStringLiteral("avanti")));
     QCOMPARE(grid(w)->currentIndex().row(), 1);
     QVERIFY(test::click(w, QStringLiteral("cancell")));
-    QCOMPARE(f.messages().lastText(), QStringLiteral("Confermi cancellazione "));
+    QCOMPARE(f.messages().lastText(), QStringLiteral("Confermi cancellazione del movimento dell'articolo CAV01?"));
     QCOMPARE(rows(w), 2);
     QCOMPARE(f.db().scalar(QStringLiteral("SELECT count(*) FROM STORICO_MAG_EURO WHERE CAUSALE_MOV LIKE 'Scarico%'")).toInt(), 0);
     QCOMPARE(f.db().scalar(QStringLiteral("SELECT QT_PRESENTE FROM MAGAZZINO_EURO")).toString(), QStringLiteral("8"));
