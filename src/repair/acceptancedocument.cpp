@@ -35,17 +35,15 @@ QString dateText(const QDate& d)
 
 } // namespace
 
+AcceptanceHeading acceptanceHeadingOf(const Company& c)
+{
+    return {c.denominazione, c.indirizzo, c.cap, c.localita, c.prov, c.tel1, c.tel2, c.fax};
+}
+
 AcceptanceHeading loadAcceptanceHeading(Database& db)
 {
-    AcceptanceHeading h;
-    const SqlRows r = db.query(QStringLiteral(
-        "SELECT DENOMINAZIONE, INDIRIZZO, CAP, LOCALITA, PROV, TEL1, TEL2, FAX FROM DITTA ORDER BY rowid LIMIT 1"));
-    if (!r.ok || r.rows.empty())
-        return h;
-    const QVariantList& row = r.rows.front();
-    auto text = [&](int i) { return row.at(i).isNull() ? QString() : row.at(i).toString(); };
-    h = {text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)};
-    return h;
+    const std::optional<Company> c = loadCompany(db);
+    return c ? acceptanceHeadingOf(*c) : AcceptanceHeading{};
 }
 
 void composeAcceptance(DrawingSurface& s, const AcceptanceHeading& h, const IntakeCard& c, AcceptanceVariant variant)

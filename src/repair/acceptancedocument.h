@@ -4,6 +4,7 @@
 // with the internal notes, for the workshop ("RIC_interno"). The composer draws on any surface;
 // the window ends the document on the printer, tests read the recording.
 
+#include "frame/company/companystore.h"
 #include "repair/intakecard.h"
 
 namespace qv {
@@ -11,7 +12,7 @@ namespace qv {
 class Database;
 class DrawingSurface;
 
-// The company heading (the first DITTA record).
+// The company heading (the company's texts that the card prints).
 struct AcceptanceHeading {
     QString denominazione;
     QString indirizzo;
@@ -23,6 +24,8 @@ struct AcceptanceHeading {
     QString fax;
 };
 
+// The heading of a company value.
+AcceptanceHeading acceptanceHeadingOf(const Company& c);
 AcceptanceHeading loadAcceptanceHeading(Database& db);
 
 enum class AcceptanceVariant { Customer, Internal };

@@ -69,9 +69,10 @@ std::optional<AdviceRefusal> checkAdviceSheet(const AdviceSheet& sheet)
 
 std::optional<AcceptanceHeading> loadAdviceCompany(Database& db)
 {
-    if (!db.scalar(QStringLiteral("SELECT 1 FROM DITTA LIMIT 1")).isValid())
+    const std::optional<Company> c = loadCompany(db);
+    if (!c)
         return std::nullopt;
-    return loadAcceptanceHeading(db);
+    return acceptanceHeadingOf(*c);
 }
 
 QStringList wrapText(const DrawingSurface& s, const QString& text, double width)
