@@ -4,10 +4,13 @@
 #include "platform/drawing/pdfsurface.h"
 #include "platform/drawing/recordingsurface.h"
 #include "platform/messages.h"
+#include "platform/ui/pdfdialog.h"
 #include "platform/ui/printersurface.h"
 #include "platform/ui/printpreviewpage.h"
 #include "platform/ui/printpreviewwindow.h"
 
+#include <QDate>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
@@ -291,7 +294,26 @@ void TestDrawing::previewShowsPagesAndSaves()
     QCOMPARE(words.last().text, QStringLiteral("due"));
     QVERIFY(messages.shown.isEmpty());
     QVERIFY(!w.saveAsPdf(dir.filePath(QStringLiteral("manca/anteprima.pdf"))));
-    QVERIFY(messages.lastText().startsWith(QStringLiteral("Impossibile salvare il file PDF")));
+    QVERIFY(messages.lastText().startsWith(QStringLiteral("Cartella inesistente: impossibile salvare il file PDF.")));
+
+    // "Salva PDF" offers a name that says what the print is: the one given, else the title of
+    // the window the print comes from, with the date.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    QString offered;
+    setPdfChooser([&](QWidget*, const QString& path) {
+        offered = QFileInfo(path).fileName();
+        return QString();
+    });
+    QWidget origin;
+    origin.setWindowTitle(QStringLiteral("Inventario"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+    PrintPreviewWindow(recording.pages(), &origin).findChild<QPushButton*>(QStringLiteral("salvaPdf"))->click();
+    QCOMPARE(offered, QStringLiteral("Inventario del %1.pdf").arg(today));
+    PrintPreviewWindow(recording.pages(), &origin, QStringLiteral("Scheda.pdf")).findChild<QPushButton*>(QStringLiteral("salvaPdf"))->click();
+    QCOMPARE(offered, QStringLiteral("Scheda.pdf"));
+    setPdfChooser({});
+    qputenv("HOME", home);
     Messages::setInstance(nullptr);
 }
 

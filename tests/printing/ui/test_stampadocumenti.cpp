@@ -1,8 +1,10 @@
 // The print window driven as a user does, from the document windows: an invoice issued in two
 // copies with a 30-day payment (one number on both copies, stock unloaded once, the invoice
 // window showing it issued), then saved as PDF as a duplicate; a PDF that issues a document on
-// its own; everything refused or cancelled before a copy came out taking nothing; the preview
-// and the duplicate window writing nothing; the quote printed with its delivery date.
+// its own; everything refused or cancelled before a copy came out taking nothing; an archive that
+// refuses the issue after the copies (locked by another program, or its disk full) leaving no PDF
+// and saying that paper copies are void; the preview and the duplicate window writing nothing;
+// the quote printed with its delivery date.
 
 #include "documents/counters.h"
 #include "documents/printrequest.h"
@@ -18,10 +20,16 @@
 #include "printing/ui/anteprima.h"
 #include "printing/ui/stampadocumenti.h"
 #include "printing/ui/printdestination.h"
+#include "platform/datafolder.h"
+#include "support/fullfolder.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
+#include <sqlite3.h>
+
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QRadioButton>
@@ -72,6 +80,19 @@ void seed(Fixture& f)
     in.slotRates = kSlots;
     in.options = TotalsOptions::invoice();
     QVERIFY(SalesStore(f.db()).storeNew(d, computeTotals(in)).ok());
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
 }
 
 QVariant head(Fixture& f, const char* field)
@@ -154,13 +175,21 @@ class TestStampaDocumenti : public QObject {
 private slots:
     void initTestCase()
     {
+        // The PDF files are offered in a documents folder of the test's own.
+        qputenv("HOME", QFile::encodeName(m_home.path()));
         registerAllWindows();
         MainWindow::setPrinterCountOverride(1);
     }
     void invoiceIssuedInTwoCopiesThenDuplicatedAsPdf();
     void nothingTakenBeforeACopyComesOut();
+    void fullPdfFolderTakesNothing();
+    void commitRefusedAfterTheCopies_data();
+    void commitRefusedAfterTheCopies();
     void pdfIssuesAndPreviewAndDuplicateWriteNothing();
     void quotePrintedWithItsDeliveryDate();
+
+private:
+    QTemporaryDir m_home;
 };
 
 void TestStampaDocumenti::invoiceIssuedInTwoCopiesThenDuplicatedAsPdf()
@@ -213,7 +242,9 @@ void TestStampaDocumenti::invoiceIssuedInTwoCopiesThenDuplicatedAsPdf()
         return pdf;
     });
     QVERIFY(click(w, "salvapdf"));
-    QVERIFY(suggested.endsWith(QStringLiteral("Fattura 42 del 14-03-2026.pdf")));
+    // Under a name of its own: the copy never takes the place of the original's file.
+    QVERIFY2(suggested.endsWith(QStringLiteral("/Duplicato Fattura 42 del 14-03-2026.pdf")), qPrintable(suggested));
+    QVERIFY(!suggested.startsWith(f.dir()));
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY(pdftotext.waitForFinished());
@@ -278,7 +309,7 @@ void TestStampaDocumenti::nothingTakenBeforeACopyComesOut()
     untouched();
     setPdfChooser([&](QWidget*, const QString&) { return f.dir() + QStringLiteral("/manca/x.pdf"); });
     QVERIFY(click(w, "salvapdf"));
-    QVERIFY(f.messages().lastText().startsWith(QStringLiteral("Impossibile salvare il file PDF: la cartella non esiste")));
+    QVERIFY(f.messages().lastText().startsWith(QStringLiteral("Cartella inesistente: impossibile salvare il file PDF.")));
     untouched();
 
     // The layout gone after it was chosen: told before the copies question.
@@ -288,6 +319,119 @@ void TestStampaDocumenti::nothingTakenBeforeACopyComesOut()
     QCOMPARE(f.messages().shown.size(), 1);
     QVERIFY(f.messages().lastText().contains(QStringLiteral("Predefinito")));
     untouched();
+}
+
+// "Salva PDF" into a folder whose disk is full: the cause first, the older file whole, no
+// temporary file, nothing issued.
+void TestStampaDocumenti::fullPdfFolderTakesNothing()
+{
+    FullFolder disk;
+    if (!disk.ok())
+        QSKIP(qPrintable(disk.why()));
+    Fixture f;
+    seed(f);
+    Printing p;
+    p.openF1();
+    p.askPrint();
+    QVERIFY(click(p.print, "Option1"));
+    const QString file = disk.file(QStringLiteral("Fattura 42 del 14-03-2026.pdf"));
+    writeFile(file, "older PDF");
+    QVERIFY(disk.leaveFree(8 * 1024));
+    setPdfChooser([&](QWidget*, const QString&) { return file; });
+    QVERIFY(click(p.print, "salvapdf"));
+    QVERIFY2(f.messages().lastText().startsWith(QStringLiteral("Disco pieno: impossibile salvare il file PDF.")),
+             qPrintable(f.messages().lastText()));
+    QCOMPARE(readAll(file), QByteArray("older PDF"));
+    QCOMPARE(disk.files(), QStringList{QFileInfo(file).fileName()});
+    QCOMPARE(invoiceCounter(f), qint64(41));
+    QCOMPARE(head(f, "stato_doc").toString(), QStringLiteral("Non emesso"));
+    QCOMPARE(stock(f), QStringLiteral("5"));
+    QVERIFY(!p.print->emesso());
+}
+
+void TestStampaDocumenti::commitRefusedAfterTheCopies_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("PDF, archive locked") << true << false;
+    QTest::newRow("PDF, archive's disk full") << true << true;
+    QTest::newRow("paper, archive locked") << false << false;
+    QTest::newRow("paper, archive's disk full") << false << true;
+}
+
+// The copies came out but the archive refuses the issue: the PDF never takes its name (no file
+// says 42 while the archive has not issued it), paper copies are declared void, nothing is taken,
+// and once the archive is free the same request issues 42.
+void TestStampaDocumenti::commitRefusedAfterTheCopies()
+{
+    QFETCH(bool, pdf);
+    QFETCH(bool, fullDisk);
+    QTemporaryDir pdfFolder;
+    std::optional<FullFolder> disk;
+    const QByteArray tmp = qgetenv("TMPDIR");
+    if (fullDisk) {
+        disk.emplace(16 * 1024 * 1024);
+        if (!disk->ok())
+            QSKIP(qPrintable(disk->why()));
+        qputenv("TMPDIR", QFile::encodeName(disk->path()));   // the archive of the fixture goes there
+    }
+    Fixture f;
+    qputenv("TMPDIR", tmp);
+    seed(f);
+    Printing p;
+    p.openF1();
+    p.askPrint();
+    StampaDocumenti* w = p.print;
+    QVERIFY(click(w, "Option1"));
+    const QString file = pdfFolder.filePath(QStringLiteral("Fattura 42 del 14-03-2026.pdf"));
+    writeFile(file, "older PDF");
+    setPdfChooser([&](QWidget*, const QString&) { return file; });
+
+    std::unique_ptr<Database> other;
+    std::optional<Transaction> held;
+    if (fullDisk) {
+        QVERIFY(disk->leaveFree(0));
+    } else {
+        QString error;
+        other = Database::open(DataFolder::databaseFile(), Database::OpenMode::ReadWrite, &error);
+        QVERIFY2(other, qPrintable(error));
+        held.emplace(*other);
+        QVERIFY(held->ok());
+        sqlite3_busy_timeout(f.db().handle(), 0);
+    }
+    const auto issue = [&] {
+        if (pdf) {
+            QVERIFY(click(w, "salvapdf"));
+        } else {
+            f.messages().answerInput(QStringLiteral("2"));
+            QVERIFY(click(w, "allastampa"));
+        }
+    };
+    issue();
+    const QString said = f.messages().lastText();
+    QVERIFY2(said.startsWith(fullDisk ? QStringLiteral("Disco pieno") : QStringLiteral("Archivio bloccato da un altro programma")),
+             qPrintable(said));
+    QVERIFY2(said.contains(pdf ? QStringLiteral("il file PDF non è stato salvato")
+                               : QStringLiteral("le copie appena stampate non sono valide e vanno distrutte")),
+             qPrintable(said));
+    QCOMPARE(p.printed.size(), pdf ? 0 : 2);
+    QCOMPARE(readAll(file), QByteArray("older PDF"));
+    QCOMPARE(QDir(pdfFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
+    QCOMPARE(invoiceCounter(f), qint64(41));
+    QCOMPARE(head(f, "stato_doc").toString(), QStringLiteral("Non emesso"));
+    QCOMPARE(stock(f), QStringLiteral("5"));
+    QVERIFY(!w->emesso());
+
+    held.reset();
+    other.reset();
+    if (disk)
+        QVERIFY(disk->leaveFree(1024 * 1024));
+    issue();
+    QVERIFY(w->emesso());
+    QCOMPARE(w->numeroEmesso(), qint64(42));
+    QCOMPARE(head(f, "stato_doc").toString(), QStringLiteral("Emesso"));
+    if (pdf)
+        QVERIFY(readAll(file).startsWith("%PDF-"));
 }
 
 void TestStampaDocumenti::pdfIssuesAndPreviewAndDuplicateWriteNothing()
@@ -337,6 +481,8 @@ void TestStampaDocumenti::pdfIssuesAndPreviewAndDuplicateWriteNothing()
     QVERIFY(texts(p.printed[1]).contains(QStringLiteral("Num. Progres. 42")));
     QCOMPARE(invoiceCounter(f), qint64(42));
     QCOMPARE(stock(f), QStringLiteral("3"));
+    QCOMPARE(dup->windowTitle(), QStringLiteral("Duplicato documenti"));
+    QCOMPARE(child<QLabel>(dup, "titolo")->text(), QStringLiteral("Duplicato documenti"));
     QVERIFY(click(dup, "alvideo"));
     settle();
     QCOMPARE(p.main.activeWorkWindow()->objectName(), QStringLiteral("ante_duplicati"));
