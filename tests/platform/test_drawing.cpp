@@ -1,6 +1,7 @@
 // The drawing surface: positions in millimetres on the recording, the same positions in the
 // PDF file and on the printer, the font twins, and the preview window.
 
+#include "platform/drawing/pdffile.h"
 #include "platform/drawing/pdfsurface.h"
 #include "platform/drawing/recordingsurface.h"
 #include "platform/messages.h"
@@ -221,9 +222,13 @@ void TestDrawing::paperMatchesRecording()
         QCOMPARE(PrinterSurface(device).pageSize().toSize(), QSize(210, 297));
         QCOMPARE(printPages(recording.pages()), PrintOutcome::Printed);
     } else {
-        PdfSurface surface(file);
-        drawSample(surface);
-        QVERIFY(!surface.failed());
+        const QString error = writePdfFile(file, [](QIODevice& out) {
+            PdfSurface surface(out, QStringLiteral("pagina"));
+            drawSample(surface);
+            surface.endDocument();
+            return surface.failed() ? PdfWrite::Failed : PdfWrite::Written;
+        });
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     QSizeF pageMm;

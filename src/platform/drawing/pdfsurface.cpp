@@ -11,20 +11,9 @@ namespace {
 constexpr int kPdfDpi = 1200;
 }
 
-PdfSurface::PdfSurface(const QString& fileName, const QPageSize& size, QPageLayout::Orientation orientation)
-    : PainterSurface(a4SizeMm()), m_writer(std::make_unique<QPdfWriter>(fileName))
-{
-    setUp(QFileInfo(fileName).completeBaseName(), size, orientation);
-}
-
 PdfSurface::PdfSurface(QIODevice& device, const QString& title, const QPageSize& size,
                        QPageLayout::Orientation orientation)
     : PainterSurface(a4SizeMm()), m_writer(std::make_unique<QPdfWriter>(&device))
-{
-    setUp(title, size, orientation);
-}
-
-void PdfSurface::setUp(const QString& title, const QPageSize& size, QPageLayout::Orientation orientation)
 {
     const QPageLayout layout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     m_writer->setPageLayout(layout);
@@ -78,6 +67,11 @@ QString savePdf(const QList<RecordedPage>& pages, const QString& fileName)
     QString error;
     const auto pdf = stagePdf(pages, fileName, &error);
     return pdf ? pdf->place() : error;
+}
+
+bool writePdf(const QList<RecordedPage>& pages, const QString& fileName)
+{
+    return savePdf(pages, fileName).isEmpty();
 }
 
 } // namespace qv

@@ -110,6 +110,15 @@ qint64 invoiceCounter(Fixture& f)
     return *Counters(f.db()).read().at(CounterKind::Fattura).last;
 }
 
+// F1 still as stored: no number taken, not issued, its articles in stock.
+void nothingTaken(Fixture& f, const StampaDocumenti* w)
+{
+    QCOMPARE(invoiceCounter(f), qint64(41));
+    QCOMPARE(head(f, "stato_doc").toString(), QStringLiteral("Non emesso"));
+    QCOMPARE(stock(f), QStringLiteral("5"));
+    QVERIFY(!w->emesso());
+}
+
 // Every text of the recorded pages, in drawing order.
 QStringList texts(const QList<RecordedPage>& pages)
 {
@@ -155,6 +164,16 @@ struct Printing {
         QVERIFY(click(invoices, "af"));
         doubleClickLine(invoices, "ListAFATT", 0);
         QVERIFY(enabled(invoices, "STP"));
+    }
+
+    // F1 asked for printing, paid in cash: ready to be issued.
+    StampaDocumenti* readyToIssue()
+    {
+        openF1();
+        askPrint();
+        if (print)
+            QTest::qVerify(click(print, "Option1"), "Option1", "", __FILE__, __LINE__);
+        return print;
     }
 
     // "Stampa" of the document window: the print window comes to the front with the request.
@@ -273,12 +292,7 @@ void TestStampaDocumenti::nothingTakenBeforeACopyComesOut()
     p.openF1();
     p.askPrint();
     StampaDocumenti* w = p.print;
-    const auto untouched = [&] {
-        QCOMPARE(invoiceCounter(f), qint64(41));
-        QCOMPARE(head(f, "stato_doc").toString(), QStringLiteral("Non emesso"));
-        QCOMPARE(stock(f), QStringLiteral("5"));
-        QVERIFY(!w->emesso());
-    };
+    const auto untouched = [&] { nothingTaken(f, w); };
 
     // No payment chosen: said before the copies question.
     QVERIFY(click(w, "allastampa"));
@@ -331,22 +345,17 @@ void TestStampaDocumenti::fullPdfFolderTakesNothing()
     Fixture f;
     seed(f);
     Printing p;
-    p.openF1();
-    p.askPrint();
-    QVERIFY(click(p.print, "Option1"));
+    StampaDocumenti* w = p.readyToIssue();
     const QString file = disk.file(QStringLiteral("Fattura 42 del 14-03-2026.pdf"));
     writeFile(file, "older PDF");
     QVERIFY(disk.leaveFree(8 * 1024));
     setPdfChooser([&](QWidget*, const QString&) { return file; });
-    QVERIFY(click(p.print, "salvapdf"));
+    QVERIFY(click(w, "salvapdf"));
     QVERIFY2(f.messages().lastText().startsWith(QStringLiteral("Disco pieno: impossibile salvare il file PDF.")),
              qPrintable(f.messages().lastText()));
     QCOMPARE(readAll(file), QByteArray("older PDF"));
     QCOMPARE(disk.files(), QStringList{QFileInfo(file).fileName()});
-    QCOMPARE(invoiceCounter(f), qint64(41));
-    QCOMPARE(head(f, "stato_doc").toString(), QStringLiteral("Non emesso"));
-    QCOMPARE(stock(f), QStringLiteral("5"));
-    QVERIFY(!p.print->emesso());
+    nothingTaken(f, w);
 }
 
 void TestStampaDocumenti::commitRefusedAfterTheCopies_data()
@@ -379,10 +388,7 @@ void TestStampaDocumenti::commitRefusedAfterTheCopies()
     qputenv("TMPDIR", tmp);
     seed(f);
     Printing p;
-    p.openF1();
-    p.askPrint();
-    StampaDocumenti* w = p.print;
-    QVERIFY(click(w, "Option1"));
+    StampaDocumenti* w = p.readyToIssue();
     const QString file = pdfFolder.filePath(QStringLiteral("Fattura 42 del 14-03-2026.pdf"));
     writeFile(file, "older PDF");
     setPdfChooser([&](QWidget*, const QString&) { return file; });
@@ -417,10 +423,7 @@ void TestStampaDocumenti::commitRefusedAfterTheCopies()
     QCOMPARE(p.printed.size(), pdf ? 0 : 2);
     QCOMPARE(readAll(file), QByteArray("older PDF"));
     QCOMPARE(QDir(pdfFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
-    QCOMPARE(invoiceCounter(f), qint64(41));
-    QCOMPARE(head(f, "stato_doc").toString(), QStringLiteral("Non emesso"));
-    QCOMPARE(stock(f), QStringLiteral("5"));
-    QVERIFY(!w->emesso());
+    nothingTaken(f, w);
 
     held.reset();
     other.reset();
@@ -439,10 +442,7 @@ void TestStampaDocumenti::pdfIssuesAndPreviewAndDuplicateWriteNothing()
     Fixture f;
     seed(f);
     Printing p;
-    p.openF1();
-    p.askPrint();
-    StampaDocumenti* w = p.print;
-    QVERIFY(click(w, "Option1"));
+    StampaDocumenti* w = p.readyToIssue();
 
     // The preview shows the number the invoice would take, and takes nothing.
     QVERIFY(click(w, "alvideo"));
