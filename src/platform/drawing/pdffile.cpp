@@ -46,6 +46,8 @@ constexpr qint64 kChunk = 64 * 1024;
 // Whether `folder` is the data folder or lies inside it.
 bool inDataFolder(const QString& folder)
 {
+    if (DataFolder::path().isEmpty())
+        return false;
     const QString data = QDir(DataFolder::path()).canonicalPath();
     const QString f = QDir(folder).canonicalPath();
     return !data.isEmpty() && !f.isEmpty() && (f == data || f.startsWith(data + u'/'));

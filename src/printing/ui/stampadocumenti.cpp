@@ -346,11 +346,11 @@ bool StampaDocumenti::stampaCopie(const QList<RecordedPage>& pages, int copie)
     return true;
 }
 
-bool StampaDocumenti::collocaPdf(StagedPdf& pdf)
+bool StampaDocumenti::collocaPdf(StagedPdf& pdf, const QString& seNonRiesce)
 {
     const QString error = pdf.place();
     if (!error.isEmpty()) {
-        msg().error(error);
+        msg().error(seNonRiesce.isEmpty() ? error : error + QStringLiteral("\n\n") + seNonRiesce);
         return false;
     }
     ui->esito->setText(QStringLiteral("PDF salvato in ") + QDir::toNativeSeparators(pdf.fileName()));
@@ -459,7 +459,10 @@ void StampaDocumenti::emetti(Destinazione dove)
     if (!done.ok()) {
         if (pdf) {
             pdf.reset();
-            msg().error(done.message + QStringLiteral("\n\nIl documento non è stato emesso e il file PDF non è stato salvato."));
+            msg().error(done.message + (k == PrintKind::Preventivo
+                                            ? QStringLiteral("\n\nIl file PDF non è stato salvato.")
+                                            : QStringLiteral("\n\nIl documento non è stato emesso e il file PDF non è "
+                                                             "stato salvato.")));
         } else if (k == PrintKind::Preventivo) {
             msg().error(done.message);
         } else {
@@ -470,14 +473,17 @@ void StampaDocumenti::emetti(Destinazione dove)
         return;
     }
     state().STAMPA_ESEGUITA = true;
-    if (pdf && !collocaPdf(*pdf) && k != PrintKind::Preventivo)
-        msg().warning(kindText(k) + QStringLiteral(" n. ") + QString::number(done.number)
-                      + QStringLiteral(" emessa: il suo PDF si può salvare di nuovo con \"Salva PDF\"."));
+    const QString issued = kindText(k) + QStringLiteral(" n. ") + QString::number(done.number) + QStringLiteral(" emessa");
+    ui->esito->clear();
+    if (pdf)
+        collocaPdf(*pdf, k == PrintKind::Preventivo
+                             ? QString()
+                             : issued + QStringLiteral(": il suo PDF si salva di nuovo con \"Salva PDF\"."));
     if (k != PrintKind::Preventivo) {
         m_emesso = true;
         m_numeroEmesso = done.number;
-        const QString issued = kindText(k) + QStringLiteral(" n. ") + QString::number(done.number) + QStringLiteral(" emessa.");
-        ui->esito->setText(pdf ? ui->esito->text() + u'\n' + issued : issued);
+        const QString before = ui->esito->text();
+        ui->esito->setText(before.isEmpty() ? issued + u'.' : before + u'\n' + issued + u'.');
     }
     aggiornaComandi();
 }

@@ -78,7 +78,8 @@ private:
     void copiaEmessa(Destinazione dove);
     // The PDF file named by the user, written whole beside its place (shown message: null).
     std::unique_ptr<StagedPdf> preparaPdf(const QList<RecordedPage>& pagine, qint64 numero, bool duplicato);
-    bool collocaPdf(StagedPdf& pdf);
+    // The staged file put in its place; a failure is told, followed by `seNonRiesce`.
+    bool collocaPdf(StagedPdf& pdf, const QString& seNonRiesce = {});
     // The copies on the printer; false (told) when none came out.
     bool stampaCopie(const QList<RecordedPage>& pagine, int copie);
     PageOptions opzioni(qint64 number, PageUse use) const;
