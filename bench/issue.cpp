@@ -23,6 +23,7 @@
 #include "frame/schema/archive.h"
 #include "platform/database.h"
 #include "platform/datafolder.h"
+#include "platform/drawing/pdffile.h"
 #include "platform/drawing/pdfsurface.h"
 #include "platform/drawing/recordingsurface.h"
 #include "printing/documentpages.h"
@@ -300,9 +301,12 @@ int main(int argc, char** argv)
         pageCount = int(recording.pages().size());
     };
     const auto toPdf = [&](int copy) {
-        PdfSurface pdf(pdfDir.filePath(QStringLiteral("copia%1.pdf").arg(copy)));
-        composeDocument(pdf, snapshot, layout, company, options);
-        if (pdf.failed())
+        const QString error = writePdfFile(pdfDir.filePath(QStringLiteral("copia%1.pdf").arg(copy)), [&](QIODevice& out) {
+            PdfSurface pdf(out, QStringLiteral("copia"));
+            composeDocument(pdf, snapshot, layout, company, options);
+            return pdf.failed() ? PdfWrite::Failed : PdfWrite::Written;
+        });
+        if (!error.isEmpty())
             die(QStringLiteral("PDF"));
     };
     RecordingSurface recorded;

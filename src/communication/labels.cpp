@@ -666,10 +666,11 @@ LabelRun writeLabelsPdf(Database& db, const LabelProject& project, const QString
     }
     // The sheets go to a temporary file beside the target, which takes its place only at the end:
     // a stopped or failed run leaves the folder as it was.
-    const QString error = writePdfFile(fileName, [&](const QString& temp) {
+    const QString error = writePdfFile(fileName, [&](QIODevice& out) {
         const QSizeF mm = project.pagina;
         const bool landscape = mm.width() > mm.height();
-        PdfSurface pdf(temp, QPageSize(landscape ? mm.transposed() : mm, QPageSize::Millimeter),
+        PdfSurface pdf(out, QFileInfo(fileName).completeBaseName(),
+                       QPageSize(landscape ? mm.transposed() : mm, QPageSize::Millimeter),
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         run = drawLabels(pdf, project, source, progress);
         pdf.endDocument();

@@ -15,10 +15,14 @@
 //       step = issuing.prepare(request, ask(*step.question) == MsgAnswer::Yes);
 //   if (!step.ready()) { tell(step.message); return; }        // refused or cancelled: nothing taken
 //   ... print step.prepared.copies copies, each with step.prepared.number ...
+//   ... (a PDF is written whole under a temporary name: stagePdf()) ...
 //   if (no copy was produced) return;                         // nothing taken
 //   IssueResult done = issuing.commit(step.prepared);          // one transaction
 //   for (const Notice& n : done.notices) tell(n);              // articles not unloaded
-//   if (!done.ok()) tell(done.message);                        // rolled back, cause first
+//   if (!done.ok()) tell(done.message);                        // rolled back, cause first; the
+//                                                              // staged PDF is dropped, paper
+//                                                              // copies are declared void
+//   ... the PDF takes its name only now: place() ...
 //
 // Nothing here shows a message: refusals, the question and the notices come back as values.
 

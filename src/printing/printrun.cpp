@@ -2,12 +2,6 @@
 
 #include "documents/counters.h"
 #include "platform/drawing/pdffile.h"
-#include "platform/drawing/pdfsurface.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 
 namespace qv {
 
@@ -73,40 +67,17 @@ QString kindName(PrintKind kind)
     return QStringLiteral("Preventivo");
 }
 
-// A text that names a file: no folder separators, no control characters, no leading dot.
-QString fileSafe(QString s)
-{
-    for (QChar& c : s)
-        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>'
-            || c == u'|' || c.category() == QChar::Other_Control)
-            c = u'-';
-    s = s.simplified();
-    while (s.startsWith(u'.'))
-        s.remove(0, 1);
-    return s;
-}
-
 } // namespace
 
-QString pdfFileName(PrintKind kind, qint64 number, const QString& quoteName, const QDate& date)
+QString pdfFileName(PrintKind kind, qint64 number, const QString& quoteName, const QDate& date, bool duplicate)
 {
-    QString name = kindName(kind);
+    QString name = duplicate ? QStringLiteral("Duplicato ") + kindName(kind) : kindName(kind);
     const QString what = kind == PrintKind::Preventivo ? quoteName.trimmed() : (number > 0 ? QString::number(number) : QString());
     if (!what.isEmpty())
         name += u' ' + what;
     if (date.isValid())
         name += QStringLiteral(" del ") + date.toString(QStringLiteral("dd-MM-yyyy"));
-    return fileSafe(name) + QStringLiteral(".pdf");
-}
-
-QString savePdf(const QList<RecordedPage>& pages, const QString& fileName)
-{
-    if (pages.isEmpty())
-        return QStringLiteral("Impossibile salvare il file PDF: non c'è nessuna pagina da salvare.\n%1")
-            .arg(QDir::toNativeSeparators(fileName));
-    return writePdfFile(fileName, [&](const QString& temp) {
-        return writePdf(pages, temp) ? PdfWrite::Written : PdfWrite::Failed;
-    });
+    return fileSafeName(name) + QStringLiteral(".pdf");
 }
 
 } // namespace qv

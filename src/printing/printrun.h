@@ -1,9 +1,9 @@
 #pragma once
 // The pieces of a document print that are not drawing: which kind and layout family a document
-// prints with, the number a preview shows, the default name of its PDF file, and writing that
-// file so that a failed write leaves any file already there untouched.
+// prints with, the number a preview shows and the name its PDF file is offered under.
 
 #include "documents/document.h"
+#include "platform/drawing/pdfsurface.h"
 #include "platform/drawing/recordingsurface.h"
 #include "printing/issue.h"
 #include "printing/layouts.h"
@@ -33,13 +33,11 @@ struct PreviewNumber {
 PreviewNumber previewNumber(Database& db, PrintKind kind);
 
 // The name a PDF file is offered under: the document's kind, number and date
-// ("Fattura 42 del 13-12-2026.pdf"; a quote by its name: "Preventivo Rossi del 13-12-2026.pdf").
-// Characters that cannot stand in a file name become "-".
-QString pdfFileName(PrintKind kind, qint64 number, const QString& quoteName, const QDate& date);
-
-// Writes the pages into the PDF file: first beside it under a temporary name, then in its place,
-// so that a failed write leaves the folder as it was. Returns an empty string on success, else the
-// Italian message with its cause first (read-only folder, disk full, ...).
-QString savePdf(const QList<RecordedPage>& pages, const QString& fileName);
+// ("Fattura 42 del 13-12-2026.pdf"; a quote by its name: "Preventivo Rossi del 13-12-2026.pdf");
+// a duplicate's name starts with "Duplicato", so that it never takes the original's place.
+// Characters that cannot stand in a file name become "-". (PDF files are written with
+// savePdf() and stagePdf() of pdfsurface.h.)
+QString pdfFileName(PrintKind kind, qint64 number, const QString& quoteName, const QDate& date,
+                    bool duplicate = false);
 
 } // namespace qv

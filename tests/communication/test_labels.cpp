@@ -351,7 +351,7 @@ private slots:
         // A folder that does not exist is said, cause first.
         run = writeLabelsPdf(f.db(), p, QStringLiteral("CLIENTI"), dir.filePath(QStringLiteral("manca/e.pdf")));
         QCOMPARE(run.outcome, LabelRun::Outcome::Failed);
-        QVERIFY(run.error.startsWith(QStringLiteral("Impossibile salvare il file PDF: la cartella non esiste")));
+        QVERIFY(run.error.startsWith(QStringLiteral("Cartella inesistente: impossibile salvare il file PDF.")));
     }
 };
 

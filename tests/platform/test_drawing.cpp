@@ -1,13 +1,17 @@
 // The drawing surface: positions in millimetres on the recording, the same positions in the
 // PDF file and on the printer, the font twins, and the preview window.
 
+#include "platform/drawing/pdffile.h"
 #include "platform/drawing/pdfsurface.h"
 #include "platform/drawing/recordingsurface.h"
 #include "platform/messages.h"
+#include "platform/ui/pdfdialog.h"
 #include "platform/ui/printersurface.h"
 #include "platform/ui/printpreviewpage.h"
 #include "platform/ui/printpreviewwindow.h"
 
+#include <QDate>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
@@ -218,9 +222,13 @@ void TestDrawing::paperMatchesRecording()
         QCOMPARE(PrinterSurface(device).pageSize().toSize(), QSize(210, 297));
         QCOMPARE(printPages(recording.pages()), PrintOutcome::Printed);
     } else {
-        PdfSurface surface(file);
-        drawSample(surface);
-        QVERIFY(!surface.failed());
+        const QString error = writePdfFile(file, [](QIODevice& out) {
+            PdfSurface surface(out, QStringLiteral("pagina"));
+            drawSample(surface);
+            surface.endDocument();
+            return surface.failed() ? PdfWrite::Failed : PdfWrite::Written;
+        });
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     QSizeF pageMm;
@@ -291,7 +299,26 @@ void TestDrawing::previewShowsPagesAndSaves()
     QCOMPARE(words.last().text, QStringLiteral("due"));
     QVERIFY(messages.shown.isEmpty());
     QVERIFY(!w.saveAsPdf(dir.filePath(QStringLiteral("manca/anteprima.pdf"))));
-    QVERIFY(messages.lastText().startsWith(QStringLiteral("Impossibile salvare il file PDF")));
+    QVERIFY(messages.lastText().startsWith(QStringLiteral("Cartella inesistente: impossibile salvare il file PDF.")));
+
+    // "Salva PDF" offers a name that says what the print is: the one given, else the title of
+    // the window the print comes from, with the date.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    QString offered;
+    setPdfChooser([&](QWidget*, const QString& path) {
+        offered = QFileInfo(path).fileName();
+        return QString();
+    });
+    QWidget origin;
+    origin.setWindowTitle(QStringLiteral("Inventario"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+    PrintPreviewWindow(recording.pages(), &origin).findChild<QPushButton*>(QStringLiteral("salvaPdf"))->click();
+    QCOMPARE(offered, QStringLiteral("Inventario del %1.pdf").arg(today));
+    PrintPreviewWindow(recording.pages(), &origin, QStringLiteral("Scheda.pdf")).findChild<QPushButton*>(QStringLiteral("salvaPdf"))->click();
+    QCOMPARE(offered, QStringLiteral("Scheda.pdf"));
+    setPdfChooser({});
+    qputenv("HOME", home);
     Messages::setInstance(nullptr);
 }
 

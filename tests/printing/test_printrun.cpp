@@ -1,8 +1,10 @@
 // The PDF file of a print: its offered name (kind, number, date; a quote by its name, with no
-// character that could name another folder), and the write that leaves an older file whole when
-// it fails.
+// character that could name another folder; a duplicate's own), the folder it is offered in, and
+// the write that leaves an older file whole when it fails.
 
 #include "platform/drawing/recordingsurface.h"
+#include "platform/datafolder.h"
+#include "platform/drawing/pdffile.h"
 #include "printing/printrun.h"
 
 #include <QDir>
@@ -23,24 +25,63 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<qint64>("number");
         QTest::addColumn<QString>("quote");
+        QTest::addColumn<bool>("duplicate");
         QTest::addColumn<QString>("name");
-        QTest::newRow("invoice") << int(PrintKind::Fattura) << qint64(42) << QString() << "Fattura 42 del 14-03-2026.pdf";
-        QTest::newRow("receipt") << int(PrintKind::Ricevuta) << qint64(7) << QString() << "Ricevuta fiscale 7 del 14-03-2026.pdf";
-        QTest::newRow("note") << int(PrintKind::Ddt) << qint64(3) << QString() << "DdT 3 del 14-03-2026.pdf";
-        QTest::newRow("quote") << int(PrintKind::Preventivo) << qint64(0) << QStringLiteral(" Caldaia D'Amico ")
+        QTest::newRow("invoice") << int(PrintKind::Fattura) << qint64(42) << QString() << false
+                                 << "Fattura 42 del 14-03-2026.pdf";
+        QTest::newRow("invoice's duplicate") << int(PrintKind::Fattura) << qint64(42) << QString() << true
+                                             << "Duplicato Fattura 42 del 14-03-2026.pdf";
+        QTest::newRow("receipt") << int(PrintKind::Ricevuta) << qint64(7) << QString() << false
+                                 << "Ricevuta fiscale 7 del 14-03-2026.pdf";
+        QTest::newRow("note") << int(PrintKind::Ddt) << qint64(3) << QString() << false << "DdT 3 del 14-03-2026.pdf";
+        QTest::newRow("quote") << int(PrintKind::Preventivo) << qint64(0) << QStringLiteral(" Caldaia D'Amico ") << false
                                << "Preventivo Caldaia D'Amico del 14-03-2026.pdf";
         QTest::newRow("quote with folders") << int(PrintKind::Preventivo) << qint64(0) << QStringLiteral("../../etc/x")
-                                            << "Preventivo ..-..-etc-x del 14-03-2026.pdf";
+                                            << false << "Preventivo ..-..-etc-x del 14-03-2026.pdf";
     }
     void offeredNames()
     {
         QFETCH(int, kind);
         QFETCH(qint64, number);
         QFETCH(QString, quote);
+        QFETCH(bool, duplicate);
         QFETCH(QString, name);
-        const QString offered = pdfFileName(PrintKind(kind), number, quote, QDate(2026, 3, 14));
+        const QString offered = pdfFileName(PrintKind(kind), number, quote, QDate(2026, 3, 14), duplicate);
         QCOMPARE(offered, name);
         QVERIFY(!offered.contains(u'/'));
+    }
+
+    // The folder a PDF is offered in: the documents folder (made when missing), then the folder
+    // last chosen; never the data folder or one inside it, and no folder that is gone.
+    void offeredFolder()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+        const QDir h(home.path());
+        QVERIFY(h.mkpath(QStringLiteral("dati/foto")) && h.mkpath(QStringLiteral("altrove")));
+        DataFolder::set(h.filePath(QStringLiteral("dati")));
+
+        const QString documents = h.filePath(QStringLiteral("Documents"));
+        QCOMPARE(offeredPdfPath(QStringLiteral("x.pdf")), documents + QStringLiteral("/x.pdf"));
+        QVERIFY(QFileInfo(documents).isDir());
+
+        rememberPdfFolder(h.filePath(QStringLiteral("altrove/a.pdf")));
+        QCOMPARE(offeredPdfPath(QStringLiteral("x.pdf")), h.filePath(QStringLiteral("altrove/x.pdf")));
+        rememberPdfFolder(h.filePath(QStringLiteral("dati/foto/a.pdf")));
+        QCOMPARE(offeredPdfPath(QStringLiteral("x.pdf")), h.filePath(QStringLiteral("altrove/x.pdf")));
+        QVERIFY(QDir(h.filePath(QStringLiteral("altrove"))).removeRecursively());
+        QCOMPARE(offeredPdfPath(QStringLiteral("x.pdf")), documents + QStringLiteral("/x.pdf"));
+
+        // Data kept in the documents folder: the home folder is offered.
+        DataFolder::set(documents);
+        QCOMPARE(offeredPdfPath(QStringLiteral("x.pdf")), h.filePath(QStringLiteral("x.pdf")));
+
+        qputenv("HOME", oldHome);
+        if (!oldConfig.isEmpty())
+            qputenv("XDG_CONFIG_HOME", oldConfig);
     }
 
     void failedWriteKeepsTheOldFile()
@@ -70,7 +111,7 @@ private slots:
         if (::geteuid() != 0) {
             QFile::setPermissions(file, QFile::ReadOwner);
             error = savePdf(rec.pages(), file);
-            QVERIFY2(error.startsWith(QStringLiteral("Impossibile salvare il file PDF: il file esistente è in sola lettura")),
+            QVERIFY2(error.startsWith(QStringLiteral("File in sola lettura: impossibile salvare il file PDF.")),
                      qPrintable(error));
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), before);
@@ -78,13 +119,13 @@ private slots:
         }
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cartella.pdf")));
         error = savePdf(rec.pages(), dir.filePath(QStringLiteral("cartella.pdf")));
-        QVERIFY2(error.startsWith(QStringLiteral("Impossibile salvare il file PDF: il nome indica una cartella")),
+        QVERIFY2(error.startsWith(QStringLiteral("Il nome indica una cartella: impossibile salvare il file PDF.")),
                  qPrintable(error));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("fattura.pdf")});
 
         error = savePdf(rec.pages(), dir.filePath(QStringLiteral("manca/x.pdf")));
-        QVERIFY(error.startsWith(QStringLiteral("Impossibile salvare il file PDF: la cartella non esiste")));
-        QVERIFY(savePdf({}, dir.filePath(QStringLiteral("vuoto.pdf"))).contains(QStringLiteral("nessuna pagina")));
+        QVERIFY(error.startsWith(QStringLiteral("Cartella inesistente: impossibile salvare il file PDF.")));
+        QVERIFY(savePdf({}, dir.filePath(QStringLiteral("vuoto.pdf"))).startsWith(QStringLiteral("Nessuna pagina")));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("vuoto.pdf"))));
     }
 };

@@ -32,13 +32,13 @@ void stampaElencoAnagrafica(QWidget* parent, Database* db, const QString& table,
     mostraAnteprimaStampa(parent, surface.pages());
 }
 
-void mostraAnteprimaStampa(QWidget* parent, const QList<RecordedPage>& pages)
+void mostraAnteprimaStampa(QWidget* parent, const QList<RecordedPage>& pages, const QString& pdfName)
 {
     if (previewHandler()) {
         previewHandler()(pages);
         return;
     }
-    PrintPreviewWindow preview(pages, parent);
+    PrintPreviewWindow preview(pages, parent, pdfName);
     preview.exec();
 }
 

@@ -2,13 +2,11 @@
 
 #include "platform/drawing/pdfsurface.h"
 #include "platform/messages.h"
+#include "platform/ui/pdfdialog.h"
 #include "platform/ui/printersurface.h"
 #include "platform/ui/printpreviewpage.h"
 #include "ui_printpreviewwindow.h"
 
-#include <QDir>
-#include <QFileDialog>
-#include <QStandardPaths>
 
 namespace qv {
 
@@ -17,8 +15,9 @@ const double kZooms[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
 constexpr int kDefaultZoom = 2; // 100%
 } // namespace
 
-PrintPreviewWindow::PrintPreviewWindow(const QList<RecordedPage>& pages, QWidget* parent)
+PrintPreviewWindow::PrintPreviewWindow(const QList<RecordedPage>& pages, QWidget* parent, const QString& pdfName)
     : QDialog(parent), ui(std::make_unique<Ui::PrintPreviewWindow>()), m_pages(pages)
+    , m_pdfName(pdfName.isEmpty() ? printPdfName(parent) : pdfName)
 {
     ui->setupUi(this);
     for (double z : kZooms)
@@ -93,23 +92,18 @@ void PrintPreviewWindow::printPages()
 
 bool PrintPreviewWindow::saveAsPdf(const QString& fileName)
 {
-    if (writePdf(m_pages, fileName))
+    const QString error = savePdf(m_pages, fileName);
+    if (error.isEmpty())
         return true;
-    msg().error(QStringLiteral("Impossibile salvare il file PDF \"%1\".").arg(QDir::toNativeSeparators(fileName)));
+    msg().error(error);
     return false;
 }
 
 void PrintPreviewWindow::askAndSavePdf()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Salva PDF"),
-                                                QDir(folder).filePath(QStringLiteral("stampa.pdf")),
-                                                QStringLiteral("Documenti PDF (*.pdf)"));
-    if (file.isEmpty())
-        return;
-    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        file += QStringLiteral(".pdf");
-    saveAsPdf(file);
+    const QString file = askPdfFile(this, m_pdfName);
+    if (!file.isEmpty())
+        saveAsPdf(file);
 }
 
 } // namespace qv

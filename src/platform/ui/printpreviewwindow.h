@@ -1,7 +1,8 @@
 #pragma once
 // The print preview: recorded pages shown one at a time, with zoom and page navigation;
 // "Stampa" prints them on the printer chosen in the system dialog, "Salva PDF" writes them
-// into a file.
+// into a file offered under `pdfName` (by default the title of the window the print comes from
+// and the date), with the same checks as every PDF of the program.
 
 #include "platform/drawing/recordingsurface.h"
 
@@ -19,7 +20,8 @@ class PrintPreviewPage;
 class PrintPreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit PrintPreviewWindow(const QList<RecordedPage>& pages, QWidget* parent = nullptr);
+    explicit PrintPreviewWindow(const QList<RecordedPage>& pages, QWidget* parent = nullptr,
+                                const QString& pdfName = {});
     ~PrintPreviewWindow() override;
 
     int pageCount() const { return int(m_pages.size()); }
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<Ui::PrintPreviewWindow> ui;
     PrintPreviewPage* m_page = nullptr;
     QList<RecordedPage> m_pages;
+    QString m_pdfName;
     int m_current = 0;
 };
 

@@ -3,10 +3,7 @@
 #include "platform/messages.h"
 #include "printing/printfonts.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QStandardPaths>
 
 namespace qv {
 
@@ -16,12 +13,6 @@ PrinterHandler& printerHandler()
 {
     static PrinterHandler handler;
     return handler;
-}
-
-PdfChooser& pdfChooser()
-{
-    static PdfChooser chooser;
-    return chooser;
 }
 
 } // namespace
@@ -48,26 +39,9 @@ bool printerReplaced()
     return bool(printerHandler());
 }
 
-QString askPdfFile(QWidget* parent, const QString& fileName)
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString suggested = QDir(folder).filePath(fileName);
-    if (pdfChooser())
-        return pdfChooser()(parent, suggested);
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Salva PDF"), suggested,
-                                        QStringLiteral("Documenti PDF (*.pdf)"));
-}
-
 void setPrinterHandler(PrinterHandler handler)
 {
     printerHandler() = std::move(handler);
-}
-
-void setPdfChooser(PdfChooser chooser)
-{
-    pdfChooser() = std::move(chooser);
 }
 
 } // namespace qv

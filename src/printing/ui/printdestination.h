@@ -1,11 +1,12 @@
 #pragma once
 // Where a window's print goes, in one place for every window that prints recorded pages itself:
 // the program's print font read for the print, the copies sent to the printer, and the name of
-// a PDF file asked of the user (offered in the documents folder). Tests install handlers in
-// place of the printer and of the file dialog.
+// a PDF file asked of the user (platform/ui/pdfdialog.h). Tests install a handler in place of
+// the printer.
 
 #include "platform/drawing/printfont.h"
 #include "platform/drawing/recordingsurface.h"
+#include "platform/ui/pdfdialog.h"
 #include "platform/ui/printersurface.h"
 
 #include <QList>
@@ -26,14 +27,8 @@ PrintOutcome printCopy(const QList<RecordedPage>& pages, QWidget* parent);
 // Whether a handler stands in for the printer (the paper size is then A4).
 bool printerReplaced();
 
-// The PDF file the user names, `fileName` offered in the documents folder (the home folder when
-// there is none); empty when cancelled.
-QString askPdfFile(QWidget* parent, const QString& fileName);
-
-// Test handlers; an empty function restores the printer or the file dialog.
+// Test handler; an empty function restores the printer.
 using PrinterHandler = std::function<bool(const QList<RecordedPage>&)>;   // true: printed
 void setPrinterHandler(PrinterHandler handler);
-using PdfChooser = std::function<QString(QWidget*, const QString& suggestedPath)>;
-void setPdfChooser(PdfChooser chooser);
 
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "frame/ui/mainwindow.h"
 #include "platform/database.h"
 #include "platform/datafolder.h"
+#include "platform/drawing/pdffile.h"
 #include "platform/messages.h"
 #include "platform/ui/printersurface.h"
 #include "printing/printfonts.h"
@@ -64,7 +65,7 @@ StampaDocumenti::StampaDocumenti(Uso uso, QWidget* parent)
     const bool duplicati = uso == Uso::Duplicati;
     setObjectName(duplicati ? QStringLiteral("duplicazione") : QStringLiteral("reports"));
     setWindowTitle(duplicati ? QStringLiteral("Duplicato documenti") : QStringLiteral("Stampa documenti"));
-    ui->titolo->setText(QStringLiteral("Stampa documenti"));
+    ui->titolo->setText(windowTitle());
     if (duplicati)
         ui->suggerimento->setText(QStringLiteral("Selezionare per la stampa"));
     QFont f = ui->titolo->font();
@@ -318,26 +319,25 @@ void StampaDocumenti::salvaPdf()
     emetti(Destinazione::Pdf);
 }
 
-bool StampaDocumenti::produci(Destinazione dove, const QList<RecordedPage>& pages, int copie,
-                              const QString& numeroPerNome)
+std::unique_ptr<StagedPdf> StampaDocumenti::preparaPdf(const QList<RecordedPage>& pages, qint64 numero,
+                                                       bool duplicato)
 {
-    if (dove == Destinazione::Pdf) {
-        const DocumentSnapshot& s = m_richiesta->dati->snapshot;
-        const QString file =
-            askPdfFile(this, pdfFileName(tipo(), numeroPerNome.toLongLong(), m_richiesta->id, s.date));
-        if (file.isEmpty())
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        const QString error = savePdf(pages, file);
-        logTime("PDF written", timer);
-        if (!error.isEmpty()) {
-            msg().error(error);
-            return false;
-        }
-        ui->esito->setText(QStringLiteral("PDF salvato in ") + QDir::toNativeSeparators(file));
-        return true;
-    }
+    const QString file = askPdfFile(this, pdfFileName(tipo(), numero, m_richiesta->id, m_richiesta->dati->snapshot.date,
+                                                       duplicato));
+    if (file.isEmpty())
+        return nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    auto pdf = stagePdf(pages, file, &error);
+    logTime("PDF written", timer);
+    if (!pdf)
+        msg().error(error);
+    return pdf;
+}
+
+bool StampaDocumenti::stampaCopie(const QList<RecordedPage>& pages, int copie)
+{
     int printed = 0;
     PrintOutcome last = PrintOutcome::Printed;
     for (int i = 0; i < copie; ++i) {
@@ -354,6 +354,17 @@ bool StampaDocumenti::produci(Destinazione dove, const QList<RecordedPage>& page
     }
     if (printed < copie)
         msg().warning(QStringLiteral("Sono state stampate %1 copie su %2.").arg(printed).arg(copie));
+    return true;
+}
+
+bool StampaDocumenti::collocaPdf(StagedPdf& pdf, const QString& seNonRiesce)
+{
+    const QString error = pdf.place();
+    if (!error.isEmpty()) {
+        msg().error(seNonRiesce.isEmpty() ? error : error + QStringLiteral("\n\n") + seNonRiesce);
+        return false;
+    }
+    ui->esito->setText(QStringLiteral("PDF salvato in ") + QDir::toNativeSeparators(pdf.fileName()));
     return true;
 }
 
@@ -440,8 +451,16 @@ void StampaDocumenti::emetti(Destinazione dove)
     if (!pages)
         return;
     logTime("pages composed", timer);
-    if (!produci(dove, *pages, step.prepared.copies, QString::number(step.prepared.number)))
+    // A PDF is written whole beside its place but takes its name only once the archive has
+    // stored the issue: no file ever carries a number the archive did not give.
+    std::unique_ptr<StagedPdf> pdf;
+    if (dove == Destinazione::Pdf) {
+        pdf = preparaPdf(*pages, step.prepared.number, false);
+        if (!pdf)
+            return;   // cancelled or not written: nothing is taken
+    } else if (!stampaCopie(*pages, step.prepared.copies)) {
         return;   // no copy came out: nothing is taken
+    }
     timer.restart();
     const IssueResult done = issuing.commit(step.prepared);
     logTime("commit", timer);
@@ -449,15 +468,33 @@ void StampaDocumenti::emetti(Destinazione dove)
         if (!n.empty())
             msg().show(n.text, n.icon);
     if (!done.ok()) {
-        msg().error(done.message);
+        if (pdf) {
+            pdf.reset();
+            msg().error(done.message + (k == PrintKind::Preventivo
+                                            ? QStringLiteral("\n\nIl file PDF non è stato salvato.")
+                                            : QStringLiteral("\n\nIl documento non è stato emesso e il file PDF non è "
+                                                             "stato salvato.")));
+        } else if (k == PrintKind::Preventivo) {
+            msg().error(done.message);
+        } else {
+            msg().error(done.message
+                        + QStringLiteral("\n\nIl documento non è stato emesso: le copie appena stampate non sono valide "
+                                         "e vanno distrutte."));
+        }
         return;
     }
     state().STAMPA_ESEGUITA = true;
+    const QString issued = kindText(k) + QStringLiteral(" n. ") + QString::number(done.number) + QStringLiteral(" emessa");
+    ui->esito->clear();
+    if (pdf)
+        collocaPdf(*pdf, k == PrintKind::Preventivo
+                             ? QString()
+                             : issued + QStringLiteral(": il suo PDF si salva di nuovo con \"Salva PDF\"."));
     if (k != PrintKind::Preventivo) {
         m_emesso = true;
         m_numeroEmesso = done.number;
-        const QString issued = kindText(k) + QStringLiteral(" n. ") + QString::number(done.number) + QStringLiteral(" emessa.");
-        ui->esito->setText(dove == Destinazione::Pdf ? ui->esito->text() + u'\n' + issued : issued);
+        const QString before = ui->esito->text();
+        ui->esito->setText(before.isEmpty() ? issued + u'.' : before + u'\n' + issued + u'.');
     }
     aggiornaComandi();
 }
@@ -483,7 +520,13 @@ void StampaDocumenti::copiaEmessa(Destinazione dove)
     const auto pages = pagine(number, hasDuplicate(tipo()) ? PageUse::Duplicate : PageUse::Issue);
     if (!pages)
         return;
-    if (produci(dove, *pages, 1, QString::number(number)) && m_uso == Uso::Duplicati && dove == Destinazione::Stampante)
+    if (dove == Destinazione::Pdf) {
+        // A copy is named as such, so that it never takes the place of the original's file.
+        if (const auto pdf = preparaPdf(*pages, number, true))
+            collocaPdf(*pdf);
+        return;
+    }
+    if (stampaCopie(*pages, 1) && m_uso == Uso::Duplicati)
         ui->esito->setText(QStringLiteral("Duplicato stampato."));
 }
 

@@ -5,10 +5,12 @@
 // invoices, tax receipts and deferred invoices) the payment, then
 //   - "Stampa" issues the document: the checks and questions first (nothing is taken by a
 //     refusal), then the copies on the printer, then, once a copy came out, the issue stored in
-//     one transaction; the request is then spent, so the same document is not issued twice;
+//     one transaction (when that fails the user is told that the copies are void); the request
+//     is then spent, so the same document is not issued twice;
 //   - "Salva PDF" is a print into a PDF file named by the user: on a document not yet issued it
-//     issues it exactly as "Stampa" does; on one already issued it writes a copy with the
-//     stored number ("Duplicato" for invoices and receipts);
+//     issues it as "Stampa" does, the file written whole first and given its name only once the
+//     issue is stored; on one already issued it writes a copy with the stored number
+//     ("Duplicato" for invoices and receipts), offered under a name of its own;
 //   - "Antep." shows the pages in the preview window with the number they would take, and never
 //     writes anything.
 // The duplicate window reprints an issued invoice or receipt with its stored number and never
@@ -32,6 +34,7 @@ class StampaDocumenti;
 namespace qv {
 
 class PaymentPanel;
+class StagedPdf;
 
 class StampaDocumenti : public WorkWindow {
     Q_OBJECT
@@ -73,7 +76,12 @@ private:
     std::optional<PrintLayout> moduloScelto();
     void emetti(Destinazione dove);
     void copiaEmessa(Destinazione dove);
-    bool produci(Destinazione dove, const QList<RecordedPage>& pagine, int copie, const QString& numeroPerNome);
+    // The PDF file named by the user, written whole beside its place (shown message: null).
+    std::unique_ptr<StagedPdf> preparaPdf(const QList<RecordedPage>& pagine, qint64 numero, bool duplicato);
+    // The staged file put in its place; a failure is told, followed by `seNonRiesce`.
+    bool collocaPdf(StagedPdf& pdf, const QString& seNonRiesce = {});
+    // The copies on the printer; false (told) when none came out.
+    bool stampaCopie(const QList<RecordedPage>& pagine, int copie);
     PageOptions opzioni(qint64 number, PageUse use) const;
 
     std::unique_ptr<Ui::StampaDocumenti> ui;

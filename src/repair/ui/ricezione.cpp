@@ -7,11 +7,13 @@
 #include "masterdata/customers/customerstore.h"
 #include "masterdata/ui/registrylistprint.h"
 #include "platform/database.h"
+#include "platform/drawing/pdffile.h"
 #include "platform/drawing/recordingsurface.h"
 #include "platform/messages.h"
 #include "repair/intakestore.h"
 
 #include <QAbstractListModel>
+#include <QDate>
 #include <QSignalBlocker>
 
 namespace qv {
@@ -325,8 +327,12 @@ void Ricezione::stampa()
     RecordingSurface surface;
     composeAcceptance(surface, heading, schedaMostrata(), m_variant);
     // The preview prints on paper ("Nessuna stampante installata!" without a printer) or
-    // saves a PDF.
-    mostraAnteprimaStampa(this, surface.pages());
+    // saves a PDF named after the card.
+    const QString code = fileSafeName(ui->CODICE->text());
+    mostraAnteprimaStampa(this, surface.pages(),
+                          QStringLiteral("Scheda di accettazione%1 del %2.pdf")
+                              .arg(code.isEmpty() ? QString() : u' ' + code,
+                                   QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
 }
 
 } // namespace qv

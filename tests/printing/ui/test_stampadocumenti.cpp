@@ -1,8 +1,10 @@
 // The print window driven as a user does, from the document windows: an invoice issued in two
 // copies with a 30-day payment (one number on both copies, stock unloaded once, the invoice
 // window showing it issued), then saved as PDF as a duplicate; a PDF that issues a document on
-// its own; everything refused or cancelled before a copy came out taking nothing; the preview
-// and the duplicate window writing nothing; the quote printed with its delivery date.
+// its own; everything refused or cancelled before a copy came out taking nothing; an archive that
+// refuses the issue after the copies (locked by another program, or its disk full) leaving no PDF
+// and saying that paper copies are void; the preview and the duplicate window writing nothing;
+// the quote printed with its delivery date.
 
 #include "documents/counters.h"
 #include "documents/printrequest.h"
@@ -18,10 +20,16 @@
 #include "printing/ui/anteprima.h"
 #include "printing/ui/stampadocumenti.h"
 #include "printing/ui/printdestination.h"
+#include "platform/datafolder.h"
+#include "support/fullfolder.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
+#include <sqlite3.h>
+
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QRadioButton>
@@ -74,6 +82,19 @@ void seed(Fixture& f)
     QVERIFY(SalesStore(f.db()).storeNew(d, computeTotals(in)).ok());
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
 QVariant head(Fixture& f, const char* field)
 {
     return f.db().scalar(QStringLiteral("SELECT %1 FROM ID_FATTURA WHERE ID = 'F1'").arg(QString::fromLatin1(field)));
@@ -87,6 +108,15 @@ QString stock(Fixture& f)
 qint64 invoiceCounter(Fixture& f)
 {
     return *Counters(f.db()).read().at(CounterKind::Fattura).last;
+}
+
+// F1 still as stored: no number taken, not issued, its articles in stock.
+void nothingTaken(Fixture& f, const StampaDocumenti* w)
+{
+    QCOMPARE(invoiceCounter(f), qint64(41));
+    QCOMPARE(head(f, "stato_doc").toString(), QStringLiteral("Non emesso"));
+    QCOMPARE(stock(f), QStringLiteral("5"));
+    QVERIFY(!w->emesso());
 }
 
 // Every text of the recorded pages, in drawing order.
@@ -136,6 +166,16 @@ struct Printing {
         QVERIFY(enabled(invoices, "STP"));
     }
 
+    // F1 asked for printing, paid in cash: ready to be issued.
+    StampaDocumenti* readyToIssue()
+    {
+        openF1();
+        askPrint();
+        if (print)
+            QTest::qVerify(click(print, "Option1"), "Option1", "", __FILE__, __LINE__);
+        return print;
+    }
+
     // "Stampa" of the document window: the print window comes to the front with the request.
     void askPrint(const char* button = "STP")
     {
@@ -154,13 +194,21 @@ class TestStampaDocumenti : public QObject {
 private slots:
     void initTestCase()
     {
+        // The PDF files are offered in a documents folder of the test's own.
+        qputenv("HOME", QFile::encodeName(m_home.path()));
         registerAllWindows();
         MainWindow::setPrinterCountOverride(1);
     }
     void invoiceIssuedInTwoCopiesThenDuplicatedAsPdf();
     void nothingTakenBeforeACopyComesOut();
+    void fullPdfFolderTakesNothing();
+    void commitRefusedAfterTheCopies_data();
+    void commitRefusedAfterTheCopies();
     void pdfIssuesAndPreviewAndDuplicateWriteNothing();
     void quotePrintedWithItsDeliveryDate();
+
+private:
+    QTemporaryDir m_home;
 };
 
 void TestStampaDocumenti::invoiceIssuedInTwoCopiesThenDuplicatedAsPdf()
@@ -213,7 +261,9 @@ void TestStampaDocumenti::invoiceIssuedInTwoCopiesThenDuplicatedAsPdf()
         return pdf;
     });
     QVERIFY(click(w, "salvapdf"));
-    QVERIFY(suggested.endsWith(QStringLiteral("Fattura 42 del 14-03-2026.pdf")));
+    // Under a name of its own: the copy never takes the place of the original's file.
+    QVERIFY2(suggested.endsWith(QStringLiteral("/Duplicato Fattura 42 del 14-03-2026.pdf")), qPrintable(suggested));
+    QVERIFY(!suggested.startsWith(f.dir()));
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY(pdftotext.waitForFinished());
@@ -242,12 +292,7 @@ void TestStampaDocumenti::nothingTakenBeforeACopyComesOut()
     p.openF1();
     p.askPrint();
     StampaDocumenti* w = p.print;
-    const auto untouched = [&] {
-        QCOMPARE(invoiceCounter(f), qint64(41));
-        QCOMPARE(head(f, "stato_doc").toString(), QStringLiteral("Non emesso"));
-        QCOMPARE(stock(f), QStringLiteral("5"));
-        QVERIFY(!w->emesso());
-    };
+    const auto untouched = [&] { nothingTaken(f, w); };
 
     // No payment chosen: said before the copies question.
     QVERIFY(click(w, "allastampa"));
@@ -278,7 +323,7 @@ void TestStampaDocumenti::nothingTakenBeforeACopyComesOut()
     untouched();
     setPdfChooser([&](QWidget*, const QString&) { return f.dir() + QStringLiteral("/manca/x.pdf"); });
     QVERIFY(click(w, "salvapdf"));
-    QVERIFY(f.messages().lastText().startsWith(QStringLiteral("Impossibile salvare il file PDF: la cartella non esiste")));
+    QVERIFY(f.messages().lastText().startsWith(QStringLiteral("Cartella inesistente: impossibile salvare il file PDF.")));
     untouched();
 
     // The layout gone after it was chosen: told before the copies question.
@@ -290,15 +335,114 @@ void TestStampaDocumenti::nothingTakenBeforeACopyComesOut()
     untouched();
 }
 
+// "Salva PDF" into a folder whose disk is full: the cause first, the older file whole, no
+// temporary file, nothing issued.
+void TestStampaDocumenti::fullPdfFolderTakesNothing()
+{
+    FullFolder disk;
+    if (!disk.ok())
+        QSKIP(qPrintable(disk.why()));
+    Fixture f;
+    seed(f);
+    Printing p;
+    StampaDocumenti* w = p.readyToIssue();
+    const QString file = disk.file(QStringLiteral("Fattura 42 del 14-03-2026.pdf"));
+    writeFile(file, "older PDF");
+    QVERIFY(disk.leaveFree(8 * 1024));
+    setPdfChooser([&](QWidget*, const QString&) { return file; });
+    QVERIFY(click(w, "salvapdf"));
+    QVERIFY2(f.messages().lastText().startsWith(QStringLiteral("Disco pieno: impossibile salvare il file PDF.")),
+             qPrintable(f.messages().lastText()));
+    QCOMPARE(readAll(file), QByteArray("older PDF"));
+    QCOMPARE(disk.files(), QStringList{QFileInfo(file).fileName()});
+    nothingTaken(f, w);
+}
+
+void TestStampaDocumenti::commitRefusedAfterTheCopies_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("PDF, archive locked") << true << false;
+    QTest::newRow("PDF, archive's disk full") << true << true;
+    QTest::newRow("paper, archive locked") << false << false;
+    QTest::newRow("paper, archive's disk full") << false << true;
+}
+
+// The copies came out but the archive refuses the issue: the PDF never takes its name (no file
+// says 42 while the archive has not issued it), paper copies are declared void, nothing is taken,
+// and once the archive is free the same request issues 42.
+void TestStampaDocumenti::commitRefusedAfterTheCopies()
+{
+    QFETCH(bool, pdf);
+    QFETCH(bool, fullDisk);
+    QTemporaryDir pdfFolder;
+    std::optional<FullFolder> disk;
+    const QByteArray tmp = qgetenv("TMPDIR");
+    if (fullDisk) {
+        disk.emplace(16 * 1024 * 1024);
+        if (!disk->ok())
+            QSKIP(qPrintable(disk->why()));
+        qputenv("TMPDIR", QFile::encodeName(disk->path()));   // the archive of the fixture goes there
+    }
+    Fixture f;
+    qputenv("TMPDIR", tmp);
+    seed(f);
+    Printing p;
+    StampaDocumenti* w = p.readyToIssue();
+    const QString file = pdfFolder.filePath(QStringLiteral("Fattura 42 del 14-03-2026.pdf"));
+    writeFile(file, "older PDF");
+    setPdfChooser([&](QWidget*, const QString&) { return file; });
+
+    std::unique_ptr<Database> other;
+    std::optional<Transaction> held;
+    if (fullDisk) {
+        QVERIFY(disk->leaveFree(0));
+    } else {
+        QString error;
+        other = Database::open(DataFolder::databaseFile(), Database::OpenMode::ReadWrite, &error);
+        QVERIFY2(other, qPrintable(error));
+        held.emplace(*other);
+        QVERIFY(held->ok());
+        sqlite3_busy_timeout(f.db().handle(), 0);
+    }
+    const auto issue = [&] {
+        if (pdf) {
+            QVERIFY(click(w, "salvapdf"));
+        } else {
+            f.messages().answerInput(QStringLiteral("2"));
+            QVERIFY(click(w, "allastampa"));
+        }
+    };
+    issue();
+    const QString said = f.messages().lastText();
+    QVERIFY2(said.startsWith(fullDisk ? QStringLiteral("Disco pieno") : QStringLiteral("Archivio bloccato da un altro programma")),
+             qPrintable(said));
+    QVERIFY2(said.contains(pdf ? QStringLiteral("il file PDF non è stato salvato")
+                               : QStringLiteral("le copie appena stampate non sono valide e vanno distrutte")),
+             qPrintable(said));
+    QCOMPARE(p.printed.size(), pdf ? 0 : 2);
+    QCOMPARE(readAll(file), QByteArray("older PDF"));
+    QCOMPARE(QDir(pdfFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
+    nothingTaken(f, w);
+
+    held.reset();
+    other.reset();
+    if (disk)
+        QVERIFY(disk->leaveFree(1024 * 1024));
+    issue();
+    QVERIFY(w->emesso());
+    QCOMPARE(w->numeroEmesso(), qint64(42));
+    QCOMPARE(head(f, "stato_doc").toString(), QStringLiteral("Emesso"));
+    if (pdf)
+        QVERIFY(readAll(file).startsWith("%PDF-"));
+}
+
 void TestStampaDocumenti::pdfIssuesAndPreviewAndDuplicateWriteNothing()
 {
     Fixture f;
     seed(f);
     Printing p;
-    p.openF1();
-    p.askPrint();
-    StampaDocumenti* w = p.print;
-    QVERIFY(click(w, "Option1"));
+    StampaDocumenti* w = p.readyToIssue();
 
     // The preview shows the number the invoice would take, and takes nothing.
     QVERIFY(click(w, "alvideo"));
@@ -337,6 +481,8 @@ void TestStampaDocumenti::pdfIssuesAndPreviewAndDuplicateWriteNothing()
     QVERIFY(texts(p.printed[1]).contains(QStringLiteral("Num. Progres. 42")));
     QCOMPARE(invoiceCounter(f), qint64(42));
     QCOMPARE(stock(f), QStringLiteral("3"));
+    QCOMPARE(dup->windowTitle(), QStringLiteral("Duplicato documenti"));
+    QCOMPARE(child<QLabel>(dup, "titolo")->text(), QStringLiteral("Duplicato documenti"));
     QVERIFY(click(dup, "alvideo"));
     settle();
     QCOMPARE(p.main.activeWorkWindow()->objectName(), QStringLiteral("ante_duplicati"));

@@ -1,0 +1,53 @@
+#include "platform/ui/pdfdialog.h"
+
+#include "platform/drawing/pdffile.h"
+
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace qv {
+
+namespace {
+
+PdfChooser& pdfChooser()
+{
+    static PdfChooser chooser;
+    return chooser;
+}
+
+} // namespace
+
+QString askPdfFile(QWidget* parent, const QString& name)
+{
+    const QString suggested = offeredPdfPath(name);
+    QString file = pdfChooser() ? pdfChooser()(parent, suggested)
+                                : QFileDialog::getSaveFileName(parent, QStringLiteral("Salva PDF"), suggested,
+                                                               QStringLiteral("Documenti PDF (*.pdf)"));
+    if (file.isEmpty())
+        return {};
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".pdf");
+    rememberPdfFolder(file);
+    return file;
+}
+
+QString printPdfName(const QWidget* window)
+{
+    // The nearest window with a title: a work window inside the main window has its own.
+    QString what;
+    for (const QWidget* w = window; w && what.isEmpty(); w = w->parentWidget())
+        what = fileSafeName(w->windowTitle());
+    if (what.isEmpty())
+        what = QStringLiteral("Stampa");
+    return what + QStringLiteral(" del ") + QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))
+           + QStringLiteral(".pdf");
+}
+
+void setPdfChooser(PdfChooser chooser)
+{
+    pdfChooser() = std::move(chooser);
+}
+
+} // namespace qv
