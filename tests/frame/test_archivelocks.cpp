@@ -15,7 +15,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sqlite3.h>
 
 using namespace qv;
 
@@ -41,7 +40,7 @@ void startShell(QProcess& p, const QString& db, const QString& sql)
 Outside finish(QProcess& p)
 {
     Outside o;
-    if (!p.waitForFinished(30000))
+    if (p.state() != QProcess::NotRunning && !p.waitForFinished(30000))
         return o;
     o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     o.output = QString::fromUtf8(p.readAll()).trimmed();
@@ -124,6 +123,8 @@ private slots:
 
     void lockedArchiveAtStartIsCalledLocked()
     {
+        if (shell().isEmpty())
+            QSKIP("the SQLite shell (sqlite3) is not installed: no program outside this one to hold the archive");
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("bancadati.db"));
         QVERIFY(openArchive(path).db);
@@ -131,13 +132,17 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         f.close();
-        // Another connection with SQLite's ordinary locks, in the middle of a write.
-        sqlite3* other = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        // Another program in the middle of a write.
+        QProcess other;
+        other.setProcessChannelMode(QProcess::MergedChannels);
+        other.start(shell(), {QStringLiteral("-interactive"), path});
+        other.write("BEGIN EXCLUSIVE;\nSELECT 'tenuto';\n");
+        QByteArray said;
+        QTRY_VERIFY2((said += other.readAll()).contains("\ntenuto") || other.state() == QProcess::NotRunning, said.constData());
+        QVERIFY(other.state() == QProcess::Running);
         const ArchiveOpen a = openArchive(path);
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(10000));
         QVERIFY(!a.db);
         QVERIFY2(a.error.startsWith(QStringLiteral("Archivio bloccato da un altro programma: Quarvello non può aprire l'archivio")),
                  qPrintable(a.error));

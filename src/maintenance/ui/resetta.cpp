@@ -110,7 +110,7 @@ void Resetta::saveSettings()
 
 void Resetta::chooseFolder()
 {
-    const QString dir = chooseFolder(this, {.purpose = QStringLiteral("copie"), .title = QStringLiteral("Cartella delle copie"),
+    const QString dir = qv::chooseFolder(this, {.purpose = QStringLiteral("copie"), .title = QStringLiteral("Cartella delle copie"),
                                             .folder = ui->cartellaCopie->text()});
     if (dir.isEmpty())
         return;

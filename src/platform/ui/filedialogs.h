@@ -15,11 +15,11 @@ class QWidget;
 namespace qv {
 
 struct FileRequest {
-    QString purpose;        // what the file is for ("foto", "copie"): each remembers its folder
-    QString title;
-    QString filter;         // "Immagini (*.jpg *.png)"; empty: every file
-    QString folder;         // where to start when nothing is remembered; a file names its folder
-    QString suggestedName;  // saving: the name offered
+    QString purpose{};        // what the file is for ("foto", "copie"): each remembers its folder
+    QString title{};
+    QString filter{};         // "Immagini (*.jpg *.png)"; empty: every file
+    QString folder{};         // where to start when nothing is remembered; a file names its folder
+    QString suggestedName{};  // saving: the name offered
 };
 
 // A path the dialogs never list or accept: the archive's folder and everything in it, and the
