@@ -1,6 +1,7 @@
 #include "maintenance/ui/importana.h"
 
 #include "frame/programstate.h"
+#include "platform/datafolder.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "ui_importana.h"
@@ -489,7 +490,11 @@ void Importana::importaArchivio()
         return;
     }
     m_newFolder = QDir(folder).absolutePath();
-    m_migration = std::make_unique<ArchiveMigration>(*m_archiveSource, m_newFolder + QStringLiteral("/bancadati.db"));
+    // The new data folder gets its archive where the program looks for it.
+    const QString target = DataFolder::databaseFileOf(m_newFolder);
+    if (!QFileInfo::exists(target))
+        QDir().mkpath(QFileInfo(target).absolutePath());
+    m_migration = std::make_unique<ArchiveMigration>(*m_archiveSource, target);
     if (!m_migration->start(&error)) {
         m_migration.reset();
         m_archiveSource.reset();

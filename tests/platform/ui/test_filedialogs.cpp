@@ -6,6 +6,7 @@
 #include "platform/messages.h"
 #include "platform/ui/filedialogs.h"
 
+#include <QAbstractProxyModel>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -61,7 +62,7 @@ private:
 QStringList listed(QFileDialog& dialog)
 {
     QStringList names;
-    QAbstractItemModel* model = dialog.proxyModel();
+    QAbstractProxyModel* model = dialog.proxyModel();
     auto* files = dialog.findChild<QFileSystemModel*>();
     const QModelIndex root = model->mapFromSource(files->index(dialog.directory().absolutePath()));
     for (int r = 0; r < model->rowCount(root); ++r)
@@ -112,7 +113,8 @@ private slots:
         QTest::newRow("nothing asked") << QString() << QString() << m_docs;
         QTest::newRow("a folder") << QString() << m_elsewhere << m_elsewhere;
         QTest::newRow("a file names its folder") << QString() << m_elsewhere + "/foto.jpg" << m_elsewhere;
-        QTest::newRow("a missing folder") << QString() << m_elsewhere + "/manca" << m_docs;
+        QTest::newRow("a missing file names its folder") << QString() << m_elsewhere + "/manca.pdf" << m_elsewhere;
+        QTest::newRow("a missing folder") << QString() << m_elsewhere + "/manca/ancora" << m_docs;
         QTest::newRow("the data folder") << QString() << data << m_docs;
         QTest::newRow("the data folder through a link") << QString() << m_home.filePath("collegamento") << m_docs;
         QTest::newRow("the archive's folder") << QString() << archive << m_docs;
@@ -151,7 +153,7 @@ private slots:
                 QTRY_VERIFY2(!files->type(files->index(dir.filePath(name))).isEmpty(), qPrintable(name));
             QCOMPARE(watch.opened(), QStringList());
             const QStringList names = listed(dialog);
-            for (const QString& hidden : {"bancadati.db", "bancadati.db-wal", "comuni.db", "archivio"})
+            for (const char* hidden : {"bancadati.db", "bancadati.db-wal", "comuni.db", "archivio"})
                 QVERIFY2(!names.contains(hidden), qPrintable(names.join(", ")));
             if (folder == m_elsewhere)
                 QCOMPARE(names, QStringList({"dati.db", "foto.jpg", "senza_estensione"}));
