@@ -3,6 +3,7 @@
 // program is closed. Prints its result in Italian and ends with 0 on success, 1 on failure,
 // 2 for a wrong command line.
 
+#include "frame/schema/archiveplace.h"
 #include "maintenance/backup.h"
 #include "platform/datafolder.h"
 #include "platform/instancelock.h"
@@ -74,10 +75,18 @@ int main(int argc, char** argv)
             std::printf("%s\n", QDir::toNativeSeparators(QDir(copies).filePath(name)).toUtf8().constData());
         return 0;
     }
+    // With Quarvello closed, the copy or the restore holds the data folder, so that the program
+    // cannot start on an archive being read or replaced; an archive of an earlier version is
+    // moved into the archive's folder first, as the program does at start.
+    qv::InstanceLock lock;
+    const qv::InstanceLock::Result held = lock.tryAcquire(dataDir);
+    if (held == qv::InstanceLock::Result::Acquired) {
+        const qv::ArchivePlace place = qv::moveArchiveIntoItsFolder(dataDir);
+        if (!place.ok)
+            return say(place.error, false);
+    }
     if (!restore.isEmpty()) {
         // Nobody may hold the archive while its file is replaced.
-        qv::InstanceLock lock;
-        const qv::InstanceLock::Result held = lock.tryAcquire(dataDir);
         if (held != qv::InstanceLock::Result::Acquired)
             return say(qv::InstanceLock::message(held, dataDir)
                            + QStringLiteral("\n\nChiudere Quarvello prima di ripristinare una copia; il ripristino non è stato eseguito."),
@@ -85,6 +94,10 @@ int main(int argc, char** argv)
         const qv::RestoreResult r = qv::restoreFile(QFileInfo(restore).absoluteFilePath(), archive, QDateTime::currentDateTime());
         return say(r.message, r.ok);
     }
-    const qv::BackupResult r = qv::makeBackupOfFile(archive, copies, settings.keep, QDateTime::currentDateTime());
+    qv::BackupResult r = qv::makeBackupOfFile(archive, copies, settings.keep, QDateTime::currentDateTime());
+    if (!r.ok && held == qv::InstanceLock::Result::HeldByAnotherCopy)
+        r.message = QStringLiteral("Quarvello è aperto su questa cartella dei dati e tiene l'archivio per sé: la copia si fa "
+                                   "da «Manutenzione archivi», oppure con questo programma dopo aver chiuso Quarvello.\n\n")
+            + r.message;
     return say(r.message, r.ok);
 }

@@ -7,8 +7,12 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -413,9 +417,225 @@ QVariant SqlRows::value(size_t row, const QString& column) const
     return {};
 }
 
+
+// ---------------------------------------------------------------- the archive's locks
+//
+// SQLite locks a database with POSIX record locks, which belong to the process: closing any
+// descriptor of the file in the process, opened by whatever code (a file dialog guessing a file
+// type, a QFile reading a header), drops every one of them while the connection still counts
+// on them. The archive's connection therefore goes through a file-system layer over the
+// system's that holds the same lock bytes SQLite uses (so every other SQLite program obeys
+// them) as open-file-description locks on a descriptor of its own, which only closing that
+// descriptor releases. The layer offers no shared memory: the connection runs in exclusive
+// locking mode and keeps the write-ahead log's index in its own memory, so no -shm file exists
+// for another program to reset under it.
+namespace {
+
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kReservedByte = kPendingByte + 1;
+constexpr off_t kSharedFirst = kPendingByte + 2;
+constexpr off_t kSharedSize = 510;
+
+struct GuardedFile {
+    sqlite3_file base;
+    sqlite3_file* real;   // the system layer's file, allocated right after this one
+    int lockFd;           // the descriptor that holds the locks (main database only)
+    int level;            // SQLITE_LOCK_*
+    bool writable;        // lockFd may hold write locks
+};
+
+GuardedFile* guarded(sqlite3_file* f)
+{
+    return reinterpret_cast<GuardedFile*>(f);
+}
+sqlite3_file* realFile(sqlite3_file* f)
+{
+    return guarded(f)->real;
+}
+
+int setRange(int fd, short type, off_t start, off_t length)
+{
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = length;
+    if (fcntl(fd, F_OFD_SETLK, &fl) == 0)
+        return SQLITE_OK;
+    return (errno == EAGAIN || errno == EACCES) ? SQLITE_BUSY : SQLITE_IOERR_LOCK;
+}
+
+int passClose(sqlite3_file* f) { return realFile(f)->pMethods->xClose(realFile(f)); }
+int passRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return realFile(f)->pMethods->xRead(realFile(f), b, n, o); }
+int passWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return realFile(f)->pMethods->xWrite(realFile(f), b, n, o); }
+int passTruncate(sqlite3_file* f, sqlite3_int64 n) { return realFile(f)->pMethods->xTruncate(realFile(f), n); }
+int passSync(sqlite3_file* f, int flags) { return realFile(f)->pMethods->xSync(realFile(f), flags); }
+int passFileSize(sqlite3_file* f, sqlite3_int64* n) { return realFile(f)->pMethods->xFileSize(realFile(f), n); }
+int passLock(sqlite3_file* f, int l) { return realFile(f)->pMethods->xLock(realFile(f), l); }
+int passUnlock(sqlite3_file* f, int l) { return realFile(f)->pMethods->xUnlock(realFile(f), l); }
+int passCheckReserved(sqlite3_file* f, int* out) { return realFile(f)->pMethods->xCheckReservedLock(realFile(f), out); }
+int passFileControl(sqlite3_file* f, int op, void* arg) { return realFile(f)->pMethods->xFileControl(realFile(f), op, arg); }
+int passSectorSize(sqlite3_file* f) { return realFile(f)->pMethods->xSectorSize(realFile(f)); }
+int passDevice(sqlite3_file* f) { return realFile(f)->pMethods->xDeviceCharacteristics(realFile(f)); }
+
+int guardedClose(sqlite3_file* f)
+{
+    const int rc = passClose(f);
+    ::close(guarded(f)->lockFd);
+    return rc;
+}
+
+// The levels of SQLite's own locking on the same bytes: SHARED, RESERVED, PENDING, EXCLUSIVE.
+// A descriptor that can only read holds read locks throughout: others may read, none may write.
+int guardedLock(sqlite3_file* f, int level)
+{
+    GuardedFile* g = guarded(f);
+    if (g->level >= level)
+        return SQLITE_OK;
+    const short write = g->writable ? F_WRLCK : F_RDLCK;
+    if (g->level == SQLITE_LOCK_NONE) {
+        // A new reader passes the pending byte, so that a writer waiting for readers to leave
+        // is not starved.
+        int rc = setRange(g->lockFd, F_RDLCK, kPendingByte, 1);
+        if (rc == SQLITE_OK) {
+            rc = setRange(g->lockFd, F_RDLCK, kSharedFirst, kSharedSize);
+            setRange(g->lockFd, F_UNLCK, kPendingByte, 1);
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+        g->level = SQLITE_LOCK_SHARED;
+    }
+    if (level >= SQLITE_LOCK_RESERVED && g->level < SQLITE_LOCK_RESERVED) {
+        if (const int rc = setRange(g->lockFd, write, kReservedByte, 1); rc != SQLITE_OK)
+            return rc;
+        g->level = SQLITE_LOCK_RESERVED;
+    }
+    if (level == SQLITE_LOCK_EXCLUSIVE) {
+        if (g->level < SQLITE_LOCK_PENDING) {
+            if (const int rc = setRange(g->lockFd, write, kPendingByte, 1); rc != SQLITE_OK)
+                return rc;
+            g->level = SQLITE_LOCK_PENDING;
+        }
+        if (const int rc = setRange(g->lockFd, write, kSharedFirst, kSharedSize); rc != SQLITE_OK)
+            return rc;
+        g->level = SQLITE_LOCK_EXCLUSIVE;
+    }
+    return SQLITE_OK;
+}
+
+int guardedUnlock(sqlite3_file* f, int level)
+{
+    GuardedFile* g = guarded(f);
+    if (g->level <= level)
+        return SQLITE_OK;
+    int rc = SQLITE_OK;
+    if (level == SQLITE_LOCK_SHARED) {
+        if (g->level == SQLITE_LOCK_EXCLUSIVE)
+            rc = setRange(g->lockFd, F_RDLCK, kSharedFirst, kSharedSize);
+        setRange(g->lockFd, F_UNLCK, kPendingByte, 2);
+    } else {
+        rc = setRange(g->lockFd, F_UNLCK, kPendingByte, 2 + kSharedSize);
+    }
+    g->level = level;
+    return rc == SQLITE_OK ? SQLITE_OK : SQLITE_IOERR_UNLOCK;
+}
+
+int guardedCheckReserved(sqlite3_file* f, int* out)
+{
+    GuardedFile* g = guarded(f);
+    if (g->level >= SQLITE_LOCK_RESERVED) {
+        *out = 1;
+        return SQLITE_OK;
+    }
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kReservedByte;
+    fl.l_len = 1;
+    if (fcntl(g->lockFd, F_OFD_GETLK, &fl) != 0)
+        return SQLITE_IOERR_CHECKRESERVEDLOCK;
+    *out = fl.l_type != F_UNLCK;
+    return SQLITE_OK;
+}
+
+int guardedFileControl(sqlite3_file* f, int op, void* arg)
+{
+    if (op == SQLITE_FCNTL_LOCKSTATE) {
+        *static_cast<int*>(arg) = guarded(f)->level;
+        return SQLITE_OK;
+    }
+    return passFileControl(f, op, arg);
+}
+
+// Version 1: no shared memory, so a write-ahead log is only used in exclusive locking mode.
+const sqlite3_io_methods kGuardedMethods = {
+    1, guardedClose, passRead, passWrite, passTruncate, passSync, passFileSize, guardedLock, guardedUnlock,
+    guardedCheckReserved, guardedFileControl, passSectorSize, passDevice,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+// Journals and logs: the system layer's, as they are.
+const sqlite3_io_methods kPassMethods = {
+    1, passClose, passRead, passWrite, passTruncate, passSync, passFileSize, passLock, passUnlock,
+    passCheckReserved, passFileControl, passSectorSize, passDevice,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+int guardedOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    auto* system = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    GuardedFile* g = guarded(file);
+    g->base.pMethods = nullptr;
+    g->real = reinterpret_cast<sqlite3_file*>(g + 1);
+    g->lockFd = -1;
+    g->level = SQLITE_LOCK_NONE;
+    g->writable = false;
+    int opened = flags;
+    const int rc = system->xOpen(system, name, g->real, flags, &opened);
+    if (outFlags)
+        *outFlags = opened;
+    if (rc != SQLITE_OK)
+        return rc;
+    if (!(flags & SQLITE_OPEN_MAIN_DB) || !name) {
+        g->base.pMethods = &kPassMethods;
+        return SQLITE_OK;
+    }
+    const bool readOnly = opened & SQLITE_OPEN_READONLY;
+    g->lockFd = readOnly ? -1 : ::open(name, O_RDWR | O_CLOEXEC);
+    g->writable = g->lockFd >= 0;
+    if (g->lockFd < 0)
+        g->lockFd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (g->lockFd < 0) {
+        g->real->pMethods->xClose(g->real);
+        return SQLITE_CANTOPEN;
+    }
+    g->base.pMethods = &kGuardedMethods;
+    return SQLITE_OK;
+}
+
+// The layer's name, registered once over the system's default layer.
+const char* guardedVfs()
+{
+    static sqlite3_vfs vfs;
+    static const bool registered = [] {
+        sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+        if (!system)
+            return false;
+        vfs = *system;
+        vfs.pNext = nullptr;
+        vfs.szOsFile = int(sizeof(GuardedFile)) + system->szOsFile;
+        vfs.zName = "quarvello-archive";
+        vfs.pAppData = system;
+        vfs.xOpen = guardedOpen;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
+    return registered ? vfs.zName : nullptr;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- Database
 
-std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode, QString* error)
+std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode, QString* error, Sharing sharing)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -448,19 +668,27 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode, QSt
     if (mode != OpenMode::ReadWriteCreate && !QFileInfo::exists(path))
         return fail(QStringLiteral("Impossibile aprire il database: il file %1 non esiste.").arg(path));
 
+    const bool exclusive = sharing == Sharing::Exclusive && mode != OpenMode::Inspect;
+    const char* vfs = exclusive ? guardedVfs() : nullptr;
+    if (exclusive && !vfs)
+        return fail(QStringLiteral("Impossibile aprire l'archivio %1: il sistema non offre i blocchi dei file.").arg(path));
+
     std::unique_ptr<Database> db(new Database());
     db->m_path = path;
-    const int rc = sqlite3_open_v2(name.constData(), &db->m_db, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db->m_db, flags, vfs);
     if (rc != SQLITE_OK) {
         const QString msg = db->m_db ? QString::fromUtf8(sqlite3_errmsg(db->m_db)) : QString();
         return fail(sqlFailureMessage(QStringLiteral("impossibile aprire il database %1").arg(path), rc, msg));
     }
     sqlite3_extended_result_codes(db->m_db, 1);
     sqlite3_busy_timeout(db->m_db, 5000);
+    // Held from the first read to the close, before the log is first touched: the log's index
+    // then lives in this connection's memory.
+    if (exclusive && !db->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")))
+        return fail(db->failureMessage(QStringLiteral("impossibile riservare l'archivio %1").arg(path)));
     // Reading the schema proves the file is a database we can read. Nothing is written before.
     if (!db->exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        return fail(db->failureMessage(
-            QStringLiteral("il file %1 non è un archivio di Quarvello leggibile").arg(path)));
+        return fail(db->unreadableMessage());
     if ((mode == OpenMode::ReadWrite || mode == OpenMode::ReadWriteCreate) && !db->isReadOnly()) {
         // Durability first. A file that only SQLite itself may not write keeps its journal.
         if (db->scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0
@@ -473,6 +701,29 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode, QSt
     db->m_lastCode = SQLITE_OK;
     db->m_lastDetail.clear();
     return db;
+}
+
+QString Database::unreadableMessage() const
+{
+    const int primary = m_lastCode & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return failureMessage(QStringLiteral("Quarvello non può aprire l'archivio %1 finché l'altro programma lo usa. "
+                                             "Chiudere l'altro programma (una copia in corso, un programma che legge "
+                                             "il database) e avviare di nuovo Quarvello").arg(m_path));
+    return failureMessage(QStringLiteral("il file %1 non è un archivio di Quarvello leggibile").arg(m_path));
+}
+
+bool Database::shareForReading()
+{
+    // The log goes into the file, the file leaves the log, and the lock is taken again only for
+    // each transaction: another program may now read the file whole, between two of ours.
+    const QString mode = scalar(QStringLiteral("PRAGMA journal_mode=DELETE")).toString();
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+        if (m_lastCode == SQLITE_OK)
+            setError(SQLITE_BUSY, QStringLiteral("journal mode stays %1").arg(mode));
+        return false;
+    }
+    return exec(QStringLiteral("PRAGMA locking_mode=NORMAL")) && exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
 Database::~Database()

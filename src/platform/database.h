@@ -79,11 +79,18 @@ public:
     // accepted): nothing is written, and no file is made beside it, not even by a WAL file.
     enum class OpenMode { ReadWrite, ReadWriteCreate, ReadOnly, Inspect };
 
+    // Shared: other programs may read between this connection's transactions, as SQLite
+    // allows. Exclusive (the archive): this connection alone uses the file from open to close,
+    // and its locks hold whatever else in the process opens and closes the file; other
+    // programs are refused as "locked". Ignored by Inspect.
+    enum class Sharing { Shared, Exclusive };
+
     // Opens the file and checks that it is a readable SQLite database. On failure returns null
     // and puts an Italian description in *error. ReadOnly writes nothing at all, not even the
     // journal mode; the other modes then switch the file to WAL unless it can only be read
     // (isReadOnly()).
-    static std::unique_ptr<Database> open(const QString& path, OpenMode mode, QString* error);
+    static std::unique_ptr<Database> open(const QString& path, OpenMode mode, QString* error,
+                                          Sharing sharing = Sharing::Shared);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -110,6 +117,14 @@ public:
     QString lastErrorDetail() const { return m_lastDetail; }
     // "Disco pieno: impossibile salvare la password.\n\nDettaglio tecnico: ..."
     QString failureMessage(const QString& action) const;
+    // Why the file could not be read, cause first: locked by another program, or not a
+    // readable archive.
+    QString unreadableMessage() const;
+    // Lets other programs read an exclusively opened file from now on (the copy program run
+    // before the program ends): the log is written into the file and closed, and the file is
+    // locked only while a transaction of this connection runs. False, with lastError(), when
+    // the log could not be closed.
+    bool shareForReading();
     // True when SQLite can only read the file (a write-protected file or medium).
     bool isReadOnly() const;
     int changes() const;

@@ -45,6 +45,21 @@ QString DataFolder::file(const QString& name)
     return QDir(g_path).filePath(name);
 }
 
+QString DataFolder::archiveFolderOf(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("archivio"));
+}
+
+QString DataFolder::databaseFileOf(const QString& dataFolder)
+{
+    return QDir(archiveFolderOf(dataFolder)).filePath(QStringLiteral("bancadati.db"));
+}
+
+QString DataFolder::formerDatabaseFileOf(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("bancadati.db"));
+}
+
 QString DataFolder::resourceDir()
 {
     // Installed, the shipped data lies in share/quarvello beside the program's bin folder; in the

@@ -15,8 +15,15 @@ public:
     static QString path();
     // A file inside the data folder.
     static QString file(const QString& name);
+    // The folder of the archive: the database and the files SQLite keeps beside it, and
+    // nothing else the user picks. No file dialog starts there or lists the database.
+    static QString archiveFolder() { return archiveFolderOf(path()); }
+    static QString archiveFolderOf(const QString& dataFolder);
     // The database file.
-    static QString databaseFile() { return file(QStringLiteral("bancadati.db")); }
+    static QString databaseFile() { return databaseFileOf(path()); }
+    static QString databaseFileOf(const QString& dataFolder);
+    // Where versions before the archive's own folder kept the database.
+    static QString formerDatabaseFileOf(const QString& dataFolder);
     // Folder of read-only resources shipped with the program (help pages, seed data).
     static QString resourceDir();
 };

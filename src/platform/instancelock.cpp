@@ -40,7 +40,7 @@ QString InstanceLock::message(Result result, const QString& dataFolder)
     case Result::Acquired:
         return {};
     case Result::HeldByAnotherCopy:
-        return QStringLiteral("Sul PC esiste già un sessione di Quarvello in esecuzione!");
+        return QStringLiteral("Sul PC esiste già una sessione di Quarvello in esecuzione!");
     case Result::ReadOnlyFolder:
         return QStringLiteral("Cartella dei dati in sola lettura: Quarvello non può scrivere in %1.\n\n"
                               "Scegliere una cartella in cui si possa scrivere (--data-dir) "

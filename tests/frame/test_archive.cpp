@@ -3,6 +3,8 @@
 // anything is written, left byte-identical.
 
 #include "frame/schema/archive.h"
+#include "frame/schema/archiveplace.h"
+#include "platform/datafolder.h"
 #include "platform/database.h"
 
 #include <QDir>
@@ -59,6 +61,28 @@ int openWriteProtected(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, 
     if (name && (flags & SQLITE_OPEN_MAIN_DB) && QByteArray(name).endsWith("readonly.db"))
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     return g_systemVfs->xOpen(g_systemVfs, name, file, flags, outFlags);
+}
+
+// An archive of an earlier version left in the data folder by a program that ended without
+// closing it: its last change lives only in the log beside it.
+void leaveFormerArchive(const QString& dataDir, bool withLog, const QString& logTarget)
+{
+    QTemporaryDir work;
+    const QString source = work.filePath(QStringLiteral("a.db"));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(source).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, kOldArchive, nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "INSERT INTO CLIENTI VALUES ('ULTIMO')", nullptr, nullptr, nullptr), SQLITE_OK);
+    if (!withLog)
+        QCOMPARE(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    QVERIFY(QFile::copy(source, dataDir + QStringLiteral("/bancadati.db")));
+    if (withLog) {
+        QDir().mkpath(QFileInfo(logTarget).absolutePath());
+        QVERIFY(QFile::copy(source + QStringLiteral("-wal"), logTarget));
+    }
+    sqlite3_close(db);
 }
 
 } // namespace
@@ -264,6 +288,58 @@ private slots:
                      qPrintable(a.db->failureMessage(QString())));
         }
         QCOMPARE(bytesOf(path), before);
+    }
+
+    // The archive of an earlier version moves into its own folder with whatever its log holds;
+    // a move that would part it from its log, or two archives, are refused moving nothing.
+    void formerArchiveMovesIntoItsFolder_data()
+    {
+        QTest::addColumn<QString>("log");          // where the log is left: "", "data", "archive", "both"
+        QTest::addColumn<bool>("secondArchive");   // an archive already in the archive's folder
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("database alone") << QString() << false << QString();
+        QTest::newRow("with its log") << "data" << false << QString();
+        QTest::newRow("log moved before an interruption") << "archive" << false << QString();
+        QTest::newRow("two archives") << QString() << true << "Nella cartella dei dati ci sono due archivi";
+        QTest::newRow("a log on both sides") << "both" << false << "Impossibile spostare l'archivio";
+    }
+
+    void formerArchiveMovesIntoItsFolder()
+    {
+        QFETCH(QString, log);
+        QFETCH(bool, secondArchive);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString former = DataFolder::formerDatabaseFileOf(dir.path());
+        const QString target = DataFolder::databaseFileOf(dir.path());
+        leaveFormerArchive(dir.path(), !log.isEmpty(), (log == QLatin1String("data") ? former : target) + QStringLiteral("-wal"));
+        if (log == QLatin1String("both"))
+            QVERIFY(QFile::copy(target + QStringLiteral("-wal"), former + QStringLiteral("-wal")));
+        if (secondArchive)
+            QVERIFY(QDir().mkpath(DataFolder::archiveFolderOf(dir.path())) && QFile::copy(former, target));
+        QStringList files;
+        for (const QString& f : {former, former + "-wal", target, target + "-wal"})
+            files << f + QLatin1Char('=') + QString::fromLatin1(bytesOf(f).toBase64());
+
+        const ArchivePlace place = moveArchiveIntoItsFolder(dir.path());
+        if (!refusal.isEmpty()) {
+            QVERIFY(!place.ok);
+            QVERIFY2(place.error.startsWith(refusal), qPrintable(place.error));
+            QVERIFY(place.error.endsWith(QStringLiteral("Nessun file è stato spostato.")));
+            QStringList after;
+            for (const QString& f : {former, former + "-wal", target, target + "-wal"})
+                after << f + QLatin1Char('=') + QString::fromLatin1(bytesOf(f).toBase64());
+            QCOMPARE(after, files);
+            return;
+        }
+        QVERIFY2(place.ok && place.moved, qPrintable(place.error));
+        QVERIFY(!QFileInfo::exists(former));
+        QVERIFY(!QFileInfo::exists(former + QStringLiteral("-wal")));
+        ArchiveOpen a = openArchive(target);
+        QVERIFY2(a.db, qPrintable(a.error));
+        QCOMPARE(a.db->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTI WHERE CODICE='ULTIMO'")).toInt(), 1);
+        // Done once: the next start finds the archive in place and moves nothing.
+        QVERIFY(!moveArchiveIntoItsFolder(dir.path()).moved);
     }
 
     // A step that fails undoes the whole upgrade and names itself; nothing is recorded.

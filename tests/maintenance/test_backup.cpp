@@ -381,6 +381,8 @@ private slots:
         };
         test::Fixture f;
         addCustomers(f.db(), 7);
+        // The archive is let go as the program does before the copy at its end.
+        QVERIFY(f.db().shareForReading());
         QString out;
         QCOMPARE(run({"--data-dir", f.dir(), "--conserva", "2"}, &out), 0);
         QVERIFY2(out.startsWith(QStringLiteral("Copia degli archivi eseguita e verificata")), qPrintable(out));

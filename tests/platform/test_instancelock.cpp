@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(first->tryAcquire(a.path()), InstanceLock::Result::Acquired);
         QCOMPARE(second.tryAcquire(a.path()), InstanceLock::Result::HeldByAnotherCopy);
         QCOMPARE(InstanceLock::message(InstanceLock::Result::HeldByAnotherCopy, a.path()),
-                 QStringLiteral("Sul PC esiste già un sessione di Quarvello in esecuzione!"));
+                 QStringLiteral("Sul PC esiste già una sessione di Quarvello in esecuzione!"));
         QVERIFY(other.acquire(b.path()));
         // Once the first copy ends, the folder is free again.
         first.reset();

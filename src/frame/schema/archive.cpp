@@ -6,6 +6,7 @@
 #include "printing/layouts.h"
 #include "warehouse/historysearch.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -359,7 +360,7 @@ FileKind inspect(const QString& path, QString* error)
     const QVariant appId = db->scalar(QStringLiteral("PRAGMA application_id"));
     const SqlRows tables = db->query(QStringLiteral("SELECT type, upper(name) FROM sqlite_master"));
     if (!version.isValid() || !appId.isValid() || !tables.ok)
-        return refuse(db->failureMessage(QStringLiteral("il file %1 non è un archivio di Quarvello leggibile").arg(path)));
+        return refuse(db->unreadableMessage());
     if (version.toInt() > kSchemaVersion)
         return refuse(newer);
     const int id = appId.toInt();
@@ -397,8 +398,14 @@ ArchiveOpen openArchive(const QString& path)
         if (kind == FileKind::Refused)
             return out;
     }
+    if (isNew && !QDir().mkpath(QFileInfo(path).absolutePath())) {
+        out.error = QStringLiteral("Impossibile creare la cartella dell'archivio %1.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        return out;
+    }
+    // From here to the end of the program the archive is this connection's alone.
     out.db = Database::open(path, isNew ? Database::OpenMode::ReadWriteCreate : Database::OpenMode::ReadWrite,
-                            &out.error);
+                            &out.error, Database::Sharing::Exclusive);
     if (!out.db)
         return out;
     out.readOnly = out.db->isReadOnly() || !QFileInfo(QFileInfo(path).absolutePath()).isWritable();

@@ -2,6 +2,7 @@
 
 #include "frame/programstate.h"
 #include "frame/schema/archive.h"
+#include "frame/schema/archiveplace.h"
 #include "frame/startup/notice.h"
 #include "frame/ui/mainwindow.h"
 #include "frame/ui/splash.h"
@@ -67,6 +68,13 @@ int runApplication(int argc, char** argv)
     const InstanceLock::Result locked = lock.tryAcquire(DataFolder::path());
     if (locked != InstanceLock::Result::Acquired) {
         msg().error(InstanceLock::message(locked, DataFolder::path()));
+        return 1;
+    }
+
+    // An archive of an earlier version moves into the archive's own folder.
+    const ArchivePlace place = moveArchiveIntoItsFolder(DataFolder::path());
+    if (!place.ok) {
+        msg().error(place.error);
         return 1;
     }
 

@@ -9,9 +9,9 @@
 #include "platform/database.h"
 #include "platform/messages.h"
 #include "platform/picturefile.h"
+#include "platform/ui/filedialogs.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPixmap>
 
@@ -190,8 +190,8 @@ void Azienda::showLogo()
 
 void Azienda::scegliLogo()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Associa immagine al Fornitore"), QString(),
-                                                      QStringLiteral("Immagini bmp, jpg (*.bmp *.jpg *.jpeg *.png)"));
+    const QString path = openFile(this, {.purpose = QStringLiteral("logo"), .title = QStringLiteral("Associa immagine al Fornitore"),
+                                         .filter = QStringLiteral("Immagini bmp, jpg (*.bmp *.jpg *.jpeg *.png)")});
     if (path.isEmpty())
         return;   // cancelled: the logo stays as it was
     caricaLogo(path);

@@ -1,5 +1,7 @@
 #include "maintenance/ui/exitbackup.h"
 
+#include "frame/programstate.h"
+#include "platform/database.h"
 #include "platform/messages.h"
 
 #include <QDir>
@@ -66,6 +68,9 @@ bool copiaInUscita(const QString& programDir, const QString& dataDir)
         return false;
     }
     const QStringList args{QStringLiteral("--data-dir"), dataDir};
+    // The program holds the archive for itself until now; the copy program must read it whole.
+    if (Database* db = state().DB_PRINCIPALE)
+        db->shareForReading();
     const ExitBackupRun run = runner() ? runner()(program, args) : runWithNotice(program, args);
     if (!run.started) {
         msg().error(QStringLiteral("Impossibile avviare il programma di copia %1: %2\n\nLa copia degli archivi non è stata eseguita.")

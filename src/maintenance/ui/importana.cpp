@@ -1,14 +1,18 @@
 #include "maintenance/ui/importana.h"
 
 #include "frame/programstate.h"
+#include "platform/datafolder.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "ui_importana.h"
+#include "platform/ui/filedialogs.h"
+
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QPushButton>
 #include <QStorageInfo>
 
 namespace qv {
@@ -56,11 +60,12 @@ Importana::Importana(QWidget* parent) : WorkWindow(parent), ui(std::make_unique<
 
     m_openAccess = [](const QString& path, QString* error) { return openAccessSource(path, error); };
     m_chooseAccess = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Archivio Access da importare"), m_folder,
-                                            QStringLiteral("Archivi Access (*.mdb *.MDB)"));
+        return openFile(this, {.purpose = QStringLiteral("importazione"), .title = QStringLiteral("Archivio Access da importare"),
+                               .filter = QStringLiteral("Archivi Access (*.mdb *.MDB)"), .folder = m_folder});
     };
     m_chooseFolder = [this] {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("Cartella del nuovo archivio (vuota)"), QDir::homePath());
+        return chooseFolder(this, {.purpose = QStringLiteral("nuovo-archivio"),
+                                   .title = QStringLiteral("Cartella del nuovo archivio (vuota)"), .folder = QDir::homePath()});
     };
 
     m_timer.setInterval(0);
@@ -79,8 +84,23 @@ Importana::Importana(QWidget* parent) : WorkWindow(parent), ui(std::make_unique<
             apriOrigine(m_file);
     });
     connect(ui->Drive1, &QComboBox::activated, this, [this](int i) { mostraCartella(ui->Drive1->itemData(i).toString()); });
-    connect(ui->Dir1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
+    // A folder opens as in the system's dialogs: double click or Enter, one level at a time.
+    connect(ui->Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* it) {
         mostraCartella(QDir::cleanPath(m_folder + QLatin1Char('/') + it->text()));
+    });
+    // The file may also be picked in the program's file dialog, which starts where the lists are.
+    auto* sfoglia = new QPushButton(QStringLiteral("Sfoglia..."), this);
+    sfoglia->setObjectName(QStringLiteral("sfoglia"));
+    sfoglia->setAutoDefault(false);
+    ui->colonnaFile->addWidget(sfoglia);
+    connect(sfoglia, &QPushButton::clicked, this, [this] {
+        const bool access = ui->selez_0->isChecked();
+        const QString path = openFile(this, {.purpose = QStringLiteral("importazione"), .title = QStringLiteral("File da importare"),
+                                             .filter = access ? QStringLiteral("Archivi Access (*.mdb *.MDB)")
+                                                              : QStringLiteral("Archivi dBase (*.dbf *.DBF)"),
+                                             .folder = m_folder});
+        if (!path.isEmpty())
+            scegliFile(path);
     });
     connect(ui->File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
         scegliFile(m_folder + QLatin1Char('/') + it->text());
@@ -142,6 +162,8 @@ void Importana::imposta(Phase phase)
         w->setEnabled(idle);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->Drive1, ui->Dir1, ui->File1})
         w->setEnabled(idle && kind);
+    if (auto* sfoglia = findChild<QPushButton*>(QStringLiteral("sfoglia")))
+        sfoglia->setEnabled(idle && kind);
     ui->codifica->setEnabled(idle && ui->selez_1->isChecked());
     ui->List4->setEnabled(idle && ui->selez_0->isChecked());
     ui->List1->setEnabled(idle);
@@ -176,10 +198,14 @@ void Importana::riempiDischi()
 
 void Importana::mostraCartella(const QString& path)
 {
-    const QDir dir(path);
-    if (!dir.exists())
+    // The folder by its real path: a link back to a folder above (/bin/X11) leads there and
+    // does not grow the path.
+    const QString real = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty() || !QFileInfo(real).isDir())
         return;
+    const QDir dir(real);
     m_folder = dir.absolutePath();
+    ui->lblDir->setText(QStringLiteral("Cartelle: ") + QDir::toNativeSeparators(m_folder));
     ui->Dir1->clear();
     if (!dir.isRoot())
         ui->Dir1->addItem(QStringLiteral(".."));
@@ -479,7 +505,11 @@ void Importana::importaArchivio()
         return;
     }
     m_newFolder = QDir(folder).absolutePath();
-    m_migration = std::make_unique<ArchiveMigration>(*m_archiveSource, m_newFolder + QStringLiteral("/bancadati.db"));
+    // The new data folder gets its archive where the program looks for it.
+    const QString target = DataFolder::databaseFileOf(m_newFolder);
+    if (!QFileInfo::exists(target))
+        QDir().mkpath(QFileInfo(target).absolutePath());
+    m_migration = std::make_unique<ArchiveMigration>(*m_archiveSource, target);
     if (!m_migration->start(&error)) {
         m_migration.reset();
         m_archiveSource.reset();

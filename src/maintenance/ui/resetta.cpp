@@ -9,11 +9,12 @@
 #include "platform/database.h"
 #include "platform/datafolder.h"
 #include "platform/messages.h"
+#include "platform/ui/filedialogs.h"
+
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -109,7 +110,8 @@ void Resetta::saveSettings()
 
 void Resetta::chooseFolder()
 {
-    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("Cartella delle copie"), ui->cartellaCopie->text());
+    const QString dir = qv::chooseFolder(this, {.purpose = QStringLiteral("copie"), .title = QStringLiteral("Cartella delle copie"),
+                                            .folder = ui->cartellaCopie->text()});
     if (dir.isEmpty())
         return;
     ui->cartellaCopie->setText(QDir::toNativeSeparators(dir));
@@ -208,8 +210,8 @@ void Resetta::restore()
     const QString folder = backupFolder(DataFolder::path(), loadBackupSettings(DataFolder::path()));
     const QString copy = copyChooser()
                              ? copyChooser()(folder)
-                             : QFileDialog::getOpenFileName(this, QStringLiteral("Copia da ripristinare"), folder,
-                                                            QStringLiteral("Copie degli archivi (*.db)"));
+                             : openFile(this, {.purpose = QStringLiteral("ripristino"), .title = QStringLiteral("Copia da ripristinare"),
+                                               .filter = QStringLiteral("Copie degli archivi (*.db)"), .folder = folder});
     if (copy.isEmpty())
         return;
     const CopyCheck check = checkCopy(copy);

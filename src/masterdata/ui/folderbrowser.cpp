@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QStorageInfo>
 
@@ -20,7 +21,7 @@ FolderBrowser::FolderBrowser(QWidget* panel, QObject* parent)
     m_ui->setupUi(panel);
     Ui::RegistryFolders& d = *m_ui;
     connect(d.Drive1, &QComboBox::activated, this, [this](int i) { mostraCartella(m_ui->Drive1->itemData(i).toString()); });
-    connect(d.Dir1, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { entraDaLista(); });
+    // A folder opens on double click or Enter, one level at a time.
     connect(d.Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem*) { entraDaLista(); });
     connect(d.File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (item)
@@ -57,9 +58,12 @@ void FolderBrowser::riempiDischi()
 
 void FolderBrowser::mostraCartella(const QString& path)
 {
-    QDir dir(path);
-    if (path.isEmpty() || !dir.exists())
+    // The folder by its real path: a link back to a folder above (/bin/X11) leads there and
+    // does not grow the path.
+    const QString real = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty() || !QFileInfo(real).isDir())
         return;
+    QDir dir(real);
     m_folder = dir.absolutePath();
     m_ui->lbl_dir->setText(QStringLiteral("Cartelle: ") + QDir::toNativeSeparators(m_folder));
     QListWidget* dirs = m_ui->Dir1;

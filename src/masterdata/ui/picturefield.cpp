@@ -2,9 +2,9 @@
 
 #include "platform/messages.h"
 #include "platform/picturefile.h"
+#include "platform/ui/filedialogs.h"
 
 #include <QAbstractButton>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPixmap>
 
@@ -38,8 +38,9 @@ void PictureField::setEditable(bool on)
 
 void PictureField::choose()
 {
-    const QString path = QFileDialog::getOpenFileName(m_view ? m_view->window() : nullptr, QStringLiteral("Foto"), m_folder,
-                                                      QStringLiteral("Immagini bmp, jpg (*.bmp *.jpg *.jpeg *.png)"));
+    const QString path = openFile(m_view ? m_view->window() : nullptr,
+                                  {.purpose = QStringLiteral("foto"), .title = QStringLiteral("Foto"),
+                                   .filter = QStringLiteral("Immagini bmp, jpg (*.bmp *.jpg *.jpeg *.png)"), .folder = m_folder});
     if (!path.isEmpty())
         load(path);
 }

@@ -13,9 +13,9 @@
 #include "platform/messages.h"
 #include "platform/picturefile.h"
 #include "platform/numberformats.h"
+#include "platform/ui/filedialogs.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -345,8 +345,8 @@ void Articoli::disegnaBarcode()
 
 void Articoli::scegliFoto()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Foto dell'articolo"), QString(),
-                                                      QStringLiteral("Immagini (*.bmp *.jpg *.jpeg *.png *.gif)"));
+    const QString path = openFile(this, {.purpose = QStringLiteral("foto"), .title = QStringLiteral("Foto dell'articolo"),
+                                         .filter = QStringLiteral("Immagini (*.bmp *.jpg *.jpeg *.png *.gif)")});
     if (!path.isEmpty())
         caricaFoto(path);
 }

@@ -224,7 +224,9 @@ void TestParametriAzienda::aziendaSalvaFillsBlanksAndFlags()
     QCOMPARE(r.rows.front().at(2).toString(), QStringLiteral("MI"));
     QCOMPARE(r.rows.front().at(3).toInt(), 13);
 
-    // A later start: the archive opened afresh, the window opened again.
+    // A later start: the archive opened afresh (the first connection lets it go, as at the
+    // end of the program), the window opened again.
+    QVERIFY(f.db().shareForReading());
     ArchiveOpen again = openArchive(DataFolder::databaseFile());
     QVERIFY(again.db);
     state().DB_PRINCIPALE = again.db.get();

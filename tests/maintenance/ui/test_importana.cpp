@@ -6,6 +6,7 @@
 #include "frame/ui/workwindow.h"
 #include "maintenance/importsource.h"
 #include "maintenance/ui/importana.h"
+#include "platform/datafolder.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
 
@@ -176,7 +177,7 @@ void TestImportana::wholeArchiveIntoANewFolder()
     QVERIFY2(child<QPlainTextEdit>(w, "esito")->toPlainText().contains(QStringLiteral("CLIENTI: letti 2, scritti 1, rifiutati 1")),
              qPrintable(child<QPlainTextEdit>(w, "esito")->toPlainText()));
     QVERIFY(f.messages().lastText().contains(QStringLiteral("Il nuovo archivio è pronto")));
-    QVERIFY(QFileInfo::exists(target.path() + QStringLiteral("/bancadati.db")));
+    QVERIFY(QFileInfo::exists(DataFolder::databaseFileOf(target.path())));
     QCOMPARE(customers(f), 0);   // the archive in use is untouched
     QVERIFY(w->closeWindow());
 }

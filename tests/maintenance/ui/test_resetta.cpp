@@ -8,6 +8,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/ui/exitbackup.h"
 #include "maintenance/ui/resetta.h"
+#include "platform/datafolder.h"
 #include "support/tabchain.h"
 #include "support/testsupport.h"
 #include "support/windowdriver.h"
@@ -139,7 +140,7 @@ private slots:
         QVERIFY2(f.messages().lastText().startsWith(QStringLiteral("Controllo dell'archivio: nessun problema trovato.\n\n"
                                                                    "Gli archivi sono stati riparati e compattati")),
                  qPrintable(f.messages().lastText()));
-        QCOMPARE(QDir(f.dir()).entryList({QStringLiteral("bancadati-prima-della-riparazione-*.db")}).size(), 1);
+        QCOMPARE(QDir(DataFolder::archiveFolder()).entryList({QStringLiteral("bancadati-prima-della-riparazione-*.db")}).size(), 1);
         QCOMPARE(rows(f.db(), "CLIENTI"), 3);
         settle();
         QVERIFY(w && w->isVisible());   // the window stays for what comes next
