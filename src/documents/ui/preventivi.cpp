@@ -189,7 +189,7 @@ void Preventivi::riempiElencoClienti()
     for (const QVariantList& r : rows.rows)
         m_clienti.push_back(customers::pickedFromRow(r));
     fillRecordList(ui->ListA, m_clienti, [](const customers::PickedCustomer& c) {
-        return quoteCustomerLine(c.codice, c.cognome, c.nome, c.indirizzo);
+        return quoteCustomerLine(c.codice, c.cognome, c.nome, c.indirizzo, c.ragioneSociale);
     });
 }
 

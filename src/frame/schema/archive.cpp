@@ -102,6 +102,8 @@ const std::vector<Step>& upgradeSteps()
                                   T("IMPORTO_IVA2", 50), T("IMPORTO_IVA3", 50), T("IMPORTO_IVA4", 50)}},
         // e-mail: the sender, the SMTP user (the password lives in the keyring), TLS required,
         // and the outcome of each sending
+        // the procedure parameter: new invoice rows of an article take the article's own rate
+        {"PREFERENZE_EURO", false, {B("ALIQUOTA_ARTICOLO")}},
         {"SERVER", false, {T("MITTENTE", 255), T("SMTP_UTENTE", 255), B("TLS_OBBLIGATORIO")}},
         {"EMAIL_INVIATE", false, {T("ESITO", 255)}},
     };

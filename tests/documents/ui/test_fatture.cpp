@@ -269,7 +269,7 @@ void TestFatture::deliveryNote()
     seed(f);
     QVERIFY(f.db().exec(QStringLiteral(
         "INSERT INTO LAVORAZIONI_EURO (CODICE, OPERAZIONE, COSTO) VALUES ('OP1', 'Pulizia interna', '15,00')")));
-    auto* w = static_cast<Fatture*>(open(QStringLiteral("ddt"), QSize(1250, 850)).data());
+    auto* w = static_cast<SalesWindow*>(open(QStringLiteral("ddt"), QSize(1250, 850)).data());
     QCOMPARE(w->windowTitle(), QStringLiteral("DdT"));
     QVERIFY(click(w, "NF"));
     doubleClickLine(w, "ListACLI", 0);
@@ -335,7 +335,7 @@ void TestFatture::deferredInvoice()
     }
     QVERIFY(SalesStore(f.db()).storeNew(note).ok());
 
-    auto* w = static_cast<Fatture*>(open(QStringLiteral("differite"), QSize(1250, 850)).data());
+    auto* w = static_cast<SalesWindow*>(open(QStringLiteral("differite"), QSize(1250, 850)).data());
     QCOMPARE(w->windowTitle(), QStringLiteral("Fatt.Differite"));
     QVERIFY(click(w, "af"));
     QCOMPARE(label(w, "ELENCO"), QStringLiteral("Elenco Documenti ddt"));
