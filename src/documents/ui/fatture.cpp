@@ -151,11 +151,4 @@ QString Fatture::testoCella(int row, RowColumn column, const QString& text)
     return column == RowColumn::Qt ? quantitaControllata(row, text) : text;
 }
 
-void Fatture::onActivated()
-{
-    SalesWindow::onActivated();
-    if (auto job = take(state().FATTURA_DA_LAVORAZIONE))
-        componiDaLavorazione(*job);
-}
-
 } // namespace qv

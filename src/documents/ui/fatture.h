@@ -7,11 +7,11 @@
 // VAT slot's rate (or, with the procedure parameter, an article its own rate when it is one of
 // the slots), and a row whose rate differs from its article's is marked and named.
 
+#include "documents/invoicerequest.h"
 #include "documents/ui/saleswindow.h"
 
 namespace qv {
 
-struct FatturaDaLavorazione;
 
 class Fatture : public SalesWindow {
     Q_OBJECT
@@ -28,7 +28,6 @@ protected:
     void rigaSenzaClienteScelta() override;
     void tipoAperto(const SalesDocument& d) override;
     void mostraComandi(bool visible) override;
-    void onActivated() override;
     void articoloAggiunto(int row) override;
     QString testoCella(int row, RowColumn column, const QString& text) override;
 };

@@ -703,8 +703,7 @@ void SalesWindow::stampa()
 
 void SalesWindow::chiediStampa(const RichiestaStampa& r)
 {
-    state().RICHIESTA_STAMPA = r;
-    stampaDocumento(this);
+    stampaDocumento(this, r, [this](const QString&) { documentoEmesso(); });
 }
 
 std::shared_ptr<const DocumentoInStampa> SalesWindow::datiInStampa() const
@@ -839,10 +838,6 @@ void SalesWindow::onActivated()
     m_aliquoteArticoli.clear();
     CARICA_COLONNE(this);
     riprendiNuovoCliente();
-    if (state().STAMPA_ESEGUITA) {
-        state().STAMPA_ESEGUITA = false;
-        documentoEmesso();
-    }
     if (m_documentoAperto)
         return;   // an open document keeps its date, slot and hourly rate
     ui->DATA_EMISSIONE->setDate(QDate::currentDate());

@@ -103,9 +103,6 @@ StampaDocumenti::~StampaDocumenti() = default;
 
 void StampaDocumenti::onActivated()
 {
-    auto& pending = state().RICHIESTA_STAMPA;
-    if (pending && pending->duplicato == (m_uso == Uso::Duplicati))
-        nuovaRichiesta(*take(pending));
     {
         const QSignalBlocker quiet(ui->SSCheck1);
         ui->SSCheck1->setChecked(state().STAMPA_LOGO);
@@ -128,6 +125,13 @@ PrintKind StampaDocumenti::tipo() const
     if (m_richiesta && m_richiesta->dati)
         return printKindOf(m_richiesta->dati->snapshot.kind);
     return PrintKind::Fattura;
+}
+
+void StampaDocumenti::chiedi(const RichiestaStampa& r)
+{
+    nuovaRichiesta(r);
+    riempiElenco();
+    aggiornaComandi();
 }
 
 void StampaDocumenti::nuovaRichiesta(const RichiestaStampa& r)
@@ -441,7 +445,7 @@ void StampaDocumenti::emetti(Destinazione dove)
         msg().error(done.message);
         return;
     }
-    state().STAMPA_ESEGUITA = true;
+    emit documentoEmesso(m_richiesta->id);
     if (k != PrintKind::Preventivo) {
         m_emesso = true;
         m_numeroEmesso = done.number;
@@ -512,7 +516,6 @@ void StampaDocumenti::annulla()
 void StampaDocumenti::indietro()
 {
     m_richiesta.reset();
-    take(state().RICHIESTA_STAMPA);
     closeWindow();
 }
 

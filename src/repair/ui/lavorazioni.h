@@ -55,6 +55,10 @@ public:
     // The "Comp.Fatt" button of row `row`.
     QPushButton* pulsanteFattura(int row) const;
 
+signals:
+    // "Comp.Fatt" has handed this request to the invoice window.
+    void fatturaChiesta(const qv::FatturaDaLavorazione& richiesta);
+
 protected:
     void onActivated() override;
 

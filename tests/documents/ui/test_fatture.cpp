@@ -231,10 +231,9 @@ void TestFatture::visitFromJobsAndStock()
 {
     Fixture f;
     seed(f);
-    state().FATTURA_DA_LAVORAZIONE =
-        FatturaDaLavorazione{QString(), QStringLiteral("C001"), QStringLiteral("55,00"), QStringLiteral("Manutenzione caldaia")};
     Fatture* w = openInvoices();
-    QVERIFY(!state().FATTURA_DA_LAVORAZIONE);   // the request is taken once
+    w->componiDaLavorazione(
+        FatturaDaLavorazione{QString(), QStringLiteral("C001"), QStringLiteral("55,00"), QStringLiteral("Manutenzione caldaia")});
     QVERIFY(operazioneInCorso(w));
     QCOMPARE(label(w, "cli_cognome"), QStringLiteral("D'Amico"));
     QCOMPARE(gridRow(w, 0), (QStringList{"1", "", "Manutenzione caldaia", "55,00", "55,00", "12,10", "67,10", "22", "0"}));
