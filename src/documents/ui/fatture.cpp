@@ -34,6 +34,7 @@ SalesWindowSetup invoiceSetup()
     s.codeQuestion = QStringLiteral("Codice Fattura");
     s.customerOrigin = customers::RequestOrigin::Fatture;
     s.marksArticleRates = true;
+    s.duplicates = true;
     return s;
 }
 
@@ -54,7 +55,6 @@ void Fatture::mostraComandi(bool visible)
 {
     SalesWindow::mostraComandi(visible);
     form()->tv->setVisible(visible);
-    form()->duplo->setVisible(visible);
 }
 
 void Fatture::elencoClientiRiempito()

@@ -267,6 +267,7 @@ void SalesWindow::statoMostrato()
     statoModifica(false);
     const bool issued = isIssuedState(m_stato);
     ui->stato_doc->setText(m_stato);
+    ui->duplo->setVisible(issued && m_setup.duplicates);
     ui->duplo->setEnabled(issued);
     ui->agg->setEnabled(!issued);
     ui->STP->setEnabled(!issued && !m_codice.isEmpty());

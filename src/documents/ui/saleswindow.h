@@ -44,6 +44,7 @@ struct SalesWindowSetup {
     QString codeQuestion;            // what "Salva" asks of a new document
     customers::RequestOrigin customerOrigin = customers::RequestOrigin::Fatture;
     bool marksArticleRates = false;  // a row whose rate differs from its article's is marked
+    bool duplicates = false;         // an issued document is reprinted with "Duplicato"
 };
 
 class SalesWindow : public DocumentWindow {
