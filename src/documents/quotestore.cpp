@@ -114,9 +114,11 @@ QString quoteListLine(const QuoteSummary& q)
     return padded(q.name, 22) + padded(q.customerSurname, 25) + padded(q.customerName, 25) + q.customerAddress.trimmed();
 }
 
-QString quoteCustomerLine(const QString& code, const QString& surname, const QString& name, const QString& address)
+QString quoteCustomerLine(const QString& code, const QString& surname, const QString& name, const QString& address,
+                          const QString& companyName)
 {
-    return padded(code, 11) + padded(surname, 25) + QStringLiteral("  ") + padded(name, 25) + QLatin1Char(' ')
+    const QString who = surname.trimmed().isEmpty() ? companyName : surname;
+    return padded(code, 11) + padded(who, 25) + QStringLiteral("  ") + padded(name, 25) + QLatin1Char(' ')
         + padded(address, 50);
 }
 

@@ -53,7 +53,9 @@ struct QuoteSummary {
 QString quoteListLine(const QuoteSummary& q);
 // A line of the customer list of a new quote: the code left-justified in 11 characters, the
 // surname in 25, two blanks, the first name in 25, a blank and the address in 50, each trimmed.
-QString quoteCustomerLine(const QString& code, const QString& surname, const QString& name, const QString& address);
+// A company (no surname) shows its company name in the surname's place.
+QString quoteCustomerLine(const QString& code, const QString& surname, const QString& name, const QString& address,
+                          const QString& companyName);
 // "Elimino > " + name + "  " + surname + " " + first name + " ?"
 QString quoteDeleteQuestion(const QuoteSummary& q);
 

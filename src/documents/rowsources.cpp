@@ -4,13 +4,26 @@
 #include "platform/database.h"
 #include "warehouse/warehousesearch.h"
 
+#include <algorithm>
+
 namespace qv {
 
 std::optional<Decimal> readHours(const QString& text)
 {
-    if (text.trimmed().isEmpty())
+    QString t = text.trimmed();
+    if (t.isEmpty())
         return std::nullopt;
-    return readNumberText(text);
+    if (!t.contains(QLatin1Char(',')) && t.count(QLatin1Char('.')) == 1)
+        t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return Decimal::parse(t);
+}
+
+std::optional<Decimal> newRowRate(const std::optional<Decimal>& ownRate, const std::optional<Decimal>& chosenRate,
+                                  const SlotRates& slotRates, bool articleRateFirst)
+{
+    if (articleRateFirst && ownRate && std::find(slotRates.begin(), slotRates.end(), ownRate) != slotRates.end())
+        return ownRate;
+    return chosenRate ? chosenRate : ownRate;
 }
 
 DocumentRow labourRow(const QString& hoursText, const QString& hourlyRateText, const QString& labourCode,

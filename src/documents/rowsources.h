@@ -3,6 +3,7 @@
 // rows (ARTICOLI_EURO). Each returns a row value; the window appends it and recomputes.
 
 #include "documents/document.h"
+#include "documents/totals.h"
 #include "platform/database.h"
 
 #include <array>
@@ -14,8 +15,16 @@ class Database;
 struct Parameters;
 
 // Hours as typed in the hours box: Italian text ("2,5") or with the full stop as the decimal
-// separator ("2.5"); both are two and a half hours. Empty or unreadable text is nullopt.
+// separator ("2.5"); both are two and a half hours. Hours are never grouped in thousands, so a
+// full stop is always the decimal separator ("1.250" is one hour and a quarter), as the key
+// filter of the box makes it when typed. Empty or unreadable text is nullopt.
 std::optional<Decimal> readHours(const QString& text);
+
+// The rate a new row of an invoice takes: the chosen slot's rate; when `articleRateFirst` (the
+// procedure parameter) and the row's own rate (its article's) is one of the slots' rates, that
+// one. A row without a chosen rate keeps its own.
+std::optional<Decimal> newRowRate(const std::optional<Decimal>& ownRate, const std::optional<Decimal>& chosenRate,
+                                  const SlotRates& slotRates, bool articleRateFirst);
 
 // The labour row: quantity 1, code the labour code (CODICE_MANODOPERA), rate the chosen slot's
 // rate. With hours typed, the unit price is the hourly rate x the hours, rounded to 2 decimals

@@ -9,13 +9,6 @@ namespace qv {
 
 namespace {
 
-// Heads and rows are found by their trimmed code without regard to case; these expression
-// indexes serve every such look-up.
-const QString kInvoiceCodeIndex = QStringLiteral("IX_ID_FATTURA_CODICE");
-const QString kNoteCodeIndex = QStringLiteral("IX_ID_DDT_CODICE");
-const QString kRowsIndex = QStringLiteral("IX_FATTURE_CODICE");
-const QString kSourceNoteIndex = QStringLiteral("IX_ID_FATTURA_RIF_DDT");
-
 QString tableOf(SalesFamily f)
 {
     return f == SalesFamily::Invoices ? QStringLiteral("ID_FATTURA") : QStringLiteral("ID_DDT");
@@ -29,11 +22,6 @@ QString textOf(const QVariant& v)
 QVariant dateValue(const QDate& d)
 {
     return d.isValid() ? storedValue(d) : QVariant();
-}
-
-QString padded(const QString& s, int width)
-{
-    return s.trimmed().leftJustified(width, QLatin1Char(' '), true);
 }
 
 SalesWrite result(SalesWrite::Status status, const QString& message = {})
@@ -60,11 +48,6 @@ QString saveAction(DocumentKind kind)
 bool priced(DocumentKind kind)
 {
     return kind == DocumentKind::Fattura || kind == DocumentKind::Ricevuta || kind == DocumentKind::FatturaDifferita;
-}
-
-bool indexExists(Database& db, const QString& name)
-{
-    return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {name}).isValid();
 }
 
 // The checks before a priced document is written: its totals, its customer, the rate of each row.
@@ -146,169 +129,6 @@ SalesSummary summaryOf(SalesFamily f, const Statement& st)
 }
 
 } // namespace
-
-// ---- vocabulary -----------------------------------------------------------------------------
-
-SalesFamily familyOf(DocumentKind kind)
-{
-    return kind == DocumentKind::Ddt ? SalesFamily::DeliveryNotes : SalesFamily::Invoices;
-}
-
-QString documentTypeText(DocumentKind kind)
-{
-    switch (kind) {
-    case DocumentKind::Fattura: return QStringLiteral("Fattura");
-    case DocumentKind::Ricevuta: return QStringLiteral("RF");
-    case DocumentKind::FatturaDifferita: return QStringLiteral("Fat.Diff.");
-    case DocumentKind::Ddt: return QStringLiteral("Ddt");
-    case DocumentKind::Preventivo: break;
-    }
-    return {};
-}
-
-std::optional<DocumentKind> documentKindOf(const QString& tipoDoc)
-{
-    static const std::pair<QLatin1StringView, DocumentKind> kinds[] = {
-        {QLatin1StringView("Fattura"), DocumentKind::Fattura},
-        {QLatin1StringView("RF"), DocumentKind::Ricevuta},
-        {QLatin1StringView("Fat.Diff."), DocumentKind::FatturaDifferita},
-        {QLatin1StringView("Ddt"), DocumentKind::Ddt}};
-    const QStringView t = QStringView(tipoDoc).trimmed();
-    for (const auto& [text, kind] : kinds)
-        if (t.compare(text, Qt::CaseInsensitive) == 0)
-            return kind;
-    return std::nullopt;
-}
-
-bool isIssuedState(const QString& state)
-{
-    return state.trimmed().compare(QString::fromUtf8(kStatoEmesso), Qt::CaseInsensitive) == 0;
-}
-
-QString salesCode(const QString& typed)
-{
-    return typed.trimmed().left(20).trimmed();
-}
-
-QString deliveryQuantityText(const Decimal& quantity)
-{
-    if (quantity >= Decimal(1) && quantity < Decimal(9) && quantity.rounded(0) == quantity)
-        return QStringLiteral("0") + quantity.toItalianPlain();
-    return quantity.toItalianPlain();
-}
-
-QString salesListLine(const SalesSummary& s)
-{
-    return padded(s.code, 22) + padded(s.customerSurname, 25) + padded(s.customerName, 25) + s.customerAddress.trimmed();
-}
-
-Question salesDeleteQuestion(const SalesSummary& s)
-{
-    Question q;
-    q.text = QStringLiteral("Elimino > ") + s.code + QStringLiteral("  ") + s.customerSurname.trimmed() + QLatin1Char(' ')
-        + s.customerName.trimmed() + QStringLiteral(" ?");
-    q.defaultAnswer = MsgAnswer::No;
-    return q;
-}
-
-Question issuedDeleteQuestion(const SalesSummary& s)
-{
-    Question q;
-    q.text = s.number > 0
-        ? QStringLiteral("Il documento è stato emesso con il numero %1: eliminarlo comunque?").arg(s.number)
-        : QStringLiteral("Il documento è stato emesso: eliminarlo comunque?");
-    q.icon = MsgIcon::Warning;
-    q.defaultAnswer = MsgAnswer::No;
-    return q;
-}
-
-SalesDocument salesFromQuote(const Document& quote, DocumentKind kind, const QDate& today)
-{
-    SalesDocument d;
-    d.doc.kind = kind;
-    d.doc.date = today;
-    d.doc.customerCode = quote.customerCode.trimmed();
-    d.doc.customerName = quote.customerName.trimmed();
-    d.doc.customerSurname = quote.customerSurname.trimmed();
-    d.doc.customerAddress = quote.customerAddress;
-    if (kind != DocumentKind::Ddt)
-        d.doc.hourlyRate = quote.hourlyRate;
-    d.doc.rows.reserve(quote.rows.size());
-    for (const DocumentRow& r : quote.rows) {
-        if (kind != DocumentKind::Ddt) {
-            d.doc.rows.push_back(r);
-            continue;
-        }
-        DocumentRow note;
-        note.quantity = r.quantity;
-        note.code = r.code;
-        note.description = r.description;
-        d.doc.rows.push_back(note);
-    }
-    return d;
-}
-
-QString deferredInvoiceCode(qint64 number, const QDate& date)
-{
-    const QString code = QStringLiteral("FD%1/%2").arg(number).arg(date.year());
-    return code.size() <= 20 ? code : QString();
-}
-
-// ---- upgrade --------------------------------------------------------------------------------
-
-SalesStoreUpgrade upgradeSalesStore(Database& db)
-{
-    SalesStoreUpgrade out;
-    const QString fatture = QStringLiteral("FATTURE");
-    const QString invoices = QStringLiteral("ID_FATTURA");
-    const QString notes = QStringLiteral("ID_DDT");
-    if (db.columns(fatture).isEmpty() || db.columns(invoices).isEmpty() || db.columns(notes).isEmpty())
-        return out;
-
-    struct Column {
-        QString table, name, type;
-    };
-    const std::vector<Column> columns{{notes, QStringLiteral("NUM_DDT"), QStringLiteral("INTEGER DEFAULT 0")},
-                                      {invoices, QStringLiteral("RIF_DDT"), QStringLiteral("TEXT(20) COLLATE NOCASE")},
-                                      {fatture, QStringLiteral("RIGA"), QStringLiteral("INTEGER")}};
-    struct Index {
-        QString name, definition;
-    };
-    const std::vector<Index> indexes{
-        {kInvoiceCodeIndex, QStringLiteral("ON ID_FATTURA (TRIM(ID) COLLATE NOCASE)")},
-        {kNoteCodeIndex, QStringLiteral("ON ID_DDT (TRIM(ID) COLLATE NOCASE)")},
-        {kRowsIndex, QStringLiteral("ON FATTURE (TRIM(id) COLLATE NOCASE, RIGA)")},
-        {kSourceNoteIndex, QStringLiteral("ON ID_FATTURA (TRIM(RIF_DDT) COLLATE NOCASE)")}};
-
-    std::vector<const Column*> missingColumns;
-    for (const Column& c : columns)
-        if (!db.columnExists(c.table, c.name))
-            missingColumns.push_back(&c);
-    std::vector<const Index*> missingIndexes;
-    for (const Index& i : indexes)
-        if (!indexExists(db, i.name))
-            missingIndexes.push_back(&i);
-    if (missingColumns.empty() && missingIndexes.empty())
-        return out;
-
-    auto fail = [&](const QString& step) {
-        out.ok = false;
-        out.error = writeFailureMessage(db, QStringLiteral("aggiornare l'archivio dei documenti di vendita (%1)").arg(step));
-        return out;
-    };
-    Transaction tx(db);
-    if (!tx.ok())
-        return fail(QStringLiteral("inizio"));
-    for (const Column* c : missingColumns)
-        if (!db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(c->table, c->name, c->type)))
-            return fail(c->table + QLatin1Char('.') + c->name);
-    for (const Index* i : missingIndexes)
-        if (!db.exec(QStringLiteral("CREATE INDEX %1 %2").arg(i->name, i->definition)))
-            return fail(i->name);
-    if (!tx.commit())
-        return fail(QStringLiteral("conferma"));
-    return out;
-}
 
 SalesWrite checkSalesDocument(const SalesDocument& d, const Totals& totals)
 {

@@ -10,6 +10,8 @@
 // document) comes back as a Question; the caller asks it and calls again with the answer.
 
 #include "documents/document.h"
+#include "documents/salesschema.h"
+#include "documents/salesvocabulary.h"
 #include "documents/totals.h"
 #include "platform/messages.h"
 
@@ -22,28 +24,6 @@ namespace qv {
 
 class Database;
 class Transaction;
-
-// ---- vocabulary -----------------------------------------------------------------------------
-
-inline constexpr const char* kStatoNonEmesso = "Non emesso";
-inline constexpr const char* kStatoEmesso = "Emesso";
-
-// The head table a kind of document lives in.
-enum class SalesFamily { Invoices, DeliveryNotes };
-SalesFamily familyOf(DocumentKind kind);
-
-// TIPO_DOC of a kind: "Fattura", "RF", "Fat.Diff.", "Ddt" (empty for a quote).
-QString documentTypeText(DocumentKind kind);
-// The kind of a stored TIPO_DOC, compared trimmed and without regard to case; nullopt for a
-// text that is none of the four (an invoice head without a type).
-std::optional<DocumentKind> documentKindOf(const QString& tipoDoc);
-// Whether a stored state is "Emesso" (trimmed, without regard to case).
-bool isIssuedState(const QString& state);
-// The code a typed answer becomes: trimmed, cut to 20 characters, trimmed again.
-QString salesCode(const QString& typed);
-// The quantity of a delivery-note row as its grid shows and stores it: a whole number from 1 to 8
-// gets a leading zero ("03"), anything else its plain Italian text ("12", "2,5").
-QString deliveryQuantityText(const Decimal& quantity);
 
 // ---- values ---------------------------------------------------------------------------------
 
@@ -135,17 +115,6 @@ struct SalesWrite {
 // a priced document needs a rate that is one of the four slots, so that the VAT summary on paper
 // adds up to the total; the totals must be within what the program stores.
 SalesWrite checkSalesDocument(const SalesDocument& d, const Totals& totals);
-
-// Brings an archive's sales tables to what the store needs; run at every start, after the
-// archive upgrade and beside upgradeQuoteStore, in one transaction (it changes nothing on an
-// archive already brought up): the delivery-note number ID_DDT.NUM_DDT, the delivery-note code
-// of a deferred invoice ID_FATTURA.RIF_DDT, the row sequence FATTURE.RIGA and the indexes that
-// find heads and rows by trimmed code.
-struct SalesStoreUpgrade {
-    bool ok = true;
-    QString error;              // Italian, cause first
-};
-SalesStoreUpgrade upgradeSalesStore(Database& db);
 
 class SalesStore {
 public:

@@ -1,6 +1,7 @@
 #pragma once
-// Program-wide values shared by the windows, in one place. A request from one window to
-// another is cleared by the window that serves it.
+// Program-wide values shared by the windows, in one place. No work goes from one window to
+// another through here: a window hands a request over by a typed call (the print request below
+// goes to the print window with stampaDocumento()).
 
 #include <QList>
 #include <QPointer>
@@ -24,22 +25,6 @@ struct RichiestaStampa {
     // What the asking window shows, taken when the print was asked (documents/printrequest.h).
     std::shared_ptr<const DocumentoInStampa> dati;
 };
-
-// The jobs window hands a closed job over to the invoice window ("Comp.Fatt").
-struct FatturaDaLavorazione {
-    QString PREVENTIVO_DA_FATTURARE;   // the quote's ID trimmed; empty for a maintenance visit
-    QString CLIENTE_IMPEGNO;           // the customer's code, trimmed
-    QString IMPORTO_IMPEGNO;           // the commitment's amount as stored
-    QString NOTE_IMPEGNO;              // the commitment's note
-};
-
-// Takes a request: returns it and leaves none behind.
-template <class T> std::optional<T> take(std::optional<T>& request)
-{
-    std::optional<T> taken = std::move(request);
-    request.reset();
-    return taken;
-}
 
 struct ProgramState {
     // The shared database handle (one SQLite connection for the whole program).
@@ -71,26 +56,10 @@ struct ProgramState {
     // Documents
     QString TIPO_DOCUMENTO;            // "P" quotes, "F" invoices, "D" delivery notes
     QString CLIENTE_DOCUMENTO;
-    QString ID_DOCUMENTO;
-    int RIGHE_DOCUMENTO = 0;
-    bool STAMPA_ESEGUITA = false;
-    QString NUMERO_IN_STAMPA;
-    QString NUMERO_DOCUMENTO;
-    QString TIPO_PAGAMENTO;
-
-    // Requests between windows: the asking window sets one, the window that serves it takes it
-    // with take() (which clears it), so a request is served once.
-    std::optional<RichiestaStampa> RICHIESTA_STAMPA;
-    std::optional<FatturaDaLavorazione> FATTURA_DA_LAVORAZIONE;
-    bool FATTURA_PERIODICA = false;
-    bool APRI_DA_SCADENZE = false;
-    QString ID_DA_APRIRE;
 
     // Print state
     bool STAMPA_LOGO = false;
     QString MODULO_SCELTO;
-    QString INTESTAZIONE_PREVENTIVO;
-    QString CAUSALE_SCARICO;
 };
 
 // The one program state.

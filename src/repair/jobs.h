@@ -8,7 +8,7 @@
 // the row, and every command acts on them. A number of any length, a customer named
 // "D'Amico" and a note holding "§" or "°" change nothing of what a command does.
 
-#include "frame/programstate.h"
+#include "documents/invoicerequest.h"
 #include "masterdata/collaborators/collaborators.h"
 #include "masterdata/commitments/commitments.h"
 #include "platform/database.h"

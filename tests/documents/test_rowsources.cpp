@@ -14,6 +14,8 @@ private slots:
     void labour_data();
     void labour();
     void article();
+    void newRowRate_data();
+    void newRowRate();
 };
 
 void TestRowSources::labour_data()
@@ -29,6 +31,10 @@ void TestRowSources::labour_data()
     QTest::newRow("rounded to cents, tie to even") << "0,25" << "30,50" << "7,62" << "Manodopera        ORE 0,25 X 30,50";
     QTest::newRow("empty hours") << "" << "30" << "0,00" << "Manodopera";
     QTest::newRow("unreadable hours") << "due" << "30" << "0,00" << "Manodopera";
+    // Hours are never thousands: a full stop is the decimal point.
+    QTest::newRow("1.250 hours are one and a quarter") << "1.250" << "30" << "37,50" << "Manodopera        ORE 1.250 X 30";
+    QTest::newRow("1,250 hours") << "1,250" << "30" << "37,50" << "Manodopera        ORE 1,250 X 30";
+    QTest::newRow("two full stops unreadable") << "1.250.5" << "30" << "0,00" << "Manodopera";
 }
 
 void TestRowSources::labour()
@@ -50,6 +56,33 @@ void TestRowSources::labour()
     p.texts.tariffaOraria = rate;
     p.codiceManodopera = QStringLiteral("MAN");
     QCOMPARE(labourRow(hours, p, Decimal(22)), r);
+}
+
+void TestRowSources::newRowRate_data()
+{
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("articleFirst");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("the chosen slot by default") << "10" << "22" << false << "22";
+    QTest::newRow("the article's own rate, a slot") << "10" << "22" << true << "10";
+    QTest::newRow("the article's own rate, not a slot") << "5" << "22" << true << "22";
+    QTest::newRow("no own rate") << "" << "22" << true << "22";
+    QTest::newRow("no chosen rate") << "10" << "" << false << "10";
+}
+
+void TestRowSources::newRowRate()
+{
+    QFETCH(QString, own);
+    QFETCH(QString, chosen);
+    QFETCH(bool, articleFirst);
+    QFETCH(QString, expected);
+
+    const auto rate = [](const QString& t) { return t.isEmpty() ? std::optional<Decimal>() : Decimal::parse(t); };
+    const SlotRates slotRates{Decimal(22), Decimal(10), Decimal(4), Decimal(0)};
+    const std::optional<Decimal> r = qv::newRowRate(rate(own), rate(chosen), slotRates, articleFirst);
+    QCOMPARE(r ? r->toCanonical() : QString(), expected);
 }
 
 void TestRowSources::article()

@@ -129,6 +129,7 @@ void TestParameters::storeKeepsWhatTheWindowDoesNotOwn()
     p.codiceManodopera = QStringLiteral("MAN");
     p.sconto1 = QStringLiteral("5");
     p.flagScarico = true;
+    p.aliquotaArticolo = true;
     PendingColors colors;
     colors.testo = QColor(192, 0, 0);
     colors.campo = defaultFieldColor();
@@ -152,6 +153,12 @@ void TestParameters::storeKeepsWhatTheWindowDoesNotOwn()
     QCOMPARE(row.at(8).toLongLong(), 192);
     QCOMPARE(row.at(9).toLongLong(), 192 + 256 * 192 + 65536 * 192);
     QCOMPARE(row.at(10).toLongLong(), 65536 * 255);
+
+    // The article's-own-rate parameter goes through the record and the typed read.
+    QVERIFY(loadParameters(f.db()).aliquotaArticolo);
+    RecordSet again(&f.db());
+    QVERIFY(openParametersForEditing(again));
+    QVERIFY(readParameters(again).aliquotaArticolo);
 
     const StoredColors stored = readStoredColors(f.db());
     QCOMPARE(*stored.testo, QColor(192, 0, 0));

@@ -5,6 +5,7 @@
 #include "frame/editing/operation.h"
 #include "frame/programstate.h"
 #include "frame/ui/columnlayout_ui.h"
+#include "frame/ui/keyvalidator.h"
 #include "platform/database.h"
 #include "platform/messages.h"
 #include "platform/numberformats.h"
@@ -80,6 +81,11 @@ void DocumentWindow::setupComposition(const DocumentParts& parts)
     });
     if (parts.discount)
         connect(parts.discount, &QLineEdit::returnPressed, this, &DocumentWindow::scontoConfermato);
+    // Hours, hourly rate and discount are numbers typed as in the grid's cells: a full stop
+    // becomes the decimal comma, and only digits and one comma get in.
+    for (QLineEdit* box : {parts.hours, parts.hourlyRate, parts.discount})
+        if (box)
+            KeyValidator::attach(box, QStringLiteral("Currency"));
     nascondiOre();
     aggiornaSuggerimentiListini();
 }

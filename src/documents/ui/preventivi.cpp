@@ -154,7 +154,7 @@ void Preventivi::mostraPasso(Passo p)
 
 void Preventivi::nuovoPreventivo()
 {
-    state().INTESTAZIONE_PREVENTIVO = QStringLiteral("S");
+    m_intestato = true;
     dimenticaPreventivo();
     m_daElenco = false;
     svuotaRighe();
@@ -189,7 +189,7 @@ void Preventivi::riempiElencoClienti()
     for (const QVariantList& r : rows.rows)
         m_clienti.push_back(customers::pickedFromRow(r));
     fillRecordList(ui->ListA, m_clienti, [](const customers::PickedCustomer& c) {
-        return quoteCustomerLine(c.codice, c.cognome, c.nome, c.indirizzo);
+        return quoteCustomerLine(c.codice, c.cognome, c.nome, c.indirizzo, c.ragioneSociale);
     });
 }
 
@@ -228,13 +228,11 @@ void Preventivi::applicaCliente(const QString& code, const QString& surname, con
     ui->cli_cognome->setText(h.customerSurname);
     ui->cli_nome->setText(h.customerName);
     ui->indir_cli->setText(h.customerAddress);
-    state().CLIENTE_DOCUMENTO = h.customerCode;
-    state().cliente_corrente = h.customerCode;
 }
 
 void Preventivi::nuovoSenzaIntestatario()
 {
-    state().INTESTAZIONE_PREVENTIVO.clear();
+    m_intestato = false;
     dimenticaPreventivo();
     m_daElenco = false;
     svuotaRighe();
@@ -249,7 +247,7 @@ void Preventivi::nuovoSenzaIntestatario()
 
 void Preventivi::apriPreventivo()
 {
-    state().INTESTAZIONE_PREVENTIVO = QStringLiteral("S");
+    m_intestato = true;
     m_preventivoAperto = false;
     m_nomeScelto.clear();
     svuotaRighe();
@@ -300,7 +298,6 @@ void Preventivi::preventivoAperto(int line)
     m_daElenco = true;
     m_salvataggio = Salvataggio::Riscrivi;
     m_nomeSalvato = doc->name;
-    state().ID_DOCUMENTO = doc->name;
     draft().load(*doc);
     mostraTesta(*doc);
     mostraPasso(Passo::Composizione);
@@ -468,7 +465,6 @@ void Preventivi::dimenticaPreventivo()
     m_salvataggio = Salvataggio::Nuovo;
     m_preventivoAperto = false;
     m_nomeSalvato.clear();
-    state().ID_DOCUMENTO.clear();
 }
 
 void Preventivi::rowsChanged()
@@ -478,11 +474,6 @@ void Preventivi::rowsChanged()
     ui->sav->setEnabled(draft().totals().ok());
     // What is on screen is no longer what is stored: it prints once it is stored again.
     ui->stp->setEnabled(false);
-}
-
-void Preventivi::totalsShown()
-{
-    state().RIGHE_DOCUMENTO = draft().rowCount();
 }
 
 // ------------------------------------------------------------------ record commands
@@ -563,7 +554,6 @@ bool Preventivi::registra()
         return false;
     }
     m_nomeSalvato = w.name;
-    state().ID_DOCUMENTO = w.name;
     m_salvataggio = Salvataggio::Riscrivi;
     return true;
 }
@@ -619,8 +609,7 @@ void Preventivi::stampa()
     r.documento = RichiestaStampa::Documento::Preventivo;
     r.id = m_nomeSalvato;
     r.dati = datiInStampa();
-    state().RICHIESTA_STAMPA = r;
-    stampaDocumento(this);
+    stampaDocumento(this, r);
 }
 
 std::shared_ptr<const DocumentoInStampa> Preventivi::datiInStampa() const
@@ -650,7 +639,7 @@ std::shared_ptr<const DocumentoInStampa> Preventivi::datiInStampa() const
     d->snapshot = makeSnapshot(q, c, draft().totals(), draft().slotRates());
     d->document = q;
     d->totals = draft().totals();
-    d->quoteHeading = !state().INTESTAZIONE_PREVENTIVO.isEmpty();
+    d->quoteHeading = m_intestato;
     d->deliveryDate = ui->calend->date();
     return d;
 }

@@ -68,14 +68,13 @@ public:
 protected:
     void onActivated() override;
     void rowsChanged() override;
-    void totalsShown() override;
 
 private:
     void mostraPasso(Passo p);
     void composizione();            // enters the composing sub-state
     void statoSalvato();            // after a store
     void statoAnnullato();          // after "Annulla"
-    // A new quote starts: nothing refers to the stored quote any more (ID_DOCUMENTO), so nothing
+    // A new quote starts: nothing refers to the stored quote any more, so nothing
     // can print or rewrite it.
     void dimenticaPreventivo();
     void applicaCliente(const QString& code, const QString& surname, const QString& name, const QString& address);
@@ -91,6 +90,7 @@ private:
     Passo m_passo = Passo::Inizio;
     Salvataggio m_salvataggio = Salvataggio::Nuovo;
     QString m_nomeSalvato;           // ID_DOCUMENTO of the quote edited, trimmed
+    bool m_intestato = true;         // the quote has an addressee: the company heading is printed
     QString m_nomeScelto;            // the quote chosen in the list
     bool m_preventivoAperto = false; // a stored quote was opened from the list
     bool m_daElenco = false;         // composition was reached from the quote list

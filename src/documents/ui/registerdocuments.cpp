@@ -1,3 +1,5 @@
+#include "documents/ui/ddt.h"
+#include "documents/ui/differite.h"
 #include "documents/ui/fatture.h"
 #include "documents/ui/preventivi.h"
 #include "frame/ui/windowregistry.h"
@@ -9,9 +11,9 @@ namespace qv {
 void registerDocumentWindows()
 {
     registerWindow(QStringLiteral("PREVENTIVI"), [] { return new Preventivi; });
-    registerWindow(QStringLiteral("fatture"), [] { return new Fatture(Fatture::Variante::Fattura); });
-    registerWindow(QStringLiteral("ddt"), [] { return new Fatture(Fatture::Variante::Ddt); });
-    registerWindow(QStringLiteral("differite"), [] { return new Fatture(Fatture::Variante::Differita); });
+    registerWindow(QStringLiteral("fatture"), [] { return new Fatture; });
+    registerWindow(QStringLiteral("ddt"), [] { return new Ddt; });
+    registerWindow(QStringLiteral("differite"), [] { return new Differite; });
 }
 
 } // namespace qv

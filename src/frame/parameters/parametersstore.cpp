@@ -19,7 +19,7 @@ Parameters loadParameters(Database& db)
     Parameters p;
     const SqlRows r = db.query(QStringLiteral(
         "SELECT TARIFFA_ORARIA, ALIQUOTA_IVA, IVA2, IVA3, IVA4, CODICE_MANODOPERA, SCONTO1, SCONTO2, SCONTO3, "
-        "FLAG_SCARICO, FLAG_ARTICOLI, COLORE_TESTO, COLORE_CAMPO, COLORE_LABEL FROM PREFERENZE_EURO ORDER BY rowid LIMIT 1"));
+        "FLAG_SCARICO, FLAG_ARTICOLI, COLORE_TESTO, COLORE_CAMPO, COLORE_LABEL, ALIQUOTA_ARTICOLO FROM PREFERENZE_EURO ORDER BY rowid LIMIT 1"));
     if (!r.ok || r.rows.empty())
         return p;
     const QVariantList& row = r.rows.front();
@@ -35,6 +35,7 @@ Parameters loadParameters(Database& db)
     t.sconto2 = textOf(row.at(7));
     t.sconto3 = textOf(row.at(8));
     t.flagScarico = row.at(9).toInt() != 0;
+    t.aliquotaArticolo = row.at(14).toInt() != 0;
     // A stored text beyond the range of amounts (an imported or damaged record) must not stop
     // the program at start: its value stays 0, the record says so, and the parameters window
     // still shows the stored text for the user to correct.
@@ -51,6 +52,7 @@ Parameters loadParameters(Database& db)
     p.sconti = {number(t.sconto1), number(t.sconto2), number(t.sconto3)};
     p.codiceManodopera = t.codiceManodopera;
     p.flagScarico = t.flagScarico;
+    p.aliquotaArticolo = t.aliquotaArticolo;
     p.flagArticoli = row.at(10).toInt() != 0;
     // A colour is stored only once it was chosen; an empty value means "not set".
     const auto colour = [](const QVariant& v) -> std::optional<QColor> {

@@ -22,6 +22,9 @@ struct Parameters {
     QString codiceManodopera;           // CODICE_MANODOPERA
     bool flagScarico = false;           // FLAG_SCARICO: issuing unloads the stock
     bool flagArticoli = false;          // FLAG_ARTICOLI: the articles window loads on a new article
+    // ALIQUOTA_ARTICOLO: a new invoice row of an article takes the article's own rate when it is
+    // one of the four slots (otherwise the chosen slot's rate, as every other new row).
+    bool aliquotaArticolo = false;
     StoredColors colori;
 };
 

@@ -113,6 +113,7 @@ ProcedureParameters readParameters(const RecordSet& rs)
     p.sconto2 = boxText(rs.value(QStringLiteral("SCONTO2")));
     p.sconto3 = boxText(rs.value(QStringLiteral("SCONTO3")));
     p.flagScarico = rs.value(QStringLiteral("FLAG_SCARICO")).toInt() != 0;
+    p.aliquotaArticolo = rs.value(QStringLiteral("ALIQUOTA_ARTICOLO")).toInt() != 0;
     return p;
 }
 
@@ -134,7 +135,8 @@ bool storeParameters(RecordSet& rs, const ProcedureParameters& p, const PendingC
         && rs.setValue(QStringLiteral("SCONTO1"), wholeNumber(p.sconto1))
         && rs.setValue(QStringLiteral("SCONTO2"), wholeNumber(p.sconto2))
         && rs.setValue(QStringLiteral("SCONTO3"), wholeNumber(p.sconto3))
-        && rs.setValue(QStringLiteral("FLAG_SCARICO"), p.flagScarico);
+        && rs.setValue(QStringLiteral("FLAG_SCARICO"), p.flagScarico)
+        && rs.setValue(QStringLiteral("ALIQUOTA_ARTICOLO"), p.aliquotaArticolo);
     if (ok && colors.testo)
         ok = rs.setValue(QStringLiteral("COLORE_TESTO"), longFromColor(*colors.testo));
     if (ok && colors.campo)

@@ -51,6 +51,7 @@ struct ProcedureParameters {
     QString codiceManodopera;  // CODICE_MANODOPERA
     QString sconto1, sconto2, sconto3;
     bool flagScarico = false;  // FLAG_SCARICO
+    bool aliquotaArticolo = false;  // ALIQUOTA_ARTICOLO
 };
 
 // The box a required-field message sends the focus to.

@@ -1,9 +1,6 @@
 #include "frame/schema/archive.h"
 
-#include "documents/quotestore.h"
-#include "documents/salesstore.h"
-#include "masterdata/commitments/commitments.h"
-#include "printing/layouts.h"
+#include "frame/schema/storeupgrades.h"
 #include "warehouse/historysearch.h"
 
 #include <QDir>
@@ -103,6 +100,8 @@ const std::vector<Step>& upgradeSteps()
                                   T("IMPORTO_IVA2", 50), T("IMPORTO_IVA3", 50), T("IMPORTO_IVA4", 50)}},
         // e-mail: the sender, the SMTP user (the password lives in the keyring), TLS required,
         // and the outcome of each sending
+        // the procedure parameter: new invoice rows of an article take the article's own rate
+        {"PREFERENZE_EURO", false, {B("ALIQUOTA_ARTICOLO")}},
         {"SERVER", false, {T("MITTENTE", 255), T("SMTP_UTENTE", 255), B("TLS_OBBLIGATORIO")}},
         {"EMAIL_INVIATE", false, {T("ESITO", 255)}},
         // the instalments collected, recorded from the cash book
@@ -422,30 +421,13 @@ ArchiveOpen openArchive(const QString& path)
     QString failure;
     if (aggiornaArchivi(*out.db, &failure) < 0)
         return refuse(failure);
-    // The quote store's own columns and indexes; quotes whose names collide in an older archive
-    // are renamed once, and the user is told which.
-    const QuoteStoreUpgrade quotes = upgradeQuoteStore(*out.db);
-    if (!quotes.ok)
-        return refuse(quotes.error);
-    out.notice = quotes.report;
-    // The sales documents' delivery-note number, sequence of rows and look-ups by code.
-    const SalesStoreUpgrade sales = upgradeSalesStore(*out.db);
-    if (!sales.ok)
-        return refuse(sales.error);
-    // The print layout tables with their protected layouts (an archive that can only be read
-    // is consulted as it is: a missing layout is reported when printing).
-    if (!out.readOnly) {
-        const LayoutStoreUpgrade layouts = upgradeLayoutStore(*out.db);
-        if (!layouts.ok)
-            return refuse(layouts.error);
-    }
-    // The commitments' numbers become unique; numbers shared in an older archive are renumbered
-    // once, and the user is told which.
-    const CommitmentStoreUpgrade commitments = upgradeCommitmentStore(*out.db);
-    if (!commitments.ok)
-        return refuse(commitments.error);
-    if (!commitments.report.isEmpty())
-        out.notice += (out.notice.isEmpty() ? QString() : QStringLiteral("\n\n")) + commitments.report;
+    // Each area's own tables, in the fixed order of the registered store upgrades; what they
+    // must tell the user once comes back as the notice.
+    registerAllStoreUpgrades();
+    const StoreUpgradeResult stores = runStoreUpgrades(*out.db, StoreUpgradeContext{out.readOnly});
+    if (!stores.ok)
+        return refuse(stores.error);
+    out.notice = stores.notice;
     if (out.readOnly)
         out.notice = QStringLiteral("Archivio in sola lettura: i dati di %1 si possono consultare, "
                                     "ma nessuna modifica potrà essere salvata.")

@@ -193,6 +193,7 @@ ProcedureParameters Parametri::fromBoxes() const
     p.sconto2 = ui->Text2->text();
     p.sconto3 = ui->Text3->text();
     p.flagScarico = ui->SCARICO_AUTO->isChecked();
+    p.aliquotaArticolo = ui->ALIQUOTA_ARTICOLO->isChecked();
     return p;
 }
 
@@ -208,6 +209,7 @@ void Parametri::toBoxes(const ProcedureParameters& p)
     ui->Text2->setText(p.sconto2);
     ui->Text3->setText(p.sconto3);
     ui->SCARICO_AUTO->setChecked(p.flagScarico);
+    ui->ALIQUOTA_ARTICOLO->setChecked(p.aliquotaArticolo);
 }
 
 void Parametri::applica()

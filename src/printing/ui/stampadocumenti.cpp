@@ -104,9 +104,6 @@ StampaDocumenti::~StampaDocumenti() = default;
 
 void StampaDocumenti::onActivated()
 {
-    auto& pending = state().RICHIESTA_STAMPA;
-    if (pending && pending->duplicato == (m_uso == Uso::Duplicati))
-        nuovaRichiesta(*take(pending));
     {
         const QSignalBlocker quiet(ui->SSCheck1);
         ui->SSCheck1->setChecked(state().STAMPA_LOGO);
@@ -129,6 +126,13 @@ PrintKind StampaDocumenti::tipo() const
     if (m_richiesta && m_richiesta->dati)
         return printKindOf(m_richiesta->dati->snapshot.kind);
     return PrintKind::Fattura;
+}
+
+void StampaDocumenti::chiedi(const RichiestaStampa& r)
+{
+    nuovaRichiesta(r);
+    riempiElenco();
+    aggiornaComandi();
 }
 
 void StampaDocumenti::nuovaRichiesta(const RichiestaStampa& r)
@@ -483,13 +487,13 @@ void StampaDocumenti::emetti(Destinazione dove)
         }
         return;
     }
-    state().STAMPA_ESEGUITA = true;
     const QString issued = kindText(k) + QStringLiteral(" n. ") + QString::number(done.number) + QStringLiteral(" emessa");
     ui->esito->clear();
     if (pdf)
         collocaPdf(*pdf, k == PrintKind::Preventivo
                              ? QString()
                              : issued + QStringLiteral(": il suo PDF si salva di nuovo con \"Salva PDF\"."));
+    emit documentoEmesso(m_richiesta->id);
     if (k != PrintKind::Preventivo) {
         m_emesso = true;
         m_numeroEmesso = done.number;
@@ -566,7 +570,6 @@ void StampaDocumenti::annulla()
 void StampaDocumenti::indietro()
 {
     m_richiesta.reset();
-    take(state().RICHIESTA_STAMPA);
     closeWindow();
 }
 

@@ -44,6 +44,9 @@ public:
     ~StampaDocumenti() override;
 
     Uso uso() const { return m_uso; }
+    // The document window hands over what it asks to print (or, here as a duplicate, to
+    // reprint); the window shows it in front.
+    void chiedi(const RichiestaStampa& r);
     // The document this window prints (empty: none asked, or the request was spent by "Indietro").
     bool haRichiesta() const { return m_richiesta.has_value(); }
     bool emesso() const { return m_emesso; }
@@ -63,6 +66,10 @@ public:
     // The pages of one copy as they would print now (the preview's), or nothing when the
     // layout cannot be read (the message is shown).
     std::optional<QList<RecordedPage>> pagine(qint64 number, PageUse use);
+
+signals:
+    // The document asked (its request's id) has just been issued.
+    void documentoEmesso(const QString& id);
 
 protected:
     void onActivated() override;

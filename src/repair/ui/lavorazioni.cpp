@@ -2,6 +2,7 @@
 
 #include "ui_lavorazioni.h"
 
+#include "documents/ui/fatture.h"
 #include "frame/programstate.h"
 #include "frame/ui/mainwindow.h"
 #include "frame/ui/taborder.h"
@@ -388,7 +389,7 @@ void Lavorazioni::compilaFattura(int row)
     const auto consegna = consegnaAFatturazione(*imp);
     if (!consegna)
         return;
-    state().FATTURA_DA_LAVORAZIONE = consegna->richiesta;
+    emit fatturaChiesta(consegna->richiesta);
     MainWindow* mw = MainWindow::instance();
     if (!hasWindow(QStringLiteral("fatture")) || !mw) {
         msg().info(QString::fromUtf8(kMsgFattureNonDisponibili));
@@ -397,7 +398,10 @@ void Lavorazioni::compilaFattura(int row)
     // A quote's job leaves this window for the invoice; a visit's keeps it open underneath.
     if (consegna->chiudeFinestra && !closeWindow())
         return;
-    QTimer::singleShot(0, mw, [mw] { mw->openWindow(QStringLiteral("fatture")); });
+    QTimer::singleShot(0, mw, [mw, richiesta = consegna->richiesta] {
+        if (auto* fatture = qobject_cast<Fatture*>(mw->openWindow(QStringLiteral("fatture"))))
+            fatture->componiDaLavorazione(richiesta);
+    });
 }
 
 // ------------------------------------------------------------------ every commitment

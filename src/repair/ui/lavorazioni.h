@@ -63,6 +63,10 @@ public:
     // loses its middle.
     static QString testoVisibile(const QString& text, const QFontMetrics& fm, int width);
 
+signals:
+    // "Comp.Fatt" has handed this request to the invoice window.
+    void fatturaChiesta(const qv::FatturaDaLavorazione& richiesta);
+
 protected:
     void onActivated() override;
 

@@ -91,6 +91,8 @@ private slots:
     void visitFromJobsAndStock();
     void deliveryNote();
     void deferredInvoice();
+    void hoursRatesAndCommands();
+    void articleRateParameter();
 };
 
 void TestFatture::fromQuoteStoreReopenRewriteDelete()
@@ -229,10 +231,9 @@ void TestFatture::visitFromJobsAndStock()
 {
     Fixture f;
     seed(f);
-    state().FATTURA_DA_LAVORAZIONE =
-        FatturaDaLavorazione{QString(), QStringLiteral("C001"), QStringLiteral("55,00"), QStringLiteral("Manutenzione caldaia")};
     Fatture* w = openInvoices();
-    QVERIFY(!state().FATTURA_DA_LAVORAZIONE);   // the request is taken once
+    w->componiDaLavorazione(
+        FatturaDaLavorazione{QString(), QStringLiteral("C001"), QStringLiteral("55,00"), QStringLiteral("Manutenzione caldaia")});
     QVERIFY(operazioneInCorso(w));
     QCOMPARE(label(w, "cli_cognome"), QStringLiteral("D'Amico"));
     QCOMPARE(gridRow(w, 0), (QStringList{"1", "", "Manutenzione caldaia", "55,00", "55,00", "12,10", "67,10", "22", "0"}));
@@ -269,7 +270,7 @@ void TestFatture::deliveryNote()
     seed(f);
     QVERIFY(f.db().exec(QStringLiteral(
         "INSERT INTO LAVORAZIONI_EURO (CODICE, OPERAZIONE, COSTO) VALUES ('OP1', 'Pulizia interna', '15,00')")));
-    auto* w = static_cast<Fatture*>(open(QStringLiteral("ddt"), QSize(1250, 850)).data());
+    auto* w = static_cast<SalesWindow*>(open(QStringLiteral("ddt"), QSize(1250, 850)).data());
     QCOMPARE(w->windowTitle(), QStringLiteral("DdT"));
     QVERIFY(click(w, "NF"));
     doubleClickLine(w, "ListACLI", 0);
@@ -335,7 +336,7 @@ void TestFatture::deferredInvoice()
     }
     QVERIFY(SalesStore(f.db()).storeNew(note).ok());
 
-    auto* w = static_cast<Fatture*>(open(QStringLiteral("differite"), QSize(1250, 850)).data());
+    auto* w = static_cast<SalesWindow*>(open(QStringLiteral("differite"), QSize(1250, 850)).data());
     QCOMPARE(w->windowTitle(), QStringLiteral("Fatt.Differite"));
     QVERIFY(click(w, "af"));
     QCOMPARE(label(w, "ELENCO"), QStringLiteral("Elenco Documenti ddt"));
@@ -350,6 +351,8 @@ void TestFatture::deferredInvoice()
     QVERIFY(enabled(w, "STP"));
 
     // A typed price is followed; a rate chosen for a row prices every row from the list again.
+    // Its rows are marked where the first slot's rate is not the article's.
+    QCOMPARE(label(w, "avvisoRiga"), QStringLiteral("Aliquota diversa da quella dell'articolo: 10 %"));
     QVERIFY(click(w, "agg"));
     editCell(w, 1, RowColumn::Unitario, QStringLiteral("25"));
     QCOMPARE(label(w, "totalimpo"), QStringLiteral("85,00"));
@@ -360,6 +363,96 @@ void TestFatture::deferredInvoice()
     const DocumentSnapshot s = w->istantanea();
     QCOMPARE(s.kind, DocumentKind::FatturaDifferita);
     QCOMPARE(s.deliveryNoteCode, QStringLiteral("D7"));
+
+    // An issued note: "Stampa" is grey and says that "Mod./Completa" comes first.
+    QVERIFY(f.db().exec(QStringLiteral("UPDATE ID_DDT SET stato_doc = 'Emesso'")));
+    QVERIFY(click(w, "DDIETRO"));
+    f.messages().answer(MsgAnswer::Yes);   // the rows shown are dropped
+    QVERIFY(click(w, "af"));
+    doubleClickLine(w, "ListAFATT", 0);
+    QVERIFY(!enabled(w, "STP"));
+    QVERIFY(child<QWidget>(w, "STP")->toolTip().contains(QStringLiteral("«Mod./Completa»")));
+    QVERIFY(click(w, "agg"));
+    QVERIFY(enabled(w, "STP"));
+    QVERIFY(child<QWidget>(w, "STP")->toolTip().isEmpty());
+    delete w;
+}
+
+void TestFatture::hoursRatesAndCommands()
+{
+    Fixture f;
+    seed(f);
+    QVERIFY(f.db().exec(QStringLiteral(
+        "INSERT INTO CLIENTI (CODICE, RAG_SOC, INDIRIZZO) VALUES ('C002', 'Officine Rossi srl', 'Via Po 3')")));
+    Fatture* w = openInvoices();
+    QVERIFY(click(w, "NF"));
+    // A company is listed by its company name (the first line is the anonymous receipt).
+    QVERIFY(child<QListWidget>(w, "ListACLI")->item(2)->text().contains(QStringLiteral("Officine Rossi srl")));
+    doubleClickLine(w, "ListACLI", 1);
+
+    // Before "Nuovo" the type buttons are grey and say why; while editing they work.
+    auto* type1 = child<QRadioButton>(w, "Option1");
+    QVERIFY(!type1->isEnabled() && !type1->toolTip().isEmpty());
+    f.messages().answer(MsgAnswer::Ok);
+    QVERIFY(click(w, "nw"));
+    QVERIFY(type1->isEnabled() && type1->toolTip().isEmpty());
+    QVERIFY(click(w, "Option1"));
+
+    // "1.250" hours at 30,50 an hour are one hour and a quarter, not 1 250 hours.
+    QVERIFY(click(w, "manopera"));
+    type(w, "ore", QStringLiteral("1.250"));
+    QCOMPARE(text(w, "ore"), QStringLiteral("1,250"));
+    QCOMPARE(gridRow(w, 0).at(3), QStringLiteral("38,12"));
+
+    // A 10 % article in a 22 % invoice keeps the chosen rate, marked and named; given its own
+    // rate, the mark goes.
+    doubleClickGrid(w, "Grid_articoli", 0);
+    auto* grid = child<RowGrid>(w, "FISCALE");
+    QCOMPARE(gridRow(w, 1).at(7), QStringLiteral("22"));
+    QCOMPARE(label(w, "avvisoRiga"), QStringLiteral("Aliquota diversa da quella dell'articolo: 10 %"));
+    QVERIFY(grid->item(1, int(RowColumn::IvaPerc))->background() != QBrush());
+    QCOMPARE(grid->item(0, int(RowColumn::IvaPerc))->background(), QBrush());   // labour: no article
+    QVERIFY(!grid->editCell(1, int(RowColumn::IvaPerc)));
+    child<ClickLabel>(w, "iv2")->click();
+    QCOMPARE(gridRow(w, 1).at(7), QStringLiteral("10"));
+    QCOMPARE(label(w, "avvisoRiga"), QString());
+    QCOMPARE(grid->item(1, int(RowColumn::IvaPerc))->background(), QBrush());
+
+    // Stored and unchanged, nothing is lost: "Nuovo" asks nothing and starts empty.
+    f.messages().answerInput(QStringLiteral("F9"));
+    QVERIFY(click(w, "sav"));
+    QVERIFY(!enabled(w, "sav") && !child<QWidget>(w, "sav")->toolTip().isEmpty());
+    const qsizetype shown = f.messages().shown.size();
+    QVERIFY(click(w, "nw"));
+    QCOMPARE(f.messages().shown.size(), shown);
+    QCOMPARE(grid->rowCount(), 0);
+    delete w;
+}
+
+void TestFatture::articleRateParameter()
+{
+    Fixture f;
+    seed(f);
+    QVERIFY(f.db().exec(QStringLiteral("UPDATE PREFERENZE_EURO SET ALIQUOTA_ARTICOLO = 1")));
+    QVERIFY(f.db().exec(QStringLiteral(
+        "INSERT INTO ARTICOLI_EURO (CODICE, DESCR_ESTESA, ALIQUOTA_IVA, IMPONIBILE) VALUES ('ART5', 'Kit', '5', '8,00')")));
+    QVERIFY(f.db().exec(QStringLiteral(
+        "INSERT INTO MAGAZZINO_EURO (CODICE, DESCR_ESTESA, QT_PRESENTE) VALUES ('ART5', 'Kit', '3')")));
+    Fatture* w = openInvoices();
+    QVERIFY(click(w, "NF"));
+    doubleClickLine(w, "ListACLI", 1);
+    f.messages().answer(MsgAnswer::Ok);
+    QVERIFY(click(w, "nw"));
+    // The article's own 10 % is one of the slots: the row takes it, unmarked.
+    doubleClickGrid(w, "Grid_articoli", 0);
+    QCOMPARE(gridRow(w, 0).at(7), QStringLiteral("10"));
+    QCOMPARE(label(w, "avvisoRiga"), QString());
+    // 5 % is no slot: the chosen 22 %, marked. (The last row's slot is the one chosen, so 22 is
+    // clicked first.)
+    child<ClickLabel>(w, "iv1")->click();
+    doubleClickGrid(w, "Grid_articoli", 1);
+    QCOMPARE(gridRow(w, 1).at(7), QStringLiteral("22"));
+    QCOMPARE(label(w, "avvisoRiga"), QStringLiteral("Aliquota diversa da quella dell'articolo: 5 %"));
     delete w;
 }
 

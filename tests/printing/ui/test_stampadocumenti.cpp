@@ -11,6 +11,7 @@
 #include "documents/quotestore.h"
 #include "documents/salesstore.h"
 #include "documents/ui/documentdriver.h"
+#include "documents/ui/documentprint.h"
 #include "documents/ui/fatture.h"
 #include "frame/programstate.h"
 #include "frame/ui/mainwindow.h"
@@ -243,7 +244,6 @@ void TestStampaDocumenti::invoiceIssuedInTwoCopiesThenDuplicatedAsPdf()
     QCOMPARE(head(f, "PAGAMENTO").toString(), QStringLiteral("30 gg da f"));
     QCOMPARE(head(f, "SCAD1").toString(), QStringLiteral("2026-04-14"));
     QCOMPARE(stock(f), QStringLiteral("3"));
-    QVERIFY(state().STAMPA_ESEGUITA);
     QVERIFY(w->emesso());
 
     // The same document is not printed again from here.
@@ -281,7 +281,6 @@ void TestStampaDocumenti::invoiceIssuedInTwoCopiesThenDuplicatedAsPdf()
     QCOMPARE(text(p.invoices, "stato_doc"), QStringLiteral("Emesso"));
     QVERIFY(!enabled(p.invoices, "STP"));
     QVERIFY(enabled(p.invoices, "duplo"));
-    QVERIFY(!state().RICHIESTA_STAMPA);
 }
 
 void TestStampaDocumenti::nothingTakenBeforeACopyComesOut()
@@ -521,8 +520,7 @@ void TestStampaDocumenti::quotePrintedWithItsDeliveryDate()
                                   dati->totals, kSlots);
     dati->deliveryDate = QDate(2026, 12, 24);
     req.dati = dati;
-    state().RICHIESTA_STAMPA = req;
-    p.main.openWindow(QStringLiteral("reports"));
+    stampaDocumento(p.invoices, req);
     settle();
     auto* w = qobject_cast<StampaDocumenti*>(p.main.activeWorkWindow());
     QVERIFY(w);

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace qv;
@@ -254,22 +255,23 @@ void TestJobsWindows::jobsRowsAndCommands()
 
     // "Comp.Fatt" on the quote's job: the quote's ID, whatever the customer's name and note.
     f.messages().clear();
+    QSignalSpy asked(static_cast<Lavorazioni*>(w.data()), &Lavorazioni::fatturaChiesta);
     QTest::mouseClick(fta(w, r1000), Qt::LeftButton);
     settle();
-    QVERIFY(state().FATTURA_DA_LAVORAZIONE);
-    QCOMPARE(state().FATTURA_DA_LAVORAZIONE->PREVENTIVO_DA_FATTURARE, QStringLiteral("Prev D'Amico"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.takeFirst().at(0).value<FatturaDaLavorazione>().PREVENTIVO_DA_FATTURARE, QStringLiteral("Prev D'Amico"));
     QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("La finestra delle fatture non è ancora disponibile.")});
     // On the visit, once closed: its customer, amount and note.
-    state().FATTURA_DA_LAVORAZIONE.reset();
     clickLine(tv, r100, 2);
     QVERIFY(click(w, "concluso"));
     QTest::mouseClick(fta(w, r100), Qt::LeftButton);
     settle();
-    QVERIFY(state().FATTURA_DA_LAVORAZIONE);
-    QVERIFY(state().FATTURA_DA_LAVORAZIONE->PREVENTIVO_DA_FATTURARE.isEmpty());
-    QCOMPARE(state().FATTURA_DA_LAVORAZIONE->CLIENTE_IMPEGNO, QStringLiteral("CL01"));
-    QCOMPARE(state().FATTURA_DA_LAVORAZIONE->IMPORTO_IMPEGNO, QStringLiteral("80,00"));
-    QCOMPARE(state().FATTURA_DA_LAVORAZIONE->NOTE_IMPEGNO, QStringLiteral("Caldaia"));
+    QCOMPARE(asked.size(), 1);
+    const auto visit = asked.takeFirst().at(0).value<FatturaDaLavorazione>();
+    QVERIFY(visit.PREVENTIVO_DA_FATTURARE.isEmpty());
+    QCOMPARE(visit.CLIENTE_IMPEGNO, QStringLiteral("CL01"));
+    QCOMPARE(visit.IMPORTO_IMPEGNO, QStringLiteral("80,00"));
+    QCOMPARE(visit.NOTE_IMPEGNO, QStringLiteral("Caldaia"));
 
     // Another collaborator: the state panel and the delete button go until a row is clicked.
     clickLine(tv, r1000, 2);

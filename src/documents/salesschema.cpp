@@ -1,0 +1,79 @@
+#include "documents/salesschema.h"
+
+#include "documents/writefailure.h"
+#include "frame/schema/storeupgrades.h"
+#include "platform/database.h"
+
+namespace qv {
+
+namespace {
+
+// Heads and rows are found by their trimmed code without regard to case; these expression
+// indexes serve every such look-up.
+const QString kInvoiceCodeIndex = QStringLiteral("IX_ID_FATTURA_CODICE");
+const QString kNoteCodeIndex = QStringLiteral("IX_ID_DDT_CODICE");
+const QString kRowsIndex = QStringLiteral("IX_FATTURE_CODICE");
+const QString kSourceNoteIndex = QStringLiteral("IX_ID_FATTURA_RIF_DDT");
+
+bool indexExists(Database& db, const QString& name)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {name}).isValid();
+}
+
+} // namespace
+
+SalesStoreUpgrade upgradeSalesStore(Database& db)
+{
+    SalesStoreUpgrade out;
+    const QString fatture = QStringLiteral("FATTURE");
+    const QString invoices = QStringLiteral("ID_FATTURA");
+    const QString notes = QStringLiteral("ID_DDT");
+    if (db.columns(fatture).isEmpty() || db.columns(invoices).isEmpty() || db.columns(notes).isEmpty())
+        return out;
+
+    struct Column {
+        QString table, name, type;
+    };
+    const std::vector<Column> columns{{notes, QStringLiteral("NUM_DDT"), QStringLiteral("INTEGER DEFAULT 0")},
+                                      {invoices, QStringLiteral("RIF_DDT"), QStringLiteral("TEXT(20) COLLATE NOCASE")},
+                                      {fatture, QStringLiteral("RIGA"), QStringLiteral("INTEGER")}};
+    struct Index {
+        QString name, definition;
+    };
+    const std::vector<Index> indexes{
+        {kInvoiceCodeIndex, QStringLiteral("ON ID_FATTURA (TRIM(ID) COLLATE NOCASE)")},
+        {kNoteCodeIndex, QStringLiteral("ON ID_DDT (TRIM(ID) COLLATE NOCASE)")},
+        {kRowsIndex, QStringLiteral("ON FATTURE (TRIM(id) COLLATE NOCASE, RIGA)")},
+        {kSourceNoteIndex, QStringLiteral("ON ID_FATTURA (TRIM(RIF_DDT) COLLATE NOCASE)")}};
+
+    std::vector<const Column*> missingColumns;
+    for (const Column& c : columns)
+        if (!db.columnExists(c.table, c.name))
+            missingColumns.push_back(&c);
+    std::vector<const Index*> missingIndexes;
+    for (const Index& i : indexes)
+        if (!indexExists(db, i.name))
+            missingIndexes.push_back(&i);
+    if (missingColumns.empty() && missingIndexes.empty())
+        return out;
+
+    auto fail = [&](const QString& step) {
+        out.ok = false;
+        out.error = writeFailureMessage(db, QStringLiteral("aggiornare l'archivio dei documenti di vendita (%1)").arg(step));
+        return out;
+    };
+    Transaction tx(db);
+    if (!tx.ok())
+        return fail(QStringLiteral("inizio"));
+    for (const Column* c : missingColumns)
+        if (!db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(c->table, c->name, c->type)))
+            return fail(c->table + QLatin1Char('.') + c->name);
+    for (const Index* i : missingIndexes)
+        if (!db.exec(QStringLiteral("CREATE INDEX %1 %2").arg(i->name, i->definition)))
+            return fail(i->name);
+    if (!tx.commit())
+        return fail(QStringLiteral("conferma"));
+    return out;
+}
+
+} // namespace qv

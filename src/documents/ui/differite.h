@@ -1,0 +1,38 @@
+#pragma once
+// The deferred-invoice window (differite, "Fatt.Differite"): opens a stored delivery note,
+// prices its rows from the base price list at the first VAT slot (or, with the procedure
+// parameter, an article at its own rate when it is one of the slots) and hands the invoice to
+// the print; it is stored only when issued. The rows are the note's: none is added or deleted,
+// a price may be typed, and a rate chosen for a row prices every row from the list again. An
+// issued note is printed again after "Mod./Completa".
+
+#include "documents/ui/saleswindow.h"
+
+namespace qv {
+
+class Differite : public SalesWindow {
+    Q_OBJECT
+public:
+    explicit Differite(QWidget* parent = nullptr);
+
+    void modifica() override;
+
+protected:
+    bool aperturaConsentita(const QString& code) override;
+    void mostraAperto(const SalesDocument& note) override;
+    void mostraComandi(bool visible) override;
+    void completaDocumento(SalesDocument& d) const override;
+    bool lavoroNonSalvato() const override { return draft().rowCount() > 0; }
+    void dopoEmissione() override;
+    QString motivoStampaDisabilitata() const override;
+    bool righeModificabili() const override { return false; }
+    void rowsChanged() override {}
+    void aliquotaRigaScelta(int row) override;
+    QString testoQuantita(const DocumentRow& row) const override;
+    QString testoCella(int row, RowColumn column, const QString& text) override;
+
+private:
+    void prezziDaListino(bool firstPricing);
+};
+
+} // namespace qv
