@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian 12 packages that Quarvello needs to build, run and test (only the missing ones).
 set -e
-PKGS="build-essential cmake ninja-build pkg-config ccache qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-translations-l10n qt6-svg-dev libgl-dev libsqlite3-dev libsodium-dev libzint-dev libsane-dev fonts-liberation fonts-dejavu xvfb xauth poppler-utils libcurl4-openssl-dev qtkeychain-qt6-dev python3-aiosmtpd mdbtools-dev libshp-dev"
+PKGS="build-essential cmake ninja-build pkg-config ccache qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-translations-l10n qt6-svg-dev libgl-dev libsqlite3-dev libsodium-dev libzint-dev libsane-dev fonts-liberation fonts-dejavu xvfb xauth poppler-utils libcurl4-openssl-dev qtkeychain-qt6-dev python3-aiosmtpd mdbtools-dev libshp-dev sqlite3"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

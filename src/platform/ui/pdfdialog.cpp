@@ -1,9 +1,9 @@
 #include "platform/ui/pdfdialog.h"
 
 #include "platform/drawing/pdffile.h"
+#include "platform/ui/filedialogs.h"
 
 #include <QDate>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -22,9 +22,11 @@ PdfChooser& pdfChooser()
 QString askPdfFile(QWidget* parent, const QString& name)
 {
     const QString suggested = offeredPdfPath(name);
+    const QFileInfo offered(suggested);
     QString file = pdfChooser() ? pdfChooser()(parent, suggested)
-                                : QFileDialog::getSaveFileName(parent, QStringLiteral("Salva PDF"), suggested,
-                                                               QStringLiteral("Documenti PDF (*.pdf)"));
+                                : saveFile(parent, {QStringLiteral("PDF"), QStringLiteral("Salva PDF"),
+                                                    QStringLiteral("Documenti PDF (*.pdf)"), offered.absolutePath(),
+                                                    offered.fileName()});
     if (file.isEmpty())
         return {};
     if (QFileInfo(file).suffix().isEmpty())
