@@ -1,6 +1,7 @@
 #include "documents/quotestore.h"
 
 #include "documents/writefailure.h"
+#include "masterdata/customers/customername.h"
 #include "platform/database.h"
 
 #include <QHash>
@@ -117,8 +118,8 @@ QString quoteListLine(const QuoteSummary& q)
 QString quoteCustomerLine(const QString& code, const QString& surname, const QString& name, const QString& address,
                           const QString& companyName)
 {
-    const QString who = surname.trimmed().isEmpty() ? companyName : surname;
-    return padded(code, 11) + padded(who, 25) + QStringLiteral("  ") + padded(name, 25) + QLatin1Char(' ')
+    return padded(code, 11) + padded(customers::customerSurnameColumn(surname, companyName), 25) + QStringLiteral("  ")
+        + padded(name, 25) + QLatin1Char(' ')
         + padded(address, 50);
 }
 

@@ -13,4 +13,9 @@ QString customerDisplayName(const QString& surname, const QString& name, const Q
     return n.isEmpty() ? s : s + QLatin1Char(' ') + n;
 }
 
+QString customerSurnameColumn(const QString& surname, const QString& company)
+{
+    return surname.trimmed().isEmpty() ? company.trimmed() : surname;
+}
+
 } // namespace qv::customers
