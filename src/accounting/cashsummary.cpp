@@ -63,7 +63,7 @@ CashSummary readCashSummary(Database& db, const CashPeriod& period)
                 continue;
             CashLine line;
             const QString stored = st->text(7);
-            const std::optional<Decimal> amount = Decimal::parse(stored);
+            const std::optional<Decimal> amount = readStoredDecimal(stored);
             if (amount)
                 line.amount = *amount;
             else

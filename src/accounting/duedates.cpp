@@ -42,7 +42,7 @@ QString readFailure(const Database& db)
 std::optional<Decimal> totalOf(const QString& lire, const QString& euro, const QString& numerico)
 {
     for (const QString* t : {&lire, &euro, &numerico})
-        if (auto v = storedAmount(*t))
+        if (auto v = readStoredDecimal(*t))
             return v;
     return std::nullopt;
 }
@@ -175,7 +175,7 @@ std::array<std::optional<Decimal>, 6> dueAmounts(const QString& instalmentText, 
                 out[size_t(k)] = total;
         return out;
     }
-    const std::optional<Decimal> one = storedAmount(instalmentText);
+    const std::optional<Decimal> one = readStoredDecimal(instalmentText);
     if (!one)
         return out;
     // When the instalment is the total divided by the dates, the last date takes the remainder
@@ -190,16 +190,6 @@ std::array<std::optional<Decimal>, 6> dueAmounts(const QString& instalmentText, 
         if (filled[size_t(k)])
             out[size_t(k)] = amounts[size_t(i++)];
     return out;
-}
-
-std::optional<Decimal> storedAmount(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    if (auto v = Decimal::parse(t))
-        return v;
-    return Decimal::parseCanonical(t);
 }
 
 QDate storedDate(const QString& text)

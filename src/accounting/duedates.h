@@ -165,10 +165,6 @@ bool isSettledPayment(const QString& payment, const QString& instalmentText);
 std::array<std::optional<Decimal>, 6> dueAmounts(const QString& instalmentText, const std::optional<Decimal>& total,
                                                  const std::array<bool, 6>& filled);
 
-// A stored amount: Italian text ("1.234,50") or canonical text ("1234.5"); nullopt when empty or
-// unreadable.
-std::optional<Decimal> storedAmount(const QString& text);
-
 // A stored date: the ISO day at the start of the text ("2026-03-10", "2026-03-10T00:00:00").
 QDate storedDate(const QString& text);
 

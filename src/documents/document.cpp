@@ -19,9 +19,7 @@ std::optional<Decimal> readNumberText(const QString& text)
 
 Decimal readStoredNumber(const QString& text)
 {
-    if (auto d = readNumberText(text))
-        return *d;
-    return Decimal::val(text);
+    return readStoredDecimalOrZero(text);
 }
 
 std::optional<Decimal> readStoredRate(const QString& text)

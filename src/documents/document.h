@@ -69,8 +69,8 @@ QString unitPriceText(const Decimal& price);
 // A number written the Italian way ("1.234,50", "2,5", "-3") or, failing that, with the full
 // stop as its only decimal separator ("2.5"); nullopt when neither reads.
 std::optional<Decimal> readNumberText(const QString& text);
-// A stored cell read back into a row: as readNumberText, and otherwise its leading number
-// (an unreadable or empty cell is 0).
+// A stored cell read back into a row: readStoredDecimalOrZero (platform/numberformats.h), so
+// an empty or unreadable cell is 0 and a number beyond the range throws AmountOverflow.
 Decimal readStoredNumber(const QString& text);
 // A stored "Iva %" cell: empty text is no rate; otherwise its number as a whole number.
 std::optional<Decimal> readStoredRate(const QString& text);

@@ -16,7 +16,7 @@ DocumentSnapshot makeSnapshot(const SalesDocument& d, const CustomerBlock& custo
     s.customer = customer;
     s.notes = d.doc.notes;
     s.payment = d.payment;
-    s.hourlyRate = d.doc.hourlyRate;
+    s.hourlyRate = readStoredDecimal(d.doc.hourlyRate);
     s.transport = d.transport;
     s.deliveryNoteCode = d.deliveryNoteCode;
     s.deliveryNoteNumber = d.deliveryNoteNumber;
@@ -24,33 +24,33 @@ DocumentSnapshot makeSnapshot(const SalesDocument& d, const CustomerBlock& custo
     if (d.doc.kind == DocumentKind::Ddt) {
         s.rows.reserve(d.doc.rows.size());
         for (const DocumentRow& r : d.doc.rows) {
-            std::array<QString, kRowColumns> cells;
-            cells[size_t(RowColumn::Qt)] = deliveryQuantityText(r.quantity);
-            cells[size_t(RowColumn::Cod)] = r.code;
-            cells[size_t(RowColumn::Articolo)] = r.description;
-            s.rows.push_back(cells);
+            SnapshotRow row;
+            row.row.quantity = r.quantity;
+            row.row.code = r.code;
+            row.row.description = r.description;
+            s.rows.push_back(std::move(row));
         }
         return s;
     }
 
     s.rows.reserve(totals.rows.size());
     for (const RowTotals& r : totals.rows)
-        s.rows.push_back(r.cells());
+        s.rows.push_back(SnapshotRow{r.row, r.taxable, r.vat, r.total});
     for (int k = 0; k < kVatSlots; ++k) {
         SnapshotSlot& slot = s.vatSlots[size_t(k)];
         const auto& rate = slotRates[size_t(k)];
-        slot.slotRate = rate ? rate->toItalianPlain() : QString();
+        slot.slotRate = rate;
         const SlotTotals& t = totals.vatSlots[size_t(k)];
         slot.used = t.used;
         if (t.used) {
-            slot.rate = t.rate.toItalianPlain();
-            slot.taxable = formatA(t.taxable);
-            slot.vat = formatA(t.vat);
+            slot.rate = t.rate;
+            slot.taxable = t.taxable;
+            slot.vat = t.vat;
         }
     }
-    s.taxable = totals.taxableText();
-    s.vat = totals.vatText();
-    s.total = totals.totalText();
+    s.taxable = totals.taxable;
+    s.vat = totals.vat;
+    s.total = totals.total;
     return s;
 }
 

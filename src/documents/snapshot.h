@@ -1,12 +1,13 @@
 #pragma once
 // What a document window hands to the print of a document: one value with everything the page
-// shows, already in the texts it is printed with (rows, the four VAT slots, the totals in their
-// formats), taken when "Stampa" or "Duplicato" is pressed. The print reads this, never the
-// window's widgets.
+// shows (rows, the four VAT slots, the totals), taken when "Stampa" or "Duplicato" is pressed.
+// Amounts, quantities and rates are figures; the print writes them in its formats. The print
+// reads this, never the window's widgets.
 
 #include "documents/salesstore.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -28,14 +29,25 @@ struct CustomerBlock {
     bool operator==(const CustomerBlock&) const = default;
 };
 
-// One VAT slot of the totals area: the slot's rate ("iv1" … "iv4", empty when the parameter is),
-// and, once a row used it, the rate used ("Ix"), its taxable sum and its VAT, in format A.
+// One row as printed: the document row as computed (with the customer discount, if any) and its
+// figures. A delivery note's rows carry quantity, code and description only.
+struct SnapshotRow {
+    DocumentRow row;
+    Decimal taxable;                // "Tot.Unitario" / "Imponibile"
+    Decimal vat;                    // "Imposta"
+    Decimal total;                  // "Totale"
+
+    bool operator==(const SnapshotRow&) const = default;
+};
+
+// One VAT slot of the totals area: the slot's rate ("iv1" … "iv4", none when the parameter is
+// empty), and, once a row used it, the rate used ("Ix"), its taxable sum and its VAT.
 struct SnapshotSlot {
-    QString slotRate;
+    std::optional<Decimal> slotRate;
     bool used = false;
-    QString rate;
-    QString taxable;
-    QString vat;
+    Decimal rate;
+    Decimal taxable;
+    Decimal vat;
 
     bool operator==(const SnapshotSlot&) const = default;
 };
@@ -49,17 +61,15 @@ struct DocumentSnapshot {
     CustomerBlock customer;
     QString notes;
     QString payment;                // PAGAMENTO, once chosen
-    QString hourlyRate;
+    std::optional<Decimal> hourlyRate;  // none when the head holds no readable rate
     TransportData transport;        // delivery notes and deferred invoices
     QString deliveryNoteCode;       // deferred invoices: the note they bill
     qint64 deliveryNoteNumber = 0;  // and its number
-    // The rows, each with the nine texts of the grid (quantity, code, description, unit price,
-    // taxable, VAT, total, rate, discount); a delivery note fills the first three only.
-    std::vector<std::array<QString, kRowColumns>> rows;
+    std::vector<SnapshotRow> rows;  // in their order
     std::array<SnapshotSlot, kVatSlots> vatSlots;
-    QString taxable;                // totalimpo
-    QString vat;                    // impostatotale
-    QString total;                  // t_documento
+    Decimal taxable;                // totalimpo
+    Decimal vat;                    // impostatotale
+    Decimal total;                  // t_documento (0 for a delivery note, which prints none)
 
     bool operator==(const DocumentSnapshot&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "platform/numberformats.h"
 
+#include <QRegularExpression>
+
 #include <string>
 
 namespace qv {
@@ -119,6 +121,35 @@ QString formatPlainRounded(const Decimal& d, int decimals)
             s.chop(1);
     }
     return s;
+}
+
+std::optional<Decimal> readStoredDecimal(QStringView text, bool* tooLarge)
+{
+    if (tooLarge)
+        *tooLarge = false;
+    const QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool beyond = false;
+    if (auto d = Decimal::parse(t, &beyond))
+        return d;
+    if (auto d = Decimal::parseCanonical(t))
+        return d;
+    if (tooLarge) {
+        // machine text beyond the range: digits and at most one point
+        static const QRegularExpression longNumber(QStringLiteral("^[+-]?(?=[.]?[0-9])[0-9]*[.]?[0-9]*$"));
+        *tooLarge = beyond || longNumber.match(t).hasMatch();
+    }
+    return std::nullopt;
+}
+
+Decimal readStoredDecimalOrZero(QStringView text)
+{
+    bool tooLarge = false;
+    const std::optional<Decimal> d = readStoredDecimal(text, &tooLarge);
+    if (tooLarge)
+        throw AmountOverflow("lettura del numero");
+    return d.value_or(Decimal());
 }
 
 } // namespace qv

@@ -12,11 +12,16 @@
 //   formatQuantity          quantities as stored                    "5"  "2,5"  "-0,25"
 //   formatRate              percentages and rates as stored         "22"  "12,5"
 //   formatPlainRounded      n decimals, no grouping, no zeros       "1234,5"  "0"
+//
+// And the one reader of amounts, quantities and rates kept as text in the archive:
+//   readStoredDecimal       "1.234,50" "12,5" ",50" "1234.5"       nullopt: empty, junk, too long
+//   readStoredDecimalOrZero the same, 0 for empty or junk              throws beyond the range
 
 #include "platform/decimal.h"
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace qv {
 
@@ -55,5 +60,19 @@ QString formatRate(const Decimal& r);
 // Plain Italian text of a value rounded to n decimals (ties to the even neighbour): no
 // grouping, no trailing zeros ("1234,5", "0").
 QString formatPlainRounded(const Decimal& d, int decimals);
+
+// A number kept as text in the archive, read back. It takes what the formats above write
+// (Italian, with or without grouping: "1.234,50", "1234,5", ",50", "-3") and what older archives
+// and imports hold: machine text with the full stop as decimal point ("1234.5", "0.125",
+// "1.5e+20"). A text that is a proper Italian grouping is read that way ("1.234" is 1234).
+// Blanks around are ignored. Empty text, anything else ("12abc", "1.234.5", "12,50 €") and a
+// number beyond the range of Decimal give nullopt: never a leading number, never a silent 0.
+// The caller says what nullopt means: `.value_or(Decimal())` where an empty field counts as 0,
+// a refusal where a wrong figure must not pass. *tooLarge, when given, tells a number beyond the
+// range from text that is no number.
+std::optional<Decimal> readStoredDecimal(QStringView text, bool* tooLarge = nullptr);
+// The same for sums, stock and listings, where an empty or unreadable field counts as 0; a number
+// beyond the range throws AmountOverflow, so that it is reported rather than counted as 0.
+Decimal readStoredDecimalOrZero(QStringView text);
 
 } // namespace qv

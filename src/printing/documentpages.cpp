@@ -74,21 +74,12 @@ void rightAlignedAt(DrawingSurface& s, double x, double y, const QString& text)
 }
 
 // A price with its VAT, by the rule the grid and the totals use: p + calcolaIva(p, v), to the
-// cent, in amount format; so a price of 0,34 at 22 % prints 0,42 as the grid's total does. An
-// empty price prints blank; an unreadable one as it is. An empty or unreadable rate counts as 0 %.
-QString priceWithVat(const QString& priceText, const QString& rateText)
+// cent, in amount format; so a price of 0,34 at 22 % prints 0,42 as the grid's total does. A row
+// without a rate counts as 0 %.
+QString priceWithVat(const DocumentRow& r)
 {
-    if (priceText.trimmed().isEmpty())
-        return {};
-    const auto p = Decimal::parse(priceText);
-    if (!p)
-        return priceText.trimmed();
-    const Decimal v = Decimal::parse(rateText).value_or(Decimal(0));
-    try {
-        return formatA((*p + calcolaIva(*p, v)).rounded(2));
-    } catch (const AmountOverflow&) {
-        return priceText.trimmed();
-    }
+    const Decimal& p = r.unitPrice;
+    return formatA((p + calcolaIva(p, r.rate.value_or(Decimal(0)))).rounded(2));
 }
 
 bool isFiscalInvoice(DocumentKind k)
@@ -273,25 +264,23 @@ private:
         return code.trimmed();
     }
 
-    void invoiceRow(const std::array<QString, kRowColumns>& r)
+    void invoiceRow(const SnapshotRow& r)
     {
         const double y = s.currentY();
-        const auto cell = [&](RowColumn c) -> const QString& { return r[size_t(c)]; };
-        textAt(s, L.firstRow.left, y, cut(cell(RowColumn::Qt), 5));
-        textAt(s, L.codeLeft, y, codeText(cell(RowColumn::Cod)));
-        textAt(s, L.descriptionLeft, y, cut(cell(RowColumn::Articolo), 48));
+        textAt(s, L.firstRow.left, y, cut(r.row.quantityText(), 5));
+        textAt(s, L.codeLeft, y, codeText(r.row.code));
+        textAt(s, L.descriptionLeft, y, cut(r.row.description, 48));
         if (doc.kind == DocumentKind::Ricevuta) {
             // the row's total is the grid's, the one the receipt's total adds up
-            textAt(s, L.unitPriceLeft, y, priceWithVat(cell(RowColumn::Unitario), cell(RowColumn::IvaPerc)));
-            rightAlignedAt(s, L.rowTotalLeft, y, printedAmount(cell(RowColumn::Totale)));
+            textAt(s, L.unitPriceLeft, y, priceWithVat(r.row));
+            rightAlignedAt(s, L.rowTotalLeft, y, formatA(r.total));
         } else {
             // an amount is never cut: a figure that lost its first digits would print a wrong price
-            rightAlignedAt(s, L.unitPriceLeft, y, printedAmount(cell(RowColumn::Unitario)));
-            rightAlignedAt(s, L.rowTotalLeft, y, printedAmount(cell(RowColumn::TotUnitario)));
-            const QString& rate = cell(RowColumn::IvaPerc);
-            textAt(s, L.vatLeft, y, doc.kind == DocumentKind::FatturaDifferita ? rate : rate.trimmed());
+            rightAlignedAt(s, L.unitPriceLeft, y, formatA(r.row.unitPrice));
+            rightAlignedAt(s, L.rowTotalLeft, y, formatA(r.taxable));
+            textAt(s, L.vatLeft, y, r.row.rateText());
         }
-        lineAt(s, L.vatLeft + 10, y, cut(cell(RowColumn::Sconto), 3));
+        lineAt(s, L.vatLeft + 10, y, cut(r.row.discountText(), 3));
     }
 
     void invoiceTotals()
@@ -302,20 +291,21 @@ private:
             lineAt(s, L.vatSummary.left, L.vatSummary.top, QStringLiteral("Riepilogo Iva  "));
             const double vatX = L.vatSummary.left + s.textWidth(QStringLiteral("000000000000"));
             for (const SnapshotSlot& slot : doc.vatSlots) {
-                if (slot.vat.isEmpty())
+                if (!slot.used)
                     continue;
                 const double y = s.currentY();
-                rightAlignedAt(s, L.vatSummary.left, y, slot.taxable);
-                rightAlignedAt(s, vatX, y, slot.vat);
-                s.print(QStringLiteral("  ") + slot.slotRate + QLatin1Char('%'));
+                rightAlignedAt(s, L.vatSummary.left, y, formatA(slot.taxable));
+                rightAlignedAt(s, vatX, y, formatA(slot.vat));
+                const QString rate = slot.slotRate ? formatRate(*slot.slotRate) : QString();
+                s.print(QStringLiteral("  ") + rate + QLatin1Char('%'));
             }
         }
         s.setBold(true);
         if (doc.kind != DocumentKind::Ricevuta) {
-            lineAt(s, L.taxable.left, L.taxable.top, QStringLiteral("Imponibile     ") + doc.taxable);
-            lineAt(s, L.tax.left, L.tax.top, QStringLiteral("Imposta  ") + doc.vat);
+            lineAt(s, L.taxable.left, L.taxable.top, QStringLiteral("Imponibile     ") + formatA(doc.taxable));
+            lineAt(s, L.tax.left, L.tax.top, QStringLiteral("Imposta  ") + formatA(doc.vat));
         }
-        lineAt(s, L.total.left, L.total.top, QStringLiteral("Totale in Euro ") + doc.total);
+        lineAt(s, L.total.left, L.total.top, QStringLiteral("Totale in Euro ") + formatA(doc.total));
     }
 
     void invoice()
@@ -374,9 +364,9 @@ private:
         const double full = L.vatSummary.top - 30.0;
         for (const auto& r : doc.rows) {
             const double y = s.currentY();
-            textAt(s, L.firstRow.left, y, cut(r[size_t(RowColumn::Qt)], 5));
-            textAt(s, L.codeLeft, y, r[size_t(RowColumn::Cod)].trimmed());
-            lineAt(s, L.descriptionLeft, y, cut(r[size_t(RowColumn::Articolo)], 48));
+            textAt(s, L.firstRow.left, y, cut(deliveryQuantityText(r.row.quantity), 5));
+            textAt(s, L.codeLeft, y, r.row.code.trimmed());
+            lineAt(s, L.descriptionLeft, y, cut(r.row.description, 48));
             if (s.currentY() >= full) {
                 s.newPage();
                 deliveryHeading();
@@ -473,13 +463,12 @@ private:
         const double full = L.total.top - 12.0;
         for (const auto& r : doc.rows) {
             const double y = s.currentY();
-            const auto cell = [&](RowColumn c) -> const QString& { return r[size_t(c)]; };
-            textAt(s, L.firstRow.left, y, cut(cell(RowColumn::Qt), 5));
-            textAt(s, L.codeLeft, y, cut(cell(RowColumn::Cod), 40));
-            textAt(s, L.descriptionLeft, y, cut(cell(RowColumn::Articolo), 48));
-            textAt(s, L.unitPriceLeft, y, priceWithVat(cell(RowColumn::Unitario), cell(RowColumn::IvaPerc)));
-            rightAlignedAt(s, L.rowTotalLeft, y, cell(RowColumn::Totale));
-            lineAt(s, L.rowTotalLeft + 25, y, cell(RowColumn::Sconto));
+            textAt(s, L.firstRow.left, y, cut(r.row.quantityText(), 5));
+            textAt(s, L.codeLeft, y, cut(r.row.code, 40));
+            textAt(s, L.descriptionLeft, y, cut(r.row.description, 48));
+            textAt(s, L.unitPriceLeft, y, priceWithVat(r.row));
+            rightAlignedAt(s, L.rowTotalLeft, y, formatA(r.total));
+            lineAt(s, L.rowTotalLeft + 25, y, r.row.discountText());
             if (s.currentY() >= full) {
                 s.newPage();
                 quoteHeading(false);   // the continuation heading leaves out the country
@@ -489,8 +478,9 @@ private:
         s.moveTo(L.total.left, L.total.top);
         const QString label = QStringLiteral("Totale in Euro Iva compresa ");
         s.printText(label);
-        s.moveTo(rightAlignedX(s, L.total.left + s.textWidth(label), doc.total), L.total.top);
-        s.print(doc.total);
+        const QString total = formatA(doc.total);
+        s.moveTo(rightAlignedX(s, L.total.left + s.textWidth(label), total), L.total.top);
+        s.print(total);
         s.print();
         s.setBold(false);
         QString notes = doc.notes;
@@ -558,12 +548,6 @@ bool hasDuplicatePage(DocumentKind kind)
 QDate printedIssueDate(const DocumentSnapshot& doc)
 {
     return doc.kind == DocumentKind::FatturaDifferita ? doc.transport.startDate : doc.date;
-}
-
-QString printedAmount(const QString& text)
-{
-    const auto d = Decimal::parse(text);
-    return d ? formatA(*d) : text;
 }
 
 QString printedDocumentType(DocumentKind kind, PageUse use, const DocumentSnapshot& doc)

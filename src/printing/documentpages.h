@@ -71,9 +71,6 @@ bool composeDocument(DrawingSurface& s, const DocumentSnapshot& doc, const Print
                      const DocumentPrintCompany& company, const PageOptions& options);
 
 // The texts of the page model, shared with the tests and the windows.
-// An amount as printed: two decimals, Italian grouping ("1.234,50"), the whole figure however
-// long; an empty or unreadable text stays as it is.
-QString printedAmount(const QString& text);
 // The document type printed at TIPODOC.
 QString printedDocumentType(DocumentKind kind, PageUse use, const DocumentSnapshot& doc);
 // The date printed after "Data emissione ": the start of transport for a deferred invoice, else

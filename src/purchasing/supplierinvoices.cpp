@@ -40,46 +40,54 @@ SupplierInvoice fromRow(const QVariantList& r)
     const qint64 n = r.value(2).toLongLong(&ok);
     if (!r.value(2).isNull() && ok)
         inv.numero = n;
-    inv.importo = r.value(3).toString();
+    inv.importo = readStoredDecimal(r.value(3).toString());
     inv.dataFattura = readDate(r.value(4));
-    inv.acconto = r.value(5).toString();
+    inv.acconto = readStoredDecimal(r.value(5).toString());
     inv.dataAcconto = readDate(r.value(6));
-    inv.importoScad = r.value(7).toString();
+    inv.importoScad = readStoredDecimal(r.value(7).toString());
     inv.dataScad = readDate(r.value(8));
     inv.note = r.value(9).toString();
     return inv;
+}
+
+QVariant amountValue(const std::optional<Decimal>& amount)
+{
+    return amount ? QVariant(formatA(*amount)) : QVariant();
 }
 
 QVariantList values(const SupplierInvoice& inv)
 {
     return {inv.creditore.left(kCreditoreLength),
             inv.numero ? QVariant(*inv.numero) : QVariant(),
-            inv.importo,
+            amountValue(inv.importo),
             dateValue(inv.dataFattura),
-            inv.acconto,
+            amountValue(inv.acconto),
             dateValue(inv.dataAcconto),
-            inv.importoScad,
+            amountValue(inv.importoScad),
             dateValue(inv.dataScad),
             inv.note};
 }
 
 } // namespace
 
+Decimal counted(const std::optional<Decimal>& amount)
+{
+    return amount && *amount > Decimal() ? *amount : Decimal();
+}
+
 Decimal amountOf(const QString& text)
 {
-    Decimal v;
-    try {
-        v = Decimal::val(text);
-    } catch (const AmountOverflow&) {
-        // stored text too long to be an amount counts as nothing typed
-        return Decimal();
-    }
-    return v > Decimal() ? v : Decimal();
+    return counted(readStoredDecimal(text));
 }
 
 QString sospeso(const QString& importo, const QString& acconto)
 {
     return (amountOf(importo) - amountOf(acconto)).toItalianPlain();
+}
+
+bool accontoOltreImporto(const std::optional<Decimal>& importo, const std::optional<Decimal>& acconto)
+{
+    return counted(importo) < counted(acconto);
 }
 
 bool accontoOltreImporto(const QString& importo, const QString& acconto)

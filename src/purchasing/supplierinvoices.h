@@ -4,8 +4,9 @@
 // due and its due date, notes. No rows, no stock, no link to an order: the supplier is named by
 // text only.
 //
-// Amounts are kept as the user typed them (text); every computation reads them as Decimal.
-// The outstanding amount ("Sospeso") is amount - deposit, each counted as 0 when empty,
+// Amounts are figures (Decimal); text only at the edges: the window's boxes are read with
+// readStoredDecimal, the store writes format A ("1.234,50") and reads back whatever the archive
+// holds. The outstanding amount ("Sospeso") is amount - deposit, each counted as 0 when empty,
 // unreadable or not greater than 0. A save re-checks the two rules of the window (deposit not
 // above the amount, due date not before the invoice date) and refuses with the same messages.
 // The creditor is cut to the 50 characters of its field, the invoice number is stored as a
@@ -39,21 +40,25 @@ struct SupplierInvoice {
     qint64 rowid = 0;                 // 0 for an invoice not yet stored
     QString creditore;                // CREDITORE
     std::optional<qint64> numero;     // N_FATTURA; nullopt when left empty
-    QString importo;                  // IMPORTO, as typed
+    // IMPORTO, ACCONTO, IMPORTO_SCAD: none when the field is empty, or holds text that is no
+    // number (then a save writes it empty)
+    std::optional<Decimal> importo;
     QDate dataFattura;                // DATA_FATTURA
-    QString acconto;                  // ACCONTO, as typed
+    std::optional<Decimal> acconto;
     QDate dataAcconto;                // DATA_ACCONTO
-    QString importoScad;              // IMPORTO_SCAD, as typed
+    std::optional<Decimal> importoScad;
     QDate dataScad;                   // DATA_SCAD
     QString note;                     // NOTE
 };
 
-// An amount as the window counts it: the Italian number read from the text, 0 when the text is
-// empty, unreadable or not greater than 0.
+// An amount as the window counts it: 0 when there is none or it is not greater than 0.
+Decimal counted(const std::optional<Decimal>& amount);
+// The same for the text of an amount box or field (readStoredDecimal).
 Decimal amountOf(const QString& text);
 // "Sospeso": amount - deposit, as plain Italian text without trailing zeros ("249,5", "0").
 QString sospeso(const QString& importo, const QString& acconto);
 // Whether the deposit is above the invoice amount (decimals included).
+bool accontoOltreImporto(const std::optional<Decimal>& importo, const std::optional<Decimal>& acconto);
 bool accontoOltreImporto(const QString& importo, const QString& acconto);
 // Whether the due date is before the invoice date (days only). A missing date never is.
 bool scadenzaPrimaDellaFattura(const QDate& scadenza, const QDate& fattura);

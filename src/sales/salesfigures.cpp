@@ -37,7 +37,7 @@ SalesFigures salesFigures(Database& db, const QDate& from, const QDate& to)
         while (st->step()) {
             // The stored total is the Italian text of the document ("1.234,50"); an empty or
             // unreadable one counts as 0.
-            const Decimal v = Decimal::val(st->text(4));
+            const Decimal v = readStoredDecimalOrZero(st->text(4));
             f.labels << salesLabel(st->text(0), st->text(1), st->text(2), st->text(3));
             f.values.push_back(v);
             f.total += v;

@@ -73,11 +73,11 @@ Inventory readInventory(Database& db, InventoryBasis basis)
             return inv;
         }
         while (h->step()) {
-            const Decimal q = Decimal::val(h->text(2));
+            const Decimal q = readStoredDecimalOrZero(h->text(2));
             if (q.isZero())
                 continue;
             LoadSums& s = loads[inventoryCodeKey(h->text(0))];
-            s.weighted += Decimal::val(h->text(1)) * q;
+            s.weighted += readStoredDecimalOrZero(h->text(1)) * q;
             s.quantity += q;
         }
         if (h->failed()) {
@@ -103,13 +103,13 @@ Inventory readInventory(Database& db, InventoryBasis basis)
             r.quantityText = m->text(3);
             r.costText = m->text(4);
             r.priceText = m->text(5);
-            r.quantity = Decimal::val(r.quantityText);
+            r.quantity = readStoredDecimalOrZero(r.quantityText);
             const auto found = loads.constFind(inventoryCodeKey(r.code));
             if (found != loads.constEnd())
                 r.average = weightedAverage(*found);
             r.value = rowValue(r.average, r.quantity);
             running = (running + r.value).rounded(2);
-            sellingValue = sellingValue.value_or(Decimal(0)) + Decimal::val(r.priceText) * r.quantity;
+            sellingValue = sellingValue.value_or(Decimal(0)) + readStoredDecimalOrZero(r.priceText) * r.quantity;
             inv.rows << std::move(r);
         }
         if (m->failed()) {
@@ -415,7 +415,7 @@ QStringList HistoryGridReader::texts(qint64 rowId)
         if (c == 14) {
             out << shownDate(v);
         } else if (isCurrencyField(c)) {
-            const std::optional<Decimal> d = Decimal::parse(v);
+            const std::optional<Decimal> d = readStoredDecimal(v);
             out << (d ? formatA(*d) : v);
         } else {
             out << v;

@@ -15,10 +15,10 @@ bool validRow(int row)
     return row >= 0 && row < kPriceRows;
 }
 
-// Mark-ups and discounts are whole numbers typed in "Integer" boxes; read leniently.
+// Mark-ups and discounts are whole numbers typed in "Integer" boxes; an empty box is 0.
 Decimal readPercent(const QString& text)
 {
-    return Decimal::val(text);
+    return readStoredDecimalOrZero(text);
 }
 
 void setTaxable(PriceSheet& sheet, int row, const Decimal& taxable)
@@ -37,14 +37,12 @@ QString priceField(const char* base, int row)
 
 Decimal readAmount(const QString& text)
 {
-    if (const auto d = Decimal::parse(text))
-        return *d;
-    return Decimal::val(text);
+    return readStoredDecimalOrZero(text);
 }
 
 Decimal vatRateOf(const QString& aliquota)
 {
-    const Decimal rate = Decimal::val(aliquota).rounded(0);
+    const Decimal rate = readStoredDecimalOrZero(aliquota).rounded(0);
     return rate > Decimal(0) ? rate : Decimal(0);
 }
 

@@ -49,8 +49,8 @@ struct PriceStep {
     bool stopped = false;   // the step showed its message and changed nothing else
 };
 
-// A typed amount (cost, rounded total): Italian text, with or without thousands separators;
-// empty or unreadable text is 0.
+// An amount of the price boxes or of a stock field (cost, rounded total, quantities), read by
+// readStoredDecimalOrZero: empty or unreadable text is 0, a number beyond the range throws.
 Decimal readAmount(const QString& text);
 // The rate the rows are computed with: ALIQUOTA_IVA as a whole number, 0 unless positive.
 Decimal vatRateOf(const QString& aliquota);

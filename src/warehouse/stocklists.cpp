@@ -63,11 +63,11 @@ double columnWidth(const StockListPrint& list, int column, double pageWidth)
 
 Decimal stockQuantity(const QString& stored)
 {
-    try {
-        return Decimal::val(stored);
-    } catch (const AmountOverflow&) {
+    bool tooLarge = false;
+    const std::optional<Decimal> d = readStoredDecimal(stored, &tooLarge);
+    if (tooLarge)
         return stored.trimmed().startsWith(u'-') ? -Decimal::max() : Decimal::max();
-    }
+    return d.value_or(Decimal());
 }
 
 bool belowMinimum(const QString& quantity, const QString& minimum)

@@ -260,7 +260,7 @@ void TestDueDates::amountsAndSettledPayments()
     std::array<bool, 6> filled{};
     for (int k = 0; k < 6; ++k)
         filled[size_t(k)] = filledSlots & (1 << k);
-    const auto amounts = dueAmounts(rata, storedAmount(total), filled);
+    const auto amounts = dueAmounts(rata, readStoredDecimal(total), filled);
     QStringList got;
     for (int k = 0; k < int(expected.size()); ++k)
         got << amountText(amounts[size_t(k)]);

@@ -503,12 +503,12 @@ void TestSalesStore::deferredInvoiceFromADeliveryNote()
     const DocumentSnapshot snap = makeSnapshot(*back, CustomerBlock{}, totalsOf(*back), kSlots);
     QCOMPARE(snap.code, QStringLiteral("FD5/2026"));
     QCOMPARE(snap.deliveryNoteNumber, qint64(7));
-    QCOMPARE(snap.rows.at(1)[0], QStringLiteral("3"));
-    QCOMPARE(snap.vatSlots[0].slotRate, QStringLiteral("22"));
-    QCOMPARE(snap.vatSlots[0].taxable, QStringLiteral("70,00"));
-    QCOMPARE(snap.vatSlots[0].vat, QStringLiteral("15,40"));
+    QCOMPARE(snap.rows.at(1).row.quantity, Decimal(3));
+    QCOMPARE(snap.vatSlots[0].slotRate, std::optional<Decimal>(Decimal(22)));
+    QCOMPARE(formatA(snap.vatSlots[0].taxable), QStringLiteral("70,00"));
+    QCOMPARE(formatA(snap.vatSlots[0].vat), QStringLiteral("15,40"));
     QVERIFY(!snap.vatSlots[1].used);
-    QCOMPARE(snap.total, QStringLiteral("85,40"));
+    QCOMPARE(formatA(snap.total), QStringLiteral("85,40"));
 
     // a row that is no article keeps its own price (0 until typed), never the previous row's
     std::vector<DocumentRow> rows = priced.rows;

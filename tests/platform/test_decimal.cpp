@@ -46,6 +46,9 @@ private slots:
     void pictures();
     void costAsTaxable_data();
     void costAsTaxable();
+    void readStored_data();
+    void readStored();
+    void storedTextReadsBack();
 
     void rounding_data();
     void rounding();
@@ -282,6 +285,65 @@ void TestDecimal::costAsTaxable()
     QFETCH(QString, cost);
     QFETCH(QString, text);
     QCOMPARE(qv::formatCostAsTaxable(dec(cost.toLatin1().constData())), text);
+}
+
+// What the archive may hold in an amount, quantity or rate field, and what it reads as; "-" is
+// refused (the caller decides what an unreadable field means), "big" refused as beyond the range.
+void TestDecimal::readStored_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("canonical");
+    const struct { const char* text; const char* canonical; } cases[] = {
+        // what the program writes
+        {"1.234,50", "1234.5"}, {"1234,5", "1234.5"}, {",50", "0.5"}, {"-3,00", "-3"}, {"0", "0"},
+        {"12.345.678", "12345678"}, {"  22 ", "22"}, {"+7", "7"},
+        // what older archives and imports hold
+        {"1234.5", "1234.5"}, {"0.125", "0.125"}, {"12.5", "12.5"}, {"1.2345", "1.2345"},
+        {"-0.25", "-0.25"}, {"1.5e+3", "1500"},
+        // a proper Italian grouping is read as one
+        {"1.234", "1234"},
+        // nothing, junk, a number with something after it, a number beyond the range
+        {"", "-"}, {"   ", "-"}, {"abc", "-"}, {"12abc", "-"}, {"12,50 €", "-"}, {"1.234.5", "-"},
+        {"1,234.50", "-"}, {"1.23,4", "-"}, {"1 234,50", "-"}, {"-", "-"}, {",", "-"},
+        {"1e300", "-"}, {".", "-"}, {"+", "-"},
+        {"123456789012345678901", "big"}, {"123.456.789.012.345.678.901,5", "big"},
+        {"-123456789012345678901.5", "big"}, {"99999999999999999999,9999999999999999999", "big"},
+    };
+    for (const auto& c : cases)
+        QTest::newRow(c.text) << QString::fromUtf8(c.text) << QString::fromLatin1(c.canonical);
+}
+
+void TestDecimal::readStored()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, canonical);
+    bool tooLarge = true;
+    const std::optional<Decimal> d = qv::readStoredDecimal(text, &tooLarge);
+    QCOMPARE(tooLarge, canonical == u"big");
+    if (canonical == u"-" || canonical == u"big") {
+        QVERIFY2(!d, qPrintable(d ? d->toCanonical() : QString()));
+        if (tooLarge)
+            QVERIFY_THROWS_EXCEPTION(qv::AmountOverflow, qv::readStoredDecimalOrZero(text));
+        else
+            QCOMPARE(qv::readStoredDecimalOrZero(text), Decimal());
+    } else {
+        QCOMPARE(d, std::optional<Decimal>(dec(canonical.toLatin1().constData())));
+        QCOMPARE(qv::readStoredDecimalOrZero(text), *d);
+    }
+}
+
+// Every text the formats write reads back as the figure it was written from.
+void TestDecimal::storedTextReadsBack()
+{
+    for (const char* c : {"0", "0.5", "-3", "1234.5", "1234567.891", "-0.25", "99999999999999999999.99"}) {
+        const Decimal d = dec(c);
+        for (const QString& text : {qv::formatQuantity(d), qv::formatRate(d), d.toCanonical(),
+                                    d.toItalianGrouped(d.scale())}) {
+            QCOMPARE(qv::readStoredDecimal(text), std::optional<Decimal>(d));
+        }
+        QCOMPARE(qv::readStoredDecimal(qv::formatA(d)), std::optional<Decimal>(d.rounded(2, R::HalfAwayFromZero)));
+        QCOMPARE(qv::readStoredDecimal(qv::formatB(d)), std::optional<Decimal>(d.rounded(2, R::HalfAwayFromZero)));
+    }
 }
 
 // ---- arithmetic -----------------------------------------------------------------------------

@@ -18,16 +18,33 @@
 #include <limits>
 
 using namespace qv;
+using namespace Qt::StringLiterals;
 
 namespace {
 
-using Row = std::array<QString, kRowColumns>;
+using Row = SnapshotRow;
 
-// quantity, code, description, unit price, taxable, VAT, total, rate, discount
+Decimal number(const QString& text)
+{
+    return readStoredDecimal(text).value_or(Decimal());
+}
+
+// quantity, code, description, unit price, taxable, VAT, total, rate, discount, as the grid
+// shows them; an empty figure is 0, an empty rate none
 Row row(const QString& qt, const QString& code, const QString& descr, const QString& unit, const QString& taxable,
         const QString& vat, const QString& total, const QString& rate, const QString& discount = {})
 {
-    return {qt, code, descr, unit, taxable, vat, total, rate, discount};
+    Row r;
+    r.row.quantity = number(qt);
+    r.row.code = code;
+    r.row.description = descr;
+    r.row.unitPrice = number(unit);
+    r.row.rate = readStoredDecimal(rate);
+    r.row.discount = number(discount);
+    r.taxable = number(taxable);
+    r.vat = number(vat);
+    r.total = number(total);
+    return r;
 }
 
 DocumentPrintCompany workshop(const QString& province = QStringLiteral("MI"))
@@ -68,12 +85,12 @@ DocumentSnapshot invoice(int rows = 2)
     const Row second = row("1,5", "B2", "Manodopera", "40", "60,00", "6,00", "66,00", "10", "5");
     for (int i = 0; i < rows; ++i)
         d.rows.push_back(i % 2 ? second : first);
-    d.vatSlots[0] = {QStringLiteral("22"), true, QStringLiteral("22"), QStringLiteral("2.469,00"), QStringLiteral("543,18")};
-    d.vatSlots[1] = {QStringLiteral("10"), true, QStringLiteral("10"), QStringLiteral("60,00"), QStringLiteral("6,00")};
-    d.vatSlots[2] = {QStringLiteral("4"), false, {}, {}, {}};
-    d.taxable = QStringLiteral("2.529,00");
-    d.vat = QStringLiteral("549,18");
-    d.total = QStringLiteral("3.078,18");
+    d.vatSlots[0] = {Decimal(22), true, Decimal(22), number(u"2.469,00"_s), number(u"543,18"_s)};
+    d.vatSlots[1] = {Decimal(10), true, Decimal(10), number(u"60,00"_s), number(u"6,00"_s)};
+    d.vatSlots[2] = {Decimal(4), false, {}, {}, {}};
+    d.taxable = number(u"2.529,00"_s);
+    d.vat = number(u"549,18"_s);
+    d.total = number(u"3.078,18"_s);
     return d;
 }
 
@@ -251,13 +268,14 @@ void TestDocumentPages::invoiceFirstPage()
         at(175, 75, true, "Iva%"),
         at(185, 75, true, "Sc%"),
         // rows: code trimmed, description cut to 48, amounts formatted and right-aligned in
-        // twelve digits, the blank discount not drawn
+        // twelve digits, no discount as 0
         at(136, r1, false, "2"),
         at(7, r1, false, "A1"),
         at(30, r1, false, "Valvola termostatica per radiatore in ottone cro"),
         endingAt(rightEdge(110), r1, false, "1.234,50"),
         endingAt(rightEdge(150), r1, false, "2.469,00"),
         at(175, r1, false, "22"),
+        at(185, r1, false, "0"),
         at(136, r2, false, "1,5"),
         at(7, r2, false, "B2"),
         at(30, r2, false, "Manodopera"),
@@ -379,13 +397,13 @@ void TestDocumentPages::continuationPages()
 void TestDocumentPages::receiptAndDeferred()
 {
     // Receipt: prices with their VAT, computed exactly (0,125 + 0,03 = 0,155 -> 0,16 with the
-    // tie to the even cent), an empty price blank, no VAT column, no VAT summary.
+    // tie to the even cent), a free row at 0,00, no VAT column, no VAT summary.
     DocumentSnapshot r = invoice(0);
     r.kind = DocumentKind::Ricevuta;
     r.rows = {row("1", "LONGCODE12345", "Guarnizione", "0,125", "0,13", ",03", "0,16", "22", "10"),
               row("2", "X", "Manodopera", "40,00", "80,00", "17,60", "97,60", "22"),
               row("1", "", "Omaggio", "", "", "", "", "22")};
-    r.total = QStringLiteral("97,76");
+    r.total = number(u"97,76"_s);
     RecordingSurface s;
     compose(s, r, issueOptions());
     const RecordedPage& page = s.pages().front();
@@ -401,7 +419,7 @@ void TestDocumentPages::receiptAndDeferred()
     QCOMPARE(describe(*find(page, QStringLiteral("0,16"))), at(110, 80, false, "0,16"));
     QCOMPARE(describe(*find(page, QStringLiteral("48,80"))), at(110, 80 + lh, false, "48,80"));
     QCOMPARE(describe(*find(page, QStringLiteral("97,60"))), endingAt(rightEdge(150), 80 + lh, false, "97,60"));
-    QCOMPARE(textsAtY(page, 80 + 2 * lh), (QStringList{"1", "Omaggio"}));   // no price, no total
+    QCOMPARE(textsAtY(page, 80 + 2 * lh), (QStringList{"1", "Omaggio", "0,00", "0,00", "0"}));
     QVERIFY(!find(page, QStringLiteral("22")));   // no VAT rate column
 
     // The price with its VAT and the row total are the grid's (0,34 + VAT 0,08 at 22 %), so the
@@ -410,11 +428,11 @@ void TestDocumentPages::receiptAndDeferred()
     small.kind = DocumentKind::Ricevuta;
     small.rows = {row("1", "V", "Vite", "0,34", "0,34", ",08", "0,42", "22"),
                   row("3", "V", "Vite", "0,34", "1,02", ",22", "1,24", "22")};
-    small.total = QStringLiteral("1,66");
+    small.total = number(u"1,66"_s);
     RecordingSurface ss;
     compose(ss, small, issueOptions());
-    QCOMPARE(textsAtY(ss.pages().front(), 80), (QStringList{"1", "V", "Vite", "0,42", "0,42"}));
-    QCOMPARE(textsAtY(ss.pages().front(), 80 + lh), (QStringList{"3", "V", "Vite", "0,42", "1,24"}));
+    QCOMPARE(textsAtY(ss.pages().front(), 80), (QStringList{"1", "V", "Vite", "0,42", "0,42", "0"}));
+    QCOMPARE(textsAtY(ss.pages().front(), 80 + lh), (QStringList{"3", "V", "Vite", "0,42", "1,24", "0"}));
 
     // Deferred invoice: the delivery note's date in its type, the start of transport as the
     // issue date, the code kept to ten characters, the payment lines as an invoice.
@@ -432,7 +450,7 @@ void TestDocumentPages::receiptAndDeferred()
     QVERIFY(find(dp, QStringLiteral("Pagamento 30 gg da fattura al 14/04/2026")));
     QCOMPARE(describe(*find(dp, QStringLiteral("LONGCODE12"))), at(7, 80, false, "LONGCODE12"));
     // amounts wider than twelve characters print whole, ending where twelve digits end
-    QCOMPARE(textsAtY(dp, 80), (QStringList{"1", "LONGCODE12", "Guarnizione", "12.345.678,90", "12.345.678,90", "22"}));
+    QCOMPARE(textsAtY(dp, 80), (QStringList{"1", "LONGCODE12", "Guarnizione", "12.345.678,90", "12.345.678,90", "22", "0"}));
     QCOMPARE(describe(*find(dp, QStringLiteral("12.345.678,90"))), endingAt(rightEdge(110), 80, false, "12.345.678,90"));
     QVERIFY(find(dp, QStringLiteral("Riepilogo Iva  ")));
 }
@@ -456,7 +474,7 @@ void TestDocumentPages::duplicates()
         DocumentSnapshot d = invoice(perPage + 2);
         d.kind = c.kind;
         d.transport.startDate = QDate(2026, 3, 16);
-        d.rows.front()[1] = QStringLiteral("LONGCODE12345");
+        d.rows.front().row.code = QStringLiteral("LONGCODE12345");
         PageOptions o = issueOptions();
         o.use = PageUse::Duplicate;
         o.number = 12;
@@ -568,7 +586,7 @@ void TestDocumentPages::quote()
     q.rows = {row("2", "CODICE-DI-RICAMBIO-MOLTO-LUNGO-OLTRE-40-CARATTERI", "Pompa", "10,00", "20,00", "4,40",
                   "24,40", "22", "5"),
               row("1", "L", "Manodopera", "", "", "", "", "22")};
-    q.total = QStringLiteral("24,40");
+    q.total = number(u"24,40"_s);
     q.notes = QStringLiteral("Ritiro in sede\r\nGaranzia 12 mesi");
     DocumentPrintCompany c = workshop();
     c.data.flags.fill(true);
@@ -625,13 +643,13 @@ void TestDocumentPages::quote()
     QCOMPARE(page.ops.front().kind == DrawOp::Kind::Picture, logo);
 
     // rows: code cut to 40, the unit price with its VAT at UNIT_LEFT, the total as the grid shows
-    // it right-aligned, the discount at TOT_LEFT + 25; an empty price prints blank
+    // it right-aligned, the discount at TOT_LEFT + 25; a row without price prints 0,00
     QVERIFY(texts.contains(at(145, 80, false, "2")));
     QVERIFY(texts.contains(at(7, 80, false, "CODICE-DI-RICAMBIO-MOLTO-LUNGO-OLTRE-40-")));
     QVERIFY(texts.contains(at(115, 80, false, "12,20")));
     QVERIFY(texts.contains(endingAt(rightEdge(162), 80, false, "24,40")));
     QVERIFY(texts.contains(at(187, 80, false, "5")));
-    QCOMPARE(textsAtY(page, 80 + lh), (QStringList{"1", "L", "Manodopera"}));
+    QCOMPARE(textsAtY(page, 80 + lh), (QStringList{"1", "L", "Manodopera", "0,00", "0,00", "0"}));
     QVERIFY(texts.contains(at(187, 75, true, "Sc%")));
     QVERIFY(texts.contains(at(115, 75, true, "C.Unitario")));
 

@@ -17,11 +17,11 @@ SupplierInvoice sample()
     SupplierInvoice inv;
     inv.creditore = QStringLiteral("Rossi Mario");
     inv.numero = 1234;
-    inv.importo = QStringLiteral("250");
+    inv.importo = Decimal(250);
     inv.dataFattura = QDate(2026, 3, 10);
-    inv.acconto = QStringLiteral("0,50");
+    inv.acconto = readStoredDecimal(u"0,50");
     inv.dataAcconto = QDate(2026, 3, 12);
-    inv.importoScad = QStringLiteral("249,5");
+    inv.importoScad = readStoredDecimal(u"249,5");
     inv.dataScad = QDate(2026, 4, 30);
     inv.note = QStringLiteral("l'acconto in contanti");
     return inv;
@@ -65,6 +65,7 @@ void TestSupplierInvoices::sospeso_data()
     QTest::newRow("negative counts as 0") << "-20" << "5" << "-5";
     QTest::newRow("grouped thousands") << "1.234,56" << "34,56" << "1200";
     QTest::newRow("text is 0") << "abc" << "" << "0";
+    QTest::newRow("a number with text after it is 0") << "12abc" << "" << "0";
     QTest::newRow("cents exact") << "0,3" << "0,1" << "0,2";
 }
 
@@ -173,7 +174,8 @@ void TestSupplierInvoices::storeRoundTrip()
     QCOMPARE(back->dataFattura, QDate(2026, 3, 10));
     QCOMPARE(back->dataAcconto, QDate(2026, 3, 12));
     QCOMPARE(back->dataScad, QDate(2026, 4, 30));
-    QCOMPARE(back->acconto, QStringLiteral("0,50"));
+    QCOMPARE(back->acconto, readStoredDecimal(u"0,5"));
+    QCOMPARE(row.value(2).toString(), QStringLiteral("250,00"));   // amounts in format A
     QCOMPARE(back->note, QStringLiteral("l'acconto in contanti"));
 
     // a modification rewrites that record only, with its own dates
@@ -207,11 +209,11 @@ void TestSupplierInvoices::saveRechecksRulesAndLeavesArchive()
         const char* message;
     };
     const Case cases[] = {
-        {"deposit above amount", [](SupplierInvoice& i) { i.acconto = QStringLiteral("250,01"); }, kMsgAccontoMaggiore},
+        {"deposit above amount", [](SupplierInvoice& i) { i.acconto = readStoredDecimal(u"250,01"); }, kMsgAccontoMaggiore},
         {"amount lowered under deposit",
          [](SupplierInvoice& i) {
-             i.importo = QStringLiteral("100");
-             i.acconto = QStringLiteral("100,50");
+             i.importo = Decimal(100);
+             i.acconto = readStoredDecimal(u"100,50");
          },
          kMsgAccontoMaggiore},
         {"due date a day early", [](SupplierInvoice& i) { i.dataScad = i.dataFattura.addDays(-1); },

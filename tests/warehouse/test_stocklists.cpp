@@ -84,7 +84,7 @@ void TestStockLists::reorderTestComparesNumbers_data()
     QTest::newRow("negative stock") << "-1" << "0" << true;
     QTest::newRow("not a number is 0") << "abc" << "3" << true;
     QTest::newRow("minimum not a number") << "3" << "abc" << false;
-    QTest::newRow("leading number") << "4 pz" << "5" << true;
+    QTest::newRow("text after a number is no number") << "6 pz" << "5" << true;
     QTest::newRow("beyond the range") << "999999999999999999999999" << "5" << false;
     QTest::newRow("minimum beyond the range") << "5" << "999999999999999999999999" << true;
 }

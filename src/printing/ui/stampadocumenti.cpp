@@ -159,8 +159,8 @@ void StampaDocumenti::nuovaRichiesta(const RichiestaStampa& r)
         text += QStringLiteral(" del ") + s.date.toString(QStringLiteral("dd/MM/yyyy"));
     if (!who.isEmpty())
         text += QStringLiteral(" - ") + who;
-    if (!s.total.isEmpty() && k != PrintKind::Ddt)
-        text += QStringLiteral(" - Totale in Euro ") + s.total;
+    if (k != PrintKind::Ddt)
+        text += QStringLiteral(" - Totale in Euro ") + formatA(s.total);
     ui->documento->setText(text);
 
     const bool payment = m_pannello && m_uso == Uso::Stampa && hasPayment(k);

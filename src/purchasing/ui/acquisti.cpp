@@ -176,8 +176,8 @@ std::optional<SaveRefusal> Acquisti::controllaCampi()
         return SaveRefusal{QStringLiteral("N° Fattura non valido: sono ammesse al massimo 6 cifre."),
                            MsgIcon::Warning, ui->nfat};
     purchasing::SupplierInvoice inv;
-    inv.importo = ui->impfat->text();
-    inv.acconto = ui->ACCONTO->text();
+    inv.importo = readStoredDecimal(ui->impfat->text());
+    inv.acconto = readStoredDecimal(ui->ACCONTO->text());
     inv.dataFattura = ui->datafat->date();
     inv.dataScad = ui->scad->date();
     if (const auto refusal = purchasing::saveRefusal(inv)) {
