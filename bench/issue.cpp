@@ -146,7 +146,7 @@ void exec(sqlite3* db, const char* sql)
 PrintRequest requestFor(const QString& code)
 {
     PrintRequest r;
-    r.kind = PrintKind::Fattura;
+    r.kind = DocumentKind::Fattura;
     r.code = code;
     r.copies = QStringLiteral("2");
     r.date = QDate(2026, 1, 15);
@@ -282,7 +282,7 @@ int main(int argc, char** argv)
     storeCompany(db);
     const DocumentSnapshot snapshot =
         snapshotOf(benchInvoice(codes[0], rows, 0));
-    const PrintLayout layout = defaultLayout(LayoutFamily::Fiscal);
+    const PrintLayout layout = defaultLayout(LayoutKind::Fiscal);
     const DocumentPrintCompany company = loadDocumentPrintCompany(db);
     if (!company.present || company.logo.isNull())
         die(QStringLiteral("company"));

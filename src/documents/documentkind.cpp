@@ -8,19 +8,19 @@ namespace {
 
 // One row per kind, in the order of DocumentKind.
 constexpr std::array<DocumentKindInfo, 5> kKinds{{
-    {DocumentKind::Preventivo, "", "Preventivo", "un preventivo", HeadTable::Quotes, "ID_PREV", std::nullopt, "",
-     true, false, StockEffect::None, "", LayoutKind::Quote, false, ""},
-    {DocumentKind::Fattura, "Fattura", "Fattura", "una fattura", HeadTable::Invoices, "ID_FATTURA",
-     CounterKind::Fattura, "num_fat", true, true, StockEffect::Unload, "Scarico per vendita Fatt. n.ro ",
+    {DocumentKind::Preventivo, "", "Preventivo", "Preventivo", "un preventivo", HeadTable::Quotes, "ID_PREV",
+     std::nullopt, "", false, true, false, StockEffect::None, "", LayoutKind::Quote, false, ""},
+    {DocumentKind::Fattura, "Fattura", "Fattura", "Fattura", "una fattura", HeadTable::Invoices, "ID_FATTURA",
+     CounterKind::Fattura, "num_fat", false, true, true, StockEffect::Unload, "Scarico per vendita Fatt. n.ro ",
      LayoutKind::Fiscal, true, "Duplicato Fattura"},
-    {DocumentKind::Ricevuta, "RF", "Ricevuta fiscale", "una ricevuta fiscale", HeadTable::Invoices, "ID_FATTURA",
-     CounterKind::Ricevuta, "num_rf", true, true, StockEffect::Unload, "Scarico per vendita R.F. n.ro ",
-     LayoutKind::Fiscal, true, "Duplicato Ricevuta Fiscale"},
-    {DocumentKind::Ddt, "Ddt", "DdT", "un DdT", HeadTable::DeliveryNotes, "ID_DDT", CounterKind::Ddt, "NUM_DDT",
-     false, false, StockEffect::Unload, "Scarico per vendita Ddt n.ro ", LayoutKind::Fiscal, false, ""},
-    {DocumentKind::FatturaDifferita, "Fat.Diff.", "Fattura differita", "una fattura differita", HeadTable::Invoices,
-     "ID_FATTURA", CounterKind::Fattura, "num_fat", true, true, StockEffect::None, "", LayoutKind::Fiscal, true,
-     "Duplicato Fattura differita"},
+    {DocumentKind::Ricevuta, "RF", "Ricevuta fiscale", "Ricevuta Fiscale", "una ricevuta fiscale", HeadTable::Invoices,
+     "ID_FATTURA", CounterKind::Ricevuta, "num_rf", false, true, true, StockEffect::Unload,
+     "Scarico per vendita R.F. n.ro ", LayoutKind::Fiscal, true, "Duplicato Ricevuta Fiscale"},
+    {DocumentKind::Ddt, "Ddt", "DdT", "DdT", "un DdT", HeadTable::DeliveryNotes, "ID_DDT", CounterKind::Ddt, "NUM_DDT",
+     false, false, false, StockEffect::Unload, "Scarico per vendita Ddt n.ro ", LayoutKind::Fiscal, false, ""},
+    {DocumentKind::FatturaDifferita, "Fat.Diff.", "Fattura differita", "Fattura differita", "una fattura differita",
+     HeadTable::Invoices, "ID_FATTURA", CounterKind::Fattura, "num_fat", true, true, true, StockEffect::None, "",
+     LayoutKind::Fiscal, true, "Duplicato Fattura differita"},
 }};
 
 constexpr bool inKindOrder()
@@ -53,6 +53,14 @@ std::optional<DocumentKind> kindOfTypeText(const QString& tipoDoc)
         if (*k.typeText && t.compare(QLatin1String(k.typeText), Qt::CaseInsensitive) == 0)
             return k.kind;
     return std::nullopt;
+}
+
+QString headTableName(HeadTable head)
+{
+    for (const DocumentKindInfo& k : kKinds)
+        if (k.head == head)
+            return QString::fromLatin1(k.headTable);
+    return {};
 }
 
 } // namespace qv

@@ -33,11 +33,15 @@ struct DocumentKindInfo {
     DocumentKind kind;
     const char* typeText;           // TIPO_DOC as stored: "Fattura", "RF", "Fat.Diff.", "Ddt"; "" for a quote
     const char* name;               // what the user reads: "Fattura", "Ricevuta fiscale", ...
+    const char* title;              // the type printed on the document and shown by the print window:
+                                    // "Fattura", "Ricevuta Fiscale", "DdT", ...
     const char* withArticle;        // "una fattura", "un DdT", ... for messages
     HeadTable head;
     const char* headTable;          // "ID_PREV", "ID_FATTURA", "ID_DDT"
     std::optional<CounterKind> counter;
     const char* numberField;        // the head's number field: "num_fat", "num_rf", "NUM_DDT"; "" for a quote
+    bool storedWhenIssued;          // no head before its issue stores it (a deferred invoice, composed
+                                    // from a delivery note): the issue writes the whole document
     bool priced;                    // rows carry prices and VAT, the document a total
     bool takesPayment;              // a payment and its instalments are stored when issued
     StockEffect stock;
@@ -54,5 +58,7 @@ const DocumentKindInfo& kindInfo(DocumentKind kind);
 // The kind of a stored TIPO_DOC, compared trimmed and without regard to case; nullopt for a text
 // that is none of them (an invoice head without a type).
 std::optional<DocumentKind> kindOfTypeText(const QString& tipoDoc);
+// The name of a head table: "ID_PREV", "ID_FATTURA", "ID_DDT".
+QString headTableName(HeadTable head);
 
 } // namespace qv

@@ -102,7 +102,7 @@ public:
                 p->left += shift;
         }
         // no text nearer the edge than the frames allow
-        const LayoutFamily family = doc.kind == DocumentKind::Preventivo ? LayoutFamily::Quote : LayoutFamily::Fiscal;
+        const LayoutKind family = kindInfo(doc.kind).layout;
         const std::vector<LayoutElement>& elements = layoutElements(family);
         for (const LayoutElement& e : elements) {
             if (!e.topField.isEmpty())
@@ -533,7 +533,7 @@ DocumentPrintCompany loadDocumentPrintCompany(Database& db)
 bool composeDocument(DrawingSurface& s, const DocumentSnapshot& doc, const PrintLayout& layout,
                      const DocumentPrintCompany& company, const PageOptions& options)
 {
-    const LayoutFamily family = doc.kind == DocumentKind::Preventivo ? LayoutFamily::Quote : LayoutFamily::Fiscal;
+    const LayoutKind family = kindInfo(doc.kind).layout;
     if (layoutProblem(family, layout, s.pageSize()))
         return false;
     Composer(s, doc, layout, company, options).run();

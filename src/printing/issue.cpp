@@ -2,70 +2,14 @@
 
 #include "documents/counters.h"
 #include "documents/writefailure.h"
+#include "frame/parameters/parametersstore.h"
 #include "platform/database.h"
-#include "warehouse/pricerows.h"
 #include "warehouse/stock.h"
+#include "warehouse/stockstore.h"
 
 namespace qv {
 
 namespace {
-
-bool hasNumber(PrintKind k)
-{
-    return k != PrintKind::Preventivo;
-}
-
-bool hasPayment(PrintKind k)
-{
-    return k == PrintKind::Fattura || k == PrintKind::Ricevuta || k == PrintKind::FatturaDifferita;
-}
-
-bool unloadsStock(PrintKind k)
-{
-    return k == PrintKind::Fattura || k == PrintKind::Ricevuta || k == PrintKind::Ddt;
-}
-
-CounterKind counterOf(PrintKind k)
-{
-    switch (k) {
-    case PrintKind::Ricevuta: return CounterKind::Ricevuta;
-    case PrintKind::Ddt: return CounterKind::Ddt;
-    default: return CounterKind::Fattura;
-    }
-}
-
-DocumentKind documentKindOf(PrintKind k)
-{
-    switch (k) {
-    case PrintKind::Fattura: return DocumentKind::Fattura;
-    case PrintKind::Ricevuta: return DocumentKind::Ricevuta;
-    case PrintKind::FatturaDifferita: return DocumentKind::FatturaDifferita;
-    case PrintKind::Ddt: return DocumentKind::Ddt;
-    case PrintKind::Preventivo: break;
-    }
-    return DocumentKind::Preventivo;
-}
-
-QString headTable(PrintKind k)
-{
-    switch (k) {
-    case PrintKind::Ddt: return QStringLiteral("ID_DDT");
-    case PrintKind::Preventivo: return QStringLiteral("ID_PREV");
-    default: return QStringLiteral("ID_FATTURA");
-    }
-}
-
-QString kindName(DocumentKind k)
-{
-    switch (k) {
-    case DocumentKind::Fattura: return QStringLiteral("una fattura");
-    case DocumentKind::Ricevuta: return QStringLiteral("una ricevuta fiscale");
-    case DocumentKind::FatturaDifferita: return QStringLiteral("una fattura differita");
-    case DocumentKind::Ddt: return QStringLiteral("un DdT");
-    case DocumentKind::Preventivo: return QStringLiteral("un preventivo");
-    }
-    return {};
-}
 
 // The head as stored: its rowid, state and type; nullopt when no head has the code.
 struct StoredHead {
@@ -74,15 +18,24 @@ struct StoredHead {
     QString type;
 };
 
-std::optional<StoredHead> findHead(Database& db, PrintKind k, const QString& code, QString* error)
+// Whether other kinds live in the kind's head table: then its stored type tells them apart.
+bool sharesHead(const DocumentKindInfo& k)
 {
-    const bool typed = k == PrintKind::Fattura || k == PrintKind::Ricevuta;
-    const QString sql = k == PrintKind::Preventivo
-                            ? QStringLiteral("SELECT rowid, '', '' FROM ID_PREV WHERE TRIM(ID) = ? COLLATE NOCASE "
-                                             "ORDER BY rowid LIMIT 1")
-                            : QStringLiteral("SELECT rowid, stato_doc, %1 FROM %2 WHERE TRIM(ID) = ? COLLATE NOCASE "
-                                             "ORDER BY rowid LIMIT 1")
-                                  .arg(typed ? QStringLiteral("TIPO_DOC") : QStringLiteral("''"), headTable(k));
+    for (const DocumentKindInfo& other : documentKinds())
+        if (other.kind != k.kind && other.head == k.head)
+            return true;
+    return false;
+}
+
+std::optional<StoredHead> findHead(Database& db, DocumentKind kind, const QString& code, QString* error)
+{
+    const DocumentKindInfo& k = kindInfo(kind);
+    // A kind without a number (a quote) has no state: it is never issued.
+    const QString sql = QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE TRIM(ID) = ? COLLATE NOCASE "
+                                       "ORDER BY rowid LIMIT 1")
+                            .arg(k.counter ? QStringLiteral("stato_doc") : QStringLiteral("''"),
+                                 sharesHead(k) ? QStringLiteral("TIPO_DOC") : QStringLiteral("''"),
+                                 QString::fromLatin1(k.headTable));
     const SqlRows r = db.query(sql, {code});
     if (!r.ok) {
         if (error)
@@ -126,13 +79,6 @@ QVariantList dueDateValues(const Payment& p)
 
 const QString kIssueAction = QStringLiteral("emettere il documento");
 
-// A cached statement keeps its own error: the message is composed from it.
-bool statementFailed(const Statement* st, IssueResult& out)
-{
-    out.message = st ? writeFailureMessage(*st, kIssueAction) : QStringLiteral("Impossibile emettere il documento.");
-    return false;
-}
-
 } // namespace
 
 std::optional<int> parseCopies(const QString& typed)
@@ -149,16 +95,13 @@ std::optional<int> parseCopies(const QString& typed)
     return n;
 }
 
-QString unloadReason(PrintKind kind, qint64 number)
+QString unloadReason(DocumentKind kind, qint64 number)
 {
-    QString prefix;
-    switch (kind) {
-    case PrintKind::Ricevuta: prefix = QStringLiteral("Scarico per vendita R.F. n.ro "); break;
-    case PrintKind::Ddt: prefix = QStringLiteral("Scarico per vendita Ddt n.ro "); break;
-    default: prefix = QStringLiteral("Scarico per vendita Fatt. n.ro "); break;
-    }
+    const DocumentKindInfo& k = kindInfo(kind);
+    if (k.stock != StockEffect::Unload)
+        return {};
     // A positive number is written with a blank where its sign would stand.
-    return prefix + QLatin1Char(' ') + QString::number(number);
+    return QString::fromLatin1(k.unloadReason) + QLatin1Char(' ') + QString::number(number);
 }
 
 IssueStep IssueService::check(const PrintRequest& request)
@@ -166,7 +109,8 @@ IssueStep IssueService::check(const PrintRequest& request)
     IssueStep ok;
     ok.status = IssueStatus::Ready;
     ok.prepared.request = request;
-    if (request.kind == PrintKind::FatturaDifferita) {
+    const DocumentKindInfo& kind = kindInfo(request.kind);
+    if (kind.storedWhenIssued) {
         if (!request.deferred)
             return refused(QString::fromUtf8(kMsgDocumentoNonTrovato));
         const SalesWrite w = checkSalesDocument(*request.deferred, request.deferredTotals);
@@ -182,16 +126,14 @@ IssueStep IssueService::check(const PrintRequest& request)
     const auto head = findHead(m_db, request.kind, code, &error);
     if (!head)
         return refused(error.isEmpty() ? QString::fromUtf8(kMsgDocumentoNonTrovato) : error);
-    if (request.kind == PrintKind::Preventivo)
-        return ok;
+    if (!kind.counter)
+        return ok;   // never issued: printed again and again
     if (isIssuedState(head->state))
         return refused(QString::fromUtf8(kMsgGiaEmesso));
-    if (request.kind == PrintKind::Fattura || request.kind == PrintKind::Ricevuta) {
-        const auto stored = qv::documentKindOf(head->type);
-        if (stored != documentKindOf(request.kind))
-            return refused(QStringLiteral("Il documento %1 non è %2: salvarlo con il tipo giusto prima di stamparlo.")
-                               .arg(code, kindName(documentKindOf(request.kind))));
-    }
+    // A head table that holds several kinds: the stored document must be of the kind printed.
+    if (sharesHead(kind) && kindOfTypeText(head->type) != request.kind)
+        return refused(QStringLiteral("Il documento %1 non è %2: salvarlo con il tipo giusto prima di stamparlo.")
+                           .arg(code, QString::fromUtf8(kind.withArticle)));
     return ok;
 }
 
@@ -201,12 +143,13 @@ IssueStep IssueService::prepare(const PrintRequest& request, std::optional<bool>
     if (!step.ready())
         return step;
     PreparedIssue& p = step.prepared;
+    const DocumentKindInfo& kind = kindInfo(request.kind);
 
-    if (hasPayment(request.kind) && !request.payment)
+    if (kind.takesPayment && !request.payment)
         return refused(QString::fromUtf8(kMsgPagamentoMancante));
 
-    if (hasNumber(request.kind)) {
-        const NumberResult pending = Counters(m_db).pending(counterOf(request.kind));
+    if (kind.counter) {
+        const NumberResult pending = Counters(m_db).pending(*kind.counter);
         if (!pending.ok())
             return refused(pending.error);
         p.number = *pending.number;
@@ -221,10 +164,8 @@ IssueStep IssueService::prepare(const PrintRequest& request, std::optional<bool>
     }
     p.copies = *copies;
 
-    if (unloadsStock(request.kind)) {
-        const QVariant flag =
-            m_db.scalar(QStringLiteral("SELECT FLAG_SCARICO FROM PREFERENZE_EURO ORDER BY rowid LIMIT 1"));
-        if (flag.isValid() && !flag.isNull() && flag.toLongLong() != 0) {
+    if (kind.stock == StockEffect::Unload) {
+        if (loadParameters(m_db).flagScarico) {
             p.unload = true;
         } else if (!keepUnloadingOff) {
             step.status = IssueStatus::NeedsAnswer;
@@ -239,45 +180,34 @@ IssueStep IssueService::prepare(const PrintRequest& request, std::optional<bool>
 
 bool IssueService::unloadRows(const std::vector<DocumentRow>& rows, const PreparedIssue& p, IssueResult& out)
 {
-    const QString readSql = QStringLiteral("SELECT QT_PRESENTE, DESCR_ESTESA FROM MAGAZZINO_EURO "
-                                           "WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE ORDER BY rowid LIMIT 1");
+    const auto failed = [this, &out] {
+        out.message = writeFailureMessage(m_db, kIssueAction);
+        return false;
+    };
+    StockStore stock(m_db);
     for (const DocumentRow& row : rows) {
         const QString code = row.code.trimmed();
         if (code.isEmpty())
             continue;
-        Statement* st = m_db.cached(readSql);
-        if (!st || !st->ok() || !st->bind({code}))
-            return statementFailed(st, out);
-        const bool found = st->step();
-        if (st->failed())
-            return statementFailed(st, out);
-        if (!found)
+        bool readFailed = false;
+        const std::optional<StockForSale> s = stock.forSale(code, &readFailed);
+        if (readFailed)
+            return failed();
+        if (!s)
             continue;   // no stock record: nothing to unload
-        const Decimal present = readAmount(st->text(0));
-        const QString description = st->text(1);
-        st->reset();
 
-        const Decimal left = present - row.quantity;
+        const Decimal left = s->present - row.quantity;
         if (left.isNegative()) {
             out.notices.push_back(
-                {QStringLiteral("Attenzione: con l'attuale scarico automatico la Qt. presente di ") + description
+                {QStringLiteral("Attenzione: con l'attuale scarico automatico la Qt. presente di ") + s->description
                      + QStringLiteral(" assumerebbe un valore negativo, compromettentendo il buon funzionamento del "
                                       "programma, per questo motivo viene escluso lo scarico automatico "
                                       "dell'articolo. "),
                  MsgIcon::None});
             continue;
         }
-        Statement* up = m_db.cached(QStringLiteral("UPDATE MAGAZZINO_EURO SET QT_PRESENTE = ?, TOT_QT_SCARICATA = ? "
-                                                   "WHERE TRIM(CODICE) = TRIM(?) COLLATE NOCASE"));
-        if (!up || !up->ok() || !up->bind({quantityText(left), quantityText(row.quantity), code}))
-            return statementFailed(up, out);
-        up->step();
-        if (up->failed())
-            return statementFailed(up, out);
-        if (!scaricoVendita(m_db, code, p.reason)) {
-            out.message = writeFailureMessage(m_db, kIssueAction);
-            return false;
-        }
+        if (!stock.unload(code, left, row.quantity) || !scaricoVendita(m_db, code, p.reason))
+            return failed();
     }
     return true;
 }
@@ -288,11 +218,12 @@ IssueResult IssueService::commitQuote(const PreparedIssue& p)
     if (!tx.ok())
         return failure(IssueStatus::Failed, writeFailureMessage(m_db, QStringLiteral("salvare la data di consegna")));
     QString error;
-    const auto head = findHead(m_db, PrintKind::Preventivo, p.code, &error);
+    const auto head = findHead(m_db, p.request.kind, p.code, &error);
     if (!head)
         return failure(error.isEmpty() ? IssueStatus::Refused : IssueStatus::Failed,
                        error.isEmpty() ? QString::fromUtf8(kMsgDocumentoNonTrovato) : error);
-    if (!m_db.exec(QStringLiteral("UPDATE ID_PREV SET data_consegna = ? WHERE rowid = ?"),
+    if (!m_db.exec(QStringLiteral("UPDATE %1 SET data_consegna = ? WHERE rowid = ?")
+                       .arg(QString::fromLatin1(kindInfo(p.request.kind).headTable)),
                    {dateValue(p.request.date), head->rowid})
         || !tx.commit())
         return failure(IssueStatus::Failed, writeFailureMessage(m_db, QStringLiteral("salvare la data di consegna")));
@@ -305,9 +236,10 @@ IssueResult IssueService::commitQuote(const PreparedIssue& p)
 IssueResult IssueService::commit(const PreparedIssue& p)
 {
     const PrintRequest& req = p.request;
-    if (req.kind == PrintKind::Preventivo)
+    const DocumentKindInfo& kind = kindInfo(req.kind);
+    if (!kind.counter)
         return commitQuote(p);
-    if (hasPayment(req.kind) && !req.payment)
+    if (kind.takesPayment && !req.payment)
         return failure(IssueStatus::Refused, QString::fromUtf8(kMsgPagamentoMancante));
     // Only a prepared issue carries a number: never store 0.
     if (p.number <= 0)
@@ -327,7 +259,8 @@ IssueResult IssueService::commit(const PreparedIssue& p)
     const QVariant issueDate = dateValue(req.date.isValid() ? req.date : QDate::currentDate());
     const Payment payment = req.payment.value_or(Payment{});
 
-    if (req.kind == PrintKind::FatturaDifferita) {
+    const QString headTable = QString::fromLatin1(kind.headTable);
+    if (kind.storedWhenIssued) {
         if (!req.deferred)
             return failure(IssueStatus::Refused, QString::fromUtf8(kMsgDocumentoNonTrovato));
         SalesDocument d = *req.deferred;
@@ -341,9 +274,10 @@ IssueResult IssueService::commit(const PreparedIssue& p)
                            w.message);
         QVariantList values{payment.instalmentText};
         values << dueDateValues(payment) << w.code;
-        if (!m_db.exec(QStringLiteral("UPDATE ID_FATTURA SET RATA = ?, SCAD1 = ?, SCAD2 = ?, SCAD3 = ?, SCAD4 = ?, "
-                                      "SCAD5 = ?, SCAD6 = ? WHERE rowid = (SELECT rowid FROM ID_FATTURA WHERE "
-                                      "TRIM(ID) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1)"),
+        if (!m_db.exec(QStringLiteral("UPDATE %1 SET RATA = ?, SCAD1 = ?, SCAD2 = ?, SCAD3 = ?, SCAD4 = ?, SCAD5 = ?, "
+                                      "SCAD6 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE TRIM(ID) = ? COLLATE NOCASE "
+                                      "ORDER BY rowid LIMIT 1)")
+                           .arg(headTable),
                        values))
             return failed();
         out.code = w.code;
@@ -359,8 +293,7 @@ IssueResult IssueService::commit(const PreparedIssue& p)
             return failure(IssueStatus::Refused, QString::fromUtf8(kMsgGiaEmesso));
 
         if (p.unload) {
-            const SalesFamily family = req.kind == PrintKind::Ddt ? SalesFamily::DeliveryNotes : SalesFamily::Invoices;
-            const auto doc = SalesStore(m_db).load(family, p.code);
+            const auto doc = SalesStore(m_db).load(familyOf(req.kind), p.code);
             if (!doc)
                 return failed();
             if (!unloadRows(doc->doc.rows, p, out)) {
@@ -370,22 +303,16 @@ IssueResult IssueService::commit(const PreparedIssue& p)
             }
         }
 
-        bool written = false;
-        if (req.kind == PrintKind::Ddt) {
-            written = m_db.exec(QStringLiteral("UPDATE ID_DDT SET NUM_DDT = ?, stato_doc = ?, DATA_EMISSIONE = ? "
-                                               "WHERE rowid = ?"),
-                                {p.number, QString::fromUtf8(kStatoEmesso), issueDate, head->rowid});
-        } else {
-            QVariantList values{p.number, QString::fromUtf8(kStatoEmesso), issueDate, payment.code,
-                                payment.instalmentText};
-            values << dueDateValues(payment) << head->rowid;
-            written = m_db.exec(QStringLiteral("UPDATE ID_FATTURA SET %1 = ?, stato_doc = ?, DATA_EMISSIONE = ?, "
-                                               "PAGAMENTO = ?, RATA = ?, SCAD1 = ?, SCAD2 = ?, SCAD3 = ?, SCAD4 = ?, "
-                                               "SCAD5 = ?, SCAD6 = ? WHERE rowid = ?")
-                                    .arg(req.kind == PrintKind::Ricevuta ? QStringLiteral("num_rf")
-                                                                         : QStringLiteral("num_fat")),
-                                values);
+        QString sql = QStringLiteral("UPDATE %1 SET %2 = ?, stato_doc = ?, DATA_EMISSIONE = ?")
+                          .arg(headTable, QString::fromLatin1(kind.numberField));
+        QVariantList values{p.number, QString::fromUtf8(kStatoEmesso), issueDate};
+        if (kind.takesPayment) {
+            sql += QStringLiteral(", PAGAMENTO = ?, RATA = ?, SCAD1 = ?, SCAD2 = ?, SCAD3 = ?, SCAD4 = ?, SCAD5 = ?, "
+                                  "SCAD6 = ?");
+            values << payment.code << payment.instalmentText << dueDateValues(payment);
         }
+        values << head->rowid;
+        const bool written = m_db.exec(sql + QStringLiteral(" WHERE rowid = ?"), values);
         if (!written)
             return failed();
         out.code = p.code;
@@ -393,7 +320,7 @@ IssueResult IssueService::commit(const PreparedIssue& p)
 
     // The counter must still give the number printed on the copies; if it moved meanwhile the
     // whole issue is undone and the message says both numbers.
-    const NumberResult advanced = Counters(m_db).advance(counterOf(req.kind), p.number);
+    const NumberResult advanced = Counters(m_db).advance(*kind.counter, p.number);
     if (!advanced.ok()) {
         out.notices.clear();
         return failure(IssueStatus::Failed, advanced.error);

@@ -26,6 +26,7 @@
 //
 // Nothing here shows a message: refusals, the question and the notices come back as values.
 
+#include "documents/documentkind.h"
 #include "documents/salesstore.h"
 #include "documents/totals.h"
 #include "platform/messages.h"
@@ -42,11 +43,10 @@ namespace qv {
 
 class Database;
 
-// What is printed: exactly one kind per request.
-enum class PrintKind { Fattura, Ricevuta, FatturaDifferita, Ddt, Preventivo };
-
+// What is printed: exactly one kind per request; what issuing it does is the kind's row in the
+// table of document kinds.
 struct PrintRequest {
-    PrintKind kind = PrintKind::Fattura;
+    DocumentKind kind = DocumentKind::Fattura;
     QString code;                      // the stored document (ID_FATTURA, ID_DDT or ID_PREV); not
                                        // used for a deferred invoice, which is stored when issued
     QString copies;                    // "Numero copie" as typed
@@ -101,8 +101,8 @@ struct IssueResult {
 std::optional<int> parseCopies(const QString& typed);
 
 // The reason of a sale's stock movements: "Scarico per vendita Fatt. n.ro  42" (the number keeps
-// the blank that stands for its sign).
-QString unloadReason(PrintKind kind, qint64 number);
+// the blank that stands for its sign); empty for a kind that moves no stock.
+QString unloadReason(DocumentKind kind, qint64 number);
 
 inline constexpr const char* kMsgScaricoDisattivato =
     "Avvertenza: con l'impostazione corrente non avviene lo scarico della merce in magazzino, scegliere "

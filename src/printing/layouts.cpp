@@ -83,7 +83,7 @@ const int* PrintLayout::coordinate(const QString& field) const
     return const_cast<PrintLayout*>(this)->coordinate(field);
 }
 
-const std::vector<LayoutElement>& layoutElements(LayoutFamily family)
+const std::vector<LayoutElement>& layoutElements(LayoutKind family)
 {
     static const std::vector<LayoutElement> fiscal = {
         E("Nome esercizio", "ESERC_TOP", "ESERC_LEFT", 10, 5),
@@ -134,10 +134,10 @@ const std::vector<LayoutElement>& layoutElements(LayoutFamily family)
         E("Sconto %", "", "IVA_LEFT", 0, 180),
         E("Totale documento", "TOTALE_TOP", "TOTALE_LEFT", 265, 115),
     };
-    return family == LayoutFamily::Fiscal ? fiscal : quote;
+    return family == LayoutKind::Fiscal ? fiscal : quote;
 }
 
-QStringList layoutFields(LayoutFamily family)
+QStringList layoutFields(LayoutKind family)
 {
     QStringList out;
     for (const LayoutElement& e : layoutElements(family)) {
@@ -149,30 +149,30 @@ QStringList layoutFields(LayoutFamily family)
     return out;
 }
 
-QString layoutTable(LayoutFamily family)
+QString layoutTable(LayoutKind family)
 {
-    return family == LayoutFamily::Fiscal ? QStringLiteral("MODULO_FATT") : QStringLiteral("MODULO_PREV");
+    return family == LayoutKind::Fiscal ? QStringLiteral("MODULO_FATT") : QStringLiteral("MODULO_PREV");
 }
 
-QString layoutModel(LayoutFamily family)
+QString layoutModel(LayoutKind family)
 {
-    return family == LayoutFamily::Fiscal ? QStringLiteral("FISCALE") : QStringLiteral("PREVENTIVO");
+    return family == LayoutKind::Fiscal ? QStringLiteral("FISCALE") : QStringLiteral("PREVENTIVO");
 }
 
-QStringList protectedLayoutNames(LayoutFamily family)
+QStringList protectedLayoutNames(LayoutKind family)
 {
-    if (family == LayoutFamily::Fiscal)
+    if (family == LayoutKind::Fiscal)
         return {kPredefinito};
     return {kPredefinito, kSenzaIntestazione};
 }
 
-bool isProtectedLayout(LayoutFamily family, const QString& name)
+bool isProtectedLayout(LayoutKind family, const QString& name)
 {
     // QStringList::contains compares exactly: "predefinito" and " Predefinito" are not protected.
     return protectedLayoutNames(family).contains(name, Qt::CaseSensitive);
 }
 
-void applyDefaults(LayoutFamily family, PrintLayout& layout)
+void applyDefaults(LayoutKind family, PrintLayout& layout)
 {
     for (const LayoutElement& e : layoutElements(family)) {
         if (!e.topField.isEmpty())
@@ -182,7 +182,7 @@ void applyDefaults(LayoutFamily family, PrintLayout& layout)
     }
 }
 
-PrintLayout defaultLayout(LayoutFamily family, const QString& name)
+PrintLayout defaultLayout(LayoutKind family, const QString& name)
 {
     PrintLayout l;
     l.name = name;
@@ -206,7 +206,7 @@ QString layoutNotFoundMessage(const QString& name)
 namespace {
 
 // The editor caption of a field, as a reader finds it on the editor: "Prima riga corpo doc".
-QString captionOf(LayoutFamily family, const QString& field)
+QString captionOf(LayoutKind family, const QString& field)
 {
     for (const LayoutElement& e : layoutElements(family)) {
         if (e.topField == field || e.leftField == field) {
@@ -219,7 +219,7 @@ QString captionOf(LayoutFamily family, const QString& field)
     return field;
 }
 
-bool isTopField(LayoutFamily family, const QString& field)
+bool isTopField(LayoutKind family, const QString& field)
 {
     for (const LayoutElement& e : layoutElements(family))
         if (e.topField == field)
@@ -227,7 +227,7 @@ bool isTopField(LayoutFamily family, const QString& field)
     return false;
 }
 
-QString coordinateText(LayoutFamily family, const QString& field, qint64 value)
+QString coordinateText(LayoutKind family, const QString& field, qint64 value)
 {
     return QStringLiteral("la coordinata %1 di \"%2\" (%3) è %4 mm")
         .arg(isTopField(family, field) ? QStringLiteral("y") : QStringLiteral("x"), captionOf(family, field), field)
@@ -235,7 +235,7 @@ QString coordinateText(LayoutFamily family, const QString& field, qint64 value)
 }
 
 // A coordinate as stored: a whole number from 0 to kMaxCoordinate, or NULL (read as 0).
-std::optional<LayoutProblem> storedCoordinateProblem(LayoutFamily family, const QString& field, const QVariant& v,
+std::optional<LayoutProblem> storedCoordinateProblem(LayoutKind family, const QString& field, const QVariant& v,
                                                      int* out)
 {
     if (v.isNull()) {
@@ -261,7 +261,7 @@ QSizeF layoutPageMm()
     return a4SizeMm();
 }
 
-std::optional<LayoutProblem> layoutProblem(LayoutFamily family, const PrintLayout& l, QSizeF pageMm)
+std::optional<LayoutProblem> layoutProblem(LayoutKind family, const PrintLayout& l, QSizeF pageMm)
 {
     const double width = pageMm.width();
     const double height = pageMm.height();
@@ -281,7 +281,7 @@ std::optional<LayoutProblem> layoutProblem(LayoutFamily family, const PrintLayou
     if (l.firstRow.top < 6)
         return LayoutProblem{qtTop, coordinateText(family, qtTop, l.firstRow.top)
                                         + QStringLiteral(": i titoli delle colonne, 6 mm più in alto, uscirebbero dal foglio")};
-    const bool fiscal = family == LayoutFamily::Fiscal;
+    const bool fiscal = family == LayoutKind::Fiscal;
     const int rowsEnd = fiscal ? l.vatSummary.top - 30 : l.total.top - 12;
     if (l.firstRow.top >= rowsEnd)
         return LayoutProblem{qtTop, coordinateText(family, qtTop, l.firstRow.top)
@@ -321,7 +321,7 @@ QString layoutProblemMessage(const QString& name, const LayoutProblem& problem)
 
 namespace {
 
-QString createTableSql(LayoutFamily family)
+QString createTableSql(LayoutKind family)
 {
     QStringList cols = {QStringLiteral("MODULO TEXT(50) COLLATE NOCASE"), QStringLiteral("MODELLO TEXT(50) COLLATE NOCASE"),
                         QStringLiteral("ID_MODULO TEXT(50) COLLATE NOCASE")};
@@ -331,7 +331,7 @@ QString createTableSql(LayoutFamily family)
 }
 
 // Inserts a whole layout row; false on failure (the database keeps the error).
-bool insertRow(Database& db, LayoutFamily family, const PrintLayout& l)
+bool insertRow(Database& db, LayoutKind family, const PrintLayout& l)
 {
     const QStringList fields = layoutFields(family);
     QStringList names = {QStringLiteral("MODULO"), QStringLiteral("MODELLO"), QStringLiteral("ID_MODULO")};
@@ -354,13 +354,13 @@ LayoutStoreUpgrade upgradeLayoutStore(Database& db)
 {
     LayoutStoreUpgrade out;
     struct Need {
-        LayoutFamily family = LayoutFamily::Fiscal;
+        LayoutKind family = LayoutKind::Fiscal;
         bool table = false;
         bool index = false;
         QStringList seeds;
     };
     std::vector<Need> needs;
-    for (LayoutFamily family : {LayoutFamily::Fiscal, LayoutFamily::Quote}) {
+    for (LayoutKind family : {LayoutKind::Fiscal, LayoutKind::Quote}) {
         const QString table = layoutTable(family);
         Need n;
         n.family = family;
@@ -412,7 +412,7 @@ LayoutStoreUpgrade upgradeLayoutStore(Database& db)
 
 // ---- list, choose, read, store ---------------------------------------------------------------
 
-LayoutList listLayouts(Database& db, LayoutFamily family)
+LayoutList listLayouts(Database& db, LayoutKind family)
 {
     LayoutList out;
     const SqlRows r = db.query(QStringLiteral("SELECT MODULO FROM %1 WHERE MODELLO = ? ORDER BY rowid").arg(layoutTable(family)),
@@ -427,11 +427,11 @@ LayoutList listLayouts(Database& db, LayoutFamily family)
     return out;
 }
 
-LayoutChoice chooseLayout(Database& db, LayoutFamily family, const QString& name)
+LayoutChoice chooseLayout(Database& db, LayoutKind family, const QString& name)
 {
     LayoutChoice out;
     out.name = name.trimmed();
-    out.quoteHeading = family == LayoutFamily::Quote && out.name == kPredefinito;
+    out.quoteHeading = family == LayoutKind::Quote && out.name == kPredefinito;
     if (!db.exec(QStringLiteral("UPDATE %1 SET ID_MODULO = ?").arg(layoutTable(family)), {out.name})) {
         out.ok = false;
         out.error = db.failureMessage(QStringLiteral("impossibile registrare il modulo di stampa scelto"));
@@ -439,13 +439,13 @@ LayoutChoice chooseLayout(Database& db, LayoutFamily family, const QString& name
     return out;
 }
 
-QString chosenLayoutName(Database& db, LayoutFamily family)
+QString chosenLayoutName(Database& db, LayoutKind family)
 {
     return textOf(db.scalar(QStringLiteral("SELECT ID_MODULO FROM %1 ORDER BY rowid LIMIT 1").arg(layoutTable(family))))
         .trimmed();
 }
 
-LayoutRead readLayout(Database& db, LayoutFamily family, const QString& name)
+LayoutRead readLayout(Database& db, LayoutKind family, const QString& name)
 {
     LayoutRead out;
     const QString wanted = name.trimmed();
@@ -488,12 +488,12 @@ LayoutRead readLayout(Database& db, LayoutFamily family, const QString& name)
     return out;
 }
 
-LayoutRead readChosenLayout(Database& db, LayoutFamily family)
+LayoutRead readChosenLayout(Database& db, LayoutKind family)
 {
     return readLayout(db, family, chosenLayoutName(db, family));
 }
 
-qint64 storeLayout(Database& db, LayoutFamily family, const PrintLayout& layout, qint64 rowid, QString* error)
+qint64 storeLayout(Database& db, LayoutKind family, const PrintLayout& layout, qint64 rowid, QString* error)
 {
     if (layout.name.isEmpty()) {
         if (error)

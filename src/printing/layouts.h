@@ -6,10 +6,13 @@
 // any row tells the current choice. A layout is used only once its coordinates are on the sheet
 // and leave room for the rows (layoutProblem()): reading checks it, and so does the editor.
 //
-// The elements of each family, their fields, editor captions and default values are one table
-// (layoutElements()): the editor windows, "Applica valori predefiniti", the seed rows and the
-// loader all read it. Every statement binds its values; a failure returns the Italian message
+// A family of layouts is a LayoutKind, the fiscal documents' or the quotes' (the table of
+// document kinds says which one each kind prints with). The elements of each family, their
+// fields, editor captions and default values are one table (layoutElements()): the editor
+// windows, "Applica valori predefiniti", the seed rows and the loader all read it. Every statement binds its values; a failure returns the Italian message
 // (cause first, then the technical detail) and changes nothing.
+
+#include "documents/documentkind.h"
 
 #include <QSizeF>
 #include <QString>
@@ -21,8 +24,6 @@
 namespace qv {
 
 class Database;
-
-enum class LayoutFamily { Fiscal, Quote };
 
 // A point of the page, in whole millimetres.
 struct LayoutPoint {
@@ -83,12 +84,12 @@ struct LayoutElement {
     QString leftCaption;     // a second caption for the left box when it has one of its own ("Qt")
 };
 
-const std::vector<LayoutElement>& layoutElements(LayoutFamily family);
+const std::vector<LayoutElement>& layoutElements(LayoutKind family);
 // Every coordinate field of the family, in editor order (top before left).
-QStringList layoutFields(LayoutFamily family);
+QStringList layoutFields(LayoutKind family);
 
-QString layoutTable(LayoutFamily family);   // "MODULO_FATT" / "MODULO_PREV"
-QString layoutModel(LayoutFamily family);   // "FISCALE" / "PREVENTIVO"
+QString layoutTable(LayoutKind family);   // "MODULO_FATT" / "MODULO_PREV"
+QString layoutModel(LayoutKind family);   // "FISCALE" / "PREVENTIVO"
 
 inline constexpr int kMaxCoordinate = 999;
 
@@ -103,7 +104,7 @@ struct LayoutProblem {
     QString field;           // "QT_TOP"
     QString reason;          // "la coordinata y di "Prima riga corpo doc," (QT_TOP) è 999 mm, ..."
 };
-std::optional<LayoutProblem> layoutProblem(LayoutFamily family, const PrintLayout& layout, QSizeF pageMm);
+std::optional<LayoutProblem> layoutProblem(LayoutKind family, const PrintLayout& layout, QSizeF pageMm);
 // The sheet every document is composed on.
 QSizeF layoutPageMm();
 // The message of a layout that cannot be printed: "Il modulo di stampa "X" non si può usare: ..."
@@ -111,14 +112,14 @@ QString layoutProblemMessage(const QString& name, const LayoutProblem& problem);
 
 // The names that the editors refuse to delete: "Predefinito" in both families, also
 // "Preventivo senza intestazione" for quotes. The comparison is exact: case and blanks count.
-QStringList protectedLayoutNames(LayoutFamily family);
-bool isProtectedLayout(LayoutFamily family, const QString& name);
+QStringList protectedLayoutNames(LayoutKind family);
+bool isProtectedLayout(LayoutKind family, const QString& name);
 
 // The layout named name with every coordinate at its default value.
-PrintLayout defaultLayout(LayoutFamily family, const QString& name = QStringLiteral("Predefinito"));
+PrintLayout defaultLayout(LayoutKind family, const QString& name = QStringLiteral("Predefinito"));
 // "Applica valori predefiniti": every coordinate of the family back to its default; the name,
 // the family stamp and the chosen layout are kept.
-void applyDefaults(LayoutFamily family, PrintLayout& layout);
+void applyDefaults(LayoutKind family, PrintLayout& layout);
 
 // Brings the layout tables to what printing needs; run at every start beside the other store
 // upgrades, in one transaction (it changes nothing on an archive that has them): the tables and
@@ -137,7 +138,7 @@ struct LayoutList {
     QString error;
     QStringList names;
 };
-LayoutList listLayouts(Database& db, LayoutFamily family);
+LayoutList listLayouts(Database& db, LayoutKind family);
 
 // Chooses the layout for printing: the name, trimmed, is written into ID_MODULO of every row of
 // the family's table. For quotes, the heading is printed exactly when the trimmed name is
@@ -148,9 +149,9 @@ struct LayoutChoice {
     QString name;            // as stored (trimmed)
     bool quoteHeading = false;
 };
-LayoutChoice chooseLayout(Database& db, LayoutFamily family, const QString& name);
+LayoutChoice chooseLayout(Database& db, LayoutKind family, const QString& name);
 // The chosen layout's name: ID_MODULO of the table's first row, trimmed (empty when none).
-QString chosenLayoutName(Database& db, LayoutFamily family);
+QString chosenLayoutName(Database& db, LayoutKind family);
 
 // Reads a layout by name (trimmed, without regard to case; the first such row in table order).
 // A layout that cannot be found is an error with its Italian message, never a silent default;
@@ -162,15 +163,15 @@ struct LayoutRead {
     QString error;           // "Il modulo di stampa "X" non è stato trovato ..." or a read failure
     bool ok() const { return layout.has_value(); }
 };
-LayoutRead readLayout(Database& db, LayoutFamily family, const QString& name);
+LayoutRead readLayout(Database& db, LayoutKind family, const QString& name);
 // The chosen layout (chosenLayoutName()); no choice at all is reported as well.
-LayoutRead readChosenLayout(Database& db, LayoutFamily family);
+LayoutRead readChosenLayout(Database& db, LayoutKind family);
 
 QString layoutNotFoundMessage(const QString& name);
 
 // Stores a layout: a new row when rowid is 0, else the row with that rowid. The family's stamp
 // is written into MODELLO whatever the layout holds; an empty name is refused. Returns the
 // rowid written, 0 on failure with *error set.
-qint64 storeLayout(Database& db, LayoutFamily family, const PrintLayout& layout, qint64 rowid, QString* error);
+qint64 storeLayout(Database& db, LayoutKind family, const PrintLayout& layout, qint64 rowid, QString* error);
 
 } // namespace qv

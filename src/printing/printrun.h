@@ -1,8 +1,10 @@
 #pragma once
-// The pieces of a document print that are not drawing: which kind and layout family a document
-// prints with, the number a preview shows and the name its PDF file is offered under.
+// The pieces of a document print that are not drawing: the number a preview shows and the name
+// its PDF file is offered under. What a kind prints with (its layouts, its payment, its
+// duplicate) is its row in the table of document kinds (documents/documentkind.h).
 
 #include "documents/document.h"
+#include "documents/documentkind.h"
 #include "platform/drawing/pdfsurface.h"
 #include "platform/drawing/recordingsurface.h"
 #include "printing/issue.h"
@@ -16,13 +18,6 @@ namespace qv {
 
 class Database;
 
-PrintKind printKindOf(DocumentKind kind);
-LayoutFamily layoutFamilyOf(PrintKind kind);
-// Whether the document is paid through the payment panel (invoice, receipt, deferred invoice).
-bool hasPayment(PrintKind kind);
-// Whether a duplicate of the kind exists (issued invoices, tax receipts and deferred invoices).
-bool hasDuplicate(PrintKind kind);
-
 // The number a preview shows: the pending number of the kind's counter, read without writing
 // (0 for a quote, which has none). A counter that cannot give one is reported.
 struct PreviewNumber {
@@ -30,14 +25,14 @@ struct PreviewNumber {
     QString error;
     bool ok() const { return error.isEmpty(); }
 };
-PreviewNumber previewNumber(Database& db, PrintKind kind);
+PreviewNumber previewNumber(Database& db, DocumentKind kind);
 
 // The name a PDF file is offered under: the document's kind, number and date
 // ("Fattura 42 del 13-12-2026.pdf"; a quote by its name: "Preventivo Rossi del 13-12-2026.pdf");
 // a duplicate's name starts with "Duplicato", so that it never takes the original's place.
 // Characters that cannot stand in a file name become "-". (PDF files are written with
 // savePdf() and stagePdf() of pdfsurface.h.)
-QString pdfFileName(PrintKind kind, qint64 number, const QString& quoteName, const QDate& date,
+QString pdfFileName(DocumentKind kind, qint64 number, const QString& quoteName, const QDate& date,
                     bool duplicate = false);
 
 } // namespace qv

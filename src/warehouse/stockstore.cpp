@@ -26,21 +26,14 @@ bool StockStore::exists(const QString& code)
 
 std::optional<StockForSale> StockStore::forSale(const QString& code, bool* failed)
 {
+    // Through the database's own calls, so that a failure is its last error.
+    const SqlRows r = m_db.query(QStringLiteral("SELECT QT_PRESENTE, DESCR_ESTESA FROM MAGAZZINO_EURO") + kFirstByCode,
+                                 {code});
     if (failed)
-        *failed = false;
-    Statement* st = m_db.cached(QStringLiteral("SELECT QT_PRESENTE, DESCR_ESTESA FROM MAGAZZINO_EURO") + kFirstByCode);
-    if (!st || !st->ok() || !st->bind({code})) {
-        if (failed)
-            *failed = true;
+        *failed = !r.ok;
+    if (!r.ok || r.rows.empty())
         return std::nullopt;
-    }
-    std::optional<StockForSale> out;
-    if (st->step())
-        out = StockForSale{readAmount(st->text(0)), st->text(1)};
-    if (st->failed() && failed)
-        *failed = true;
-    st->reset();
-    return out;
+    return StockForSale{readAmount(r.rows.front().at(0).toString()), r.rows.front().at(1).toString()};
 }
 
 bool StockStore::insert(const NewStockRecord& s, QString* refusal)
@@ -83,14 +76,8 @@ bool StockStore::rename(const QString& oldCode, const QString& newCode)
 
 bool StockStore::unload(const QString& code, const Decimal& left, const Decimal& unloaded)
 {
-    Statement* st = m_db.cached(QStringLiteral("UPDATE MAGAZZINO_EURO SET QT_PRESENTE = ?, TOT_QT_SCARICATA = ?")
-                                + kByCode);
-    if (!st || !st->ok() || !st->bind({quantityText(left), quantityText(unloaded), code}))
-        return false;
-    st->step();
-    const bool ok = !st->failed();
-    st->reset();
-    return ok;
+    return m_db.exec(QStringLiteral("UPDATE MAGAZZINO_EURO SET QT_PRESENTE = ?, TOT_QT_SCARICATA = ?") + kByCode,
+                     {quantityText(left), quantityText(unloaded), code});
 }
 
 bool StockStore::setValues(const QString& code, const QString& stockValue, const QString& unloadValue)

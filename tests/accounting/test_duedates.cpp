@@ -177,7 +177,7 @@ void TestDueDates::invoiceIssuedAt30DaysFallsDue()
     QVERIFY(SalesStore(f.db()).storeNew(d, computeTotals(in)).ok());
 
     PrintRequest r;
-    r.kind = PrintKind::Fattura;
+    r.kind = DocumentKind::Fattura;
     r.code = QStringLiteral("F1");
     r.copies = QStringLiteral("1");
     r.date = d.doc.date;

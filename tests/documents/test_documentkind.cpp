@@ -34,6 +34,23 @@ private slots:
         for (const DocumentKindInfo& k : documentKinds())
             QCOMPARE(k.takesPayment, k.priced && k.counter.has_value());
     }
+
+    // The issue writes what a row names: a row that disagrees with itself (a number field
+    // without a counter, a stock movement without its reason, a head table under another
+    // table's name) would write the wrong table or column.
+    void rowsAgreeWithThemselves()
+    {
+        for (const DocumentKindInfo& k : documentKinds()) {
+            const QByteArray kind = k.name;
+            QVERIFY2(QString::fromLatin1(k.headTable) == headTableName(k.head), kind);
+            QVERIFY2(k.counter.has_value() == (*k.numberField != 0), kind);
+            QVERIFY2((k.stock == StockEffect::Unload) == (*k.unloadReason != 0), kind);
+            QVERIFY2(k.hasDuplicate == (*k.duplicateTitle != 0), kind);
+            if (k.hasDuplicate)
+                QVERIFY2(QString::fromUtf8(k.duplicateTitle).startsWith(QStringLiteral("Duplicato ") + k.title), kind);
+            QVERIFY2(!k.storedWhenIssued || k.counter, kind);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDocumentKind)

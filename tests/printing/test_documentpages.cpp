@@ -189,7 +189,7 @@ RecordingSurface& compose(RecordingSurface& s, const DocumentSnapshot& d, const 
                           const DocumentPrintCompany& c = workshop())
 {
     const PrintLayout layout =
-        defaultLayout(d.kind == DocumentKind::Preventivo ? LayoutFamily::Quote : LayoutFamily::Fiscal);
+        defaultLayout(d.kind == DocumentKind::Preventivo ? LayoutKind::Quote : LayoutKind::Fiscal);
     composeDocument(s, d, layout, c, o);
     return s;
 }
@@ -765,7 +765,7 @@ void TestDocumentPages::invoicePdf()
 // page) is not composed at all: the callers have refused it with a message by then.
 void TestDocumentPages::layoutOffThePageDrawsNothing()
 {
-    const auto fiscal = [] { return defaultLayout(LayoutFamily::Fiscal); };
+    const auto fiscal = [] { return defaultLayout(LayoutKind::Fiscal); };
     std::vector<PrintLayout> layouts(4, fiscal());
     layouts[0].firstRow.top = 999;
     layouts[1].firstRow.top = std::numeric_limits<int>::min();

@@ -90,7 +90,7 @@ struct Shop {
     PrintRequest invoice(const QString& copies = QStringLiteral("3"))
     {
         PrintRequest r;
-        r.kind = PrintKind::Fattura;
+        r.kind = DocumentKind::Fattura;
         r.code = QStringLiteral("f1");
         r.copies = copies;
         r.date = QDate(2026, 3, 14);
@@ -245,7 +245,7 @@ void TestIssue::failureHalfwayChangesNothing()
     QCOMPARE(s.fileBytes(), before2);
 
     // A failure of the second row's unloading: the first row's stock goes back, the message
-    // leads with its cause.
+    // leads with its cause and carries this failure's own detail, not the one before.
     QVERIFY(s.db.exec(QStringLiteral("DROP TRIGGER fail_head")));
     QVERIFY(s.db.exec(QStringLiteral("CREATE TRIGGER fail_stock BEFORE UPDATE OF QT_PRESENTE ON MAGAZZINO_EURO "
                                      "WHEN NEW.QT_PRESENTE = '5' BEGIN SELECT RAISE(ABORT, 'rifiutato'); END")));
@@ -255,7 +255,16 @@ void TestIssue::failureHalfwayChangesNothing()
     QVERIFY2(stock.message.startsWith(QStringLiteral("Dati non accettati dall'archivio: impossibile emettere il "
                                                      "documento")),
              qPrintable(stock.message));
+    QVERIFY2(stock.message.contains(QStringLiteral("rifiutato")), qPrintable(stock.message));
     QCOMPARE(s.fileBytes(), before3);
+
+    // The stock record cannot be read at all: the same, with the read's own detail.
+    QVERIFY(s.db.exec(QStringLiteral("DROP TRIGGER fail_stock")));
+    QVERIFY(s.db.exec(QStringLiteral("ALTER TABLE MAGAZZINO_EURO RENAME TO MAGAZZINO_OLD")));
+    QVERIFY(s.db.exec(QStringLiteral("CREATE VIEW MAGAZZINO_EURO AS SELECT CODICE FROM MAGAZZINO_OLD")));
+    const IssueResult unreadable = issuing.commit(step.prepared);
+    QCOMPARE(unreadable.status, IssueStatus::Failed);
+    QVERIFY2(unreadable.message.contains(QStringLiteral("QT_PRESENTE")), qPrintable(unreadable.message));
 }
 
 void TestIssue::unusableCopiesTakeNothing_data()
@@ -336,7 +345,7 @@ void TestIssue::receiptAndDeliveryNote()
     PrintRequest receipt = s.invoice(QStringLiteral("1"));
     receipt.code = QStringLiteral("R1");
     QCOMPARE(issuing.prepare(receipt).status, IssueStatus::Refused);
-    receipt.kind = PrintKind::Ricevuta;
+    receipt.kind = DocumentKind::Ricevuta;
     receipt.payment = instalmentPayment(3, num("100,00"), QDate(2026, 1, 15));
     const IssueStep r = issuing.prepare(receipt);
     QCOMPARE(r.prepared.number, 8);
@@ -353,7 +362,7 @@ void TestIssue::receiptAndDeliveryNote()
 
     s.store(QStringLiteral("T1"), DocumentKind::Ddt, {row("3", "A1")});
     PrintRequest note;
-    note.kind = PrintKind::Ddt;
+    note.kind = DocumentKind::Ddt;
     note.code = QStringLiteral("T1");
     note.copies = QStringLiteral("2");
     note.date = QDate(2026, 3, 16);
@@ -380,7 +389,7 @@ void TestIssue::deferredInvoice()
     d.doc.rows = {row("1", "A1", "81,97")};
     d.deliveryNoteCode = QStringLiteral("T9");
     PrintRequest r;
-    r.kind = PrintKind::FatturaDifferita;
+    r.kind = DocumentKind::FatturaDifferita;
     r.copies = QStringLiteral("1");
     r.deferred = d;
     r.deferredTotals = totalsOf(d.doc.rows);
@@ -410,7 +419,7 @@ void TestIssue::quoteDeliveryDate()
         QVERIFY(s.db.exec(QStringLiteral("INSERT INTO ID_PREV (ID, data_consegna) VALUES (?, '2026-01-01')"),
                           {QString::fromUtf8(id)}));
     PrintRequest r;
-    r.kind = PrintKind::Preventivo;
+    r.kind = DocumentKind::Preventivo;
     r.code = QStringLiteral("q2");
     r.copies = QStringLiteral("1");
     r.date = QDate(2026, 4, 2);

@@ -149,7 +149,7 @@ void TestIssuedCopy::deferredInvoiceDuplicate()
     o.use = PageUse::Duplicate;
     o.number = copy.number;
     RecordingSurface s;
-    QVERIFY(composeDocument(s, copy, defaultLayout(LayoutFamily::Fiscal), DocumentPrintCompany{}, o));
+    QVERIFY(composeDocument(s, copy, defaultLayout(LayoutKind::Fiscal), DocumentPrintCompany{}, o));
     const QStringList texts = textsOf(s);
     QVERIFY2(texts.contains(QStringLiteral("Duplicato Fattura differita, Ddt del 10/03/2026")), qPrintable(texts.join('|')));
     QVERIFY2(texts.contains(QStringLiteral("Data emissione 12/03/2026")), qPrintable(texts.join('|')));

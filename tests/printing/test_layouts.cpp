@@ -20,7 +20,7 @@ int rowCount(Database& db, const QString& table)
 
 // A layout whose every coordinate differs from the others and from the defaults, all of them on
 // the sheet: tops from 100 mm, lefts from 20 mm, the first row at the top.
-PrintLayout distinctLayout(LayoutFamily family, const QString& name)
+PrintLayout distinctLayout(LayoutKind family, const QString& name)
 {
     PrintLayout l;
     l.name = name;
@@ -38,7 +38,7 @@ PrintLayout distinctLayout(LayoutFamily family, const QString& name)
 
 } // namespace
 
-Q_DECLARE_METATYPE(qv::LayoutFamily)
+Q_DECLARE_METATYPE(qv::LayoutKind)
 
 class TestLayouts : public QObject {
     Q_OBJECT
@@ -60,10 +60,10 @@ private slots:
 void TestLayouts::newArchiveHoldsTheProtectedLayouts()
 {
     test::Fixture f;
-    QCOMPARE(listLayouts(f.db(), LayoutFamily::Fiscal).names, QStringList{QStringLiteral("Predefinito")});
-    QCOMPARE(listLayouts(f.db(), LayoutFamily::Quote).names,
+    QCOMPARE(listLayouts(f.db(), LayoutKind::Fiscal).names, QStringList{QStringLiteral("Predefinito")});
+    QCOMPARE(listLayouts(f.db(), LayoutKind::Quote).names,
              (QStringList{QStringLiteral("Predefinito"), QStringLiteral("Preventivo senza intestazione")}));
-    for (LayoutFamily family : {LayoutFamily::Fiscal, LayoutFamily::Quote}) {
+    for (LayoutKind family : {LayoutKind::Fiscal, LayoutKind::Quote}) {
         QCOMPARE(chosenLayoutName(f.db(), family), QStringLiteral("Predefinito"));
         for (const QString& name : protectedLayoutNames(family)) {
             const LayoutRead r = readLayout(f.db(), family, name);
@@ -79,11 +79,11 @@ void TestLayouts::newArchiveHoldsTheProtectedLayouts()
 // wrong element of the table shows.
 void TestLayouts::defaults_data()
 {
-    QTest::addColumn<LayoutFamily>("family");
+    QTest::addColumn<LayoutKind>("family");
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("value");
-    const auto F = LayoutFamily::Fiscal;
-    const auto Q = LayoutFamily::Quote;
+    const auto F = LayoutKind::Fiscal;
+    const auto Q = LayoutKind::Quote;
     QTest::newRow("fiscal company") << F << "ESERC_TOP" << 10;
     QTest::newRow("fiscal first name") << F << "NOMECLI_LEFT" << 155;
     QTest::newRow("fiscal customer vat") << F << "PIVACLI_TOP" << 50;
@@ -104,7 +104,7 @@ void TestLayouts::defaults_data()
 
 void TestLayouts::defaults()
 {
-    QFETCH(LayoutFamily, family);
+    QFETCH(LayoutKind, family);
     QFETCH(QString, field);
     QFETCH(int, value);
     test::Fixture f;
@@ -123,11 +123,11 @@ void TestLayouts::upgradeRestoresWhatIsMissingOnly()
 
     // A protected layout deleted behind the program's back comes back with the current choice; a
     // layout named "predefinito" (other case) does not count as the protected one.
-    QVERIFY(storeLayout(db, LayoutFamily::Quote, distinctLayout(LayoutFamily::Quote, QStringLiteral("predefinito")), 0, nullptr));
+    QVERIFY(storeLayout(db, LayoutKind::Quote, distinctLayout(LayoutKind::Quote, QStringLiteral("predefinito")), 0, nullptr));
     QVERIFY(db.exec(QStringLiteral("DELETE FROM MODULO_PREV WHERE MODULO = 'Predefinito' COLLATE BINARY")));
-    QVERIFY(chooseLayout(db, LayoutFamily::Quote, QStringLiteral("Preventivo senza intestazione")).ok);
+    QVERIFY(chooseLayout(db, LayoutKind::Quote, QStringLiteral("Preventivo senza intestazione")).ok);
     QVERIFY(upgradeLayoutStore(db).ok);
-    const LayoutRead back = readLayout(db, LayoutFamily::Quote, QStringLiteral("Predefinito"));
+    const LayoutRead back = readLayout(db, LayoutKind::Quote, QStringLiteral("Predefinito"));
     QVERIFY(back.ok());
     QCOMPARE(f.db().scalar(QStringLiteral("SELECT ID_MODULO FROM MODULO_PREV WHERE MODULO = 'Predefinito' COLLATE BINARY")).toString(),
              QStringLiteral("Preventivo senza intestazione"));
@@ -136,13 +136,13 @@ void TestLayouts::upgradeRestoresWhatIsMissingOnly()
     // An archive without the table gets it, its index and its seed row.
     QVERIFY(db.exec(QStringLiteral("DROP TABLE MODULO_FATT")));
     QVERIFY(upgradeLayoutStore(db).ok);
-    QVERIFY(readLayout(db, LayoutFamily::Fiscal, QStringLiteral("Predefinito")).ok());
+    QVERIFY(readLayout(db, LayoutKind::Fiscal, QStringLiteral("Predefinito")).ok());
     QVERIFY(db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'INDREPORT_MODULO_FATT'")).isValid());
 }
 
 void TestLayouts::applyDefaultsKeepsTheName()
 {
-    for (LayoutFamily family : {LayoutFamily::Fiscal, LayoutFamily::Quote}) {
+    for (LayoutKind family : {LayoutKind::Fiscal, LayoutKind::Quote}) {
         PrintLayout l = distinctLayout(family, QStringLiteral("Carta intestata"));
         l.model = QStringLiteral("FISCALE");
         l.chosen = QStringLiteral("Altro");
@@ -156,20 +156,20 @@ void TestLayouts::applyDefaultsKeepsTheName()
 
 void TestLayouts::protectedNames_data()
 {
-    QTest::addColumn<LayoutFamily>("family");
+    QTest::addColumn<LayoutKind>("family");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("isProtected");
-    QTest::newRow("fiscal default") << LayoutFamily::Fiscal << "Predefinito" << true;
-    QTest::newRow("quote default") << LayoutFamily::Quote << "Predefinito" << true;
-    QTest::newRow("other case") << LayoutFamily::Fiscal << "predefinito" << false;
-    QTest::newRow("leading blank") << LayoutFamily::Quote << " Predefinito" << false;
-    QTest::newRow("no heading, quotes") << LayoutFamily::Quote << "Preventivo senza intestazione" << true;
-    QTest::newRow("no heading, fiscal") << LayoutFamily::Fiscal << "Preventivo senza intestazione" << false;
+    QTest::newRow("fiscal default") << LayoutKind::Fiscal << "Predefinito" << true;
+    QTest::newRow("quote default") << LayoutKind::Quote << "Predefinito" << true;
+    QTest::newRow("other case") << LayoutKind::Fiscal << "predefinito" << false;
+    QTest::newRow("leading blank") << LayoutKind::Quote << " Predefinito" << false;
+    QTest::newRow("no heading, quotes") << LayoutKind::Quote << "Preventivo senza intestazione" << true;
+    QTest::newRow("no heading, fiscal") << LayoutKind::Fiscal << "Preventivo senza intestazione" << false;
 }
 
 void TestLayouts::protectedNames()
 {
-    QFETCH(LayoutFamily, family);
+    QFETCH(LayoutKind, family);
     QFETCH(QString, name);
     QFETCH(bool, isProtected);
     QCOMPARE(isProtectedLayout(family, name), isProtected);
@@ -179,46 +179,46 @@ void TestLayouts::choosingWritesEveryRow()
 {
     test::Fixture f;
     Database& db = f.db();
-    QVERIFY(storeLayout(db, LayoutFamily::Quote, distinctLayout(LayoutFamily::Quote, QStringLiteral("Carta A4")), 0, nullptr));
+    QVERIFY(storeLayout(db, LayoutKind::Quote, distinctLayout(LayoutKind::Quote, QStringLiteral("Carta A4")), 0, nullptr));
 
-    const LayoutChoice c = chooseLayout(db, LayoutFamily::Quote, QStringLiteral("  Carta A4 "));
+    const LayoutChoice c = chooseLayout(db, LayoutKind::Quote, QStringLiteral("  Carta A4 "));
     QVERIFY(c.ok);
     QCOMPARE(c.name, QStringLiteral("Carta A4"));
     QVERIFY(!c.quoteHeading);
     QCOMPARE(db.query(QStringLiteral("SELECT DISTINCT ID_MODULO FROM MODULO_PREV")).rows.size(), size_t(1));
-    QCOMPARE(readChosenLayout(db, LayoutFamily::Quote).layout->name, QStringLiteral("Carta A4"));
+    QCOMPARE(readChosenLayout(db, LayoutKind::Quote).layout->name, QStringLiteral("Carta A4"));
     // The other family keeps its own choice.
-    QCOMPARE(chosenLayoutName(db, LayoutFamily::Fiscal), QStringLiteral("Predefinito"));
+    QCOMPARE(chosenLayoutName(db, LayoutKind::Fiscal), QStringLiteral("Predefinito"));
 
-    QVERIFY(chooseLayout(db, LayoutFamily::Quote, QStringLiteral("Predefinito ")).quoteHeading);
-    QVERIFY(!chooseLayout(db, LayoutFamily::Quote, QStringLiteral("predefinito")).quoteHeading);
-    QVERIFY(!chooseLayout(db, LayoutFamily::Fiscal, QStringLiteral("Predefinito")).quoteHeading);
+    QVERIFY(chooseLayout(db, LayoutKind::Quote, QStringLiteral("Predefinito ")).quoteHeading);
+    QVERIFY(!chooseLayout(db, LayoutKind::Quote, QStringLiteral("predefinito")).quoteHeading);
+    QVERIFY(!chooseLayout(db, LayoutKind::Fiscal, QStringLiteral("Predefinito")).quoteHeading);
 }
 
 void TestLayouts::missingLayoutIsReported()
 {
     test::Fixture f;
     Database& db = f.db();
-    const LayoutRead missing = readLayout(db, LayoutFamily::Fiscal, QStringLiteral("Carta vecchia"));
+    const LayoutRead missing = readLayout(db, LayoutKind::Fiscal, QStringLiteral("Carta vecchia"));
     QVERIFY(!missing.ok());
     QVERIFY2(missing.error.contains(QStringLiteral("\"Carta vecchia\" non è stato trovato")), qPrintable(missing.error));
 
     // The chosen layout deleted after it was chosen, and no choice at all.
-    QVERIFY(chooseLayout(db, LayoutFamily::Fiscal, QStringLiteral("Carta vecchia")).ok);
-    QCOMPARE(readChosenLayout(db, LayoutFamily::Fiscal).error, missing.error);
+    QVERIFY(chooseLayout(db, LayoutKind::Fiscal, QStringLiteral("Carta vecchia")).ok);
+    QCOMPARE(readChosenLayout(db, LayoutKind::Fiscal).error, missing.error);
     QVERIFY(db.exec(QStringLiteral("UPDATE MODULO_FATT SET ID_MODULO = NULL")));
-    const LayoutRead none = readChosenLayout(db, LayoutFamily::Fiscal);
+    const LayoutRead none = readChosenLayout(db, LayoutKind::Fiscal);
     QVERIFY(!none.ok());
     QVERIFY2(none.error.startsWith(QStringLiteral("Nessun modulo di stampa")), qPrintable(none.error));
     // A layout of the other family is not found either.
-    QVERIFY(!readLayout(db, LayoutFamily::Fiscal, QStringLiteral("Preventivo senza intestazione")).ok());
+    QVERIFY(!readLayout(db, LayoutKind::Fiscal, QStringLiteral("Preventivo senza intestazione")).ok());
 }
 
 void TestLayouts::storedLayoutReadsBackWhole()
 {
     test::Fixture f;
     Database& db = f.db();
-    for (LayoutFamily family : {LayoutFamily::Fiscal, LayoutFamily::Quote}) {
+    for (LayoutKind family : {LayoutKind::Fiscal, LayoutKind::Quote}) {
         PrintLayout l = distinctLayout(family, QStringLiteral("Modulo d'ufficio"));
         l.model = QStringLiteral("ALTRO");   // the family's stamp is written whatever the value holds
         l.chosen = QStringLiteral("Predefinito");
@@ -236,10 +236,10 @@ void TestLayouts::storedLayoutReadsBackWhole()
         QCOMPARE(*back.layout, l);
         QCOMPARE(back.rowid, rowid);
     }
-    QVERIFY(!listLayouts(db, LayoutFamily::Fiscal).names.contains(QStringLiteral("Preventivo senza intestazione")));
+    QVERIFY(!listLayouts(db, LayoutKind::Fiscal).names.contains(QStringLiteral("Preventivo senza intestazione")));
 
     QString error;
-    QCOMPARE(storeLayout(db, LayoutFamily::Fiscal, PrintLayout{}, 0, &error), 0);
+    QCOMPARE(storeLayout(db, LayoutKind::Fiscal, PrintLayout{}, 0, &error), 0);
     QCOMPARE(error, QStringLiteral("Il campo Salva con nome non puo' essere vuoto!"));
 }
 
@@ -277,7 +277,7 @@ void TestLayouts::offSheetLayoutIsRefused()
     test::Fixture f;
     Database& db = f.db();
     QVERIFY(db.exec(QStringLiteral("UPDATE MODULO_FATT SET %1 = ? WHERE MODULO = 'Predefinito'").arg(field), {value}));
-    const LayoutRead r = readChosenLayout(db, LayoutFamily::Fiscal);
+    const LayoutRead r = readChosenLayout(db, LayoutKind::Fiscal);
     QVERIFY(!r.ok());
     QVERIFY2(r.error.startsWith(QStringLiteral("Il modulo di stampa \"Predefinito\" non si può usare: ")), qPrintable(r.error));
     QVERIFY2(r.error.contains(reason), qPrintable(r.error));

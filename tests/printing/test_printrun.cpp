@@ -27,16 +27,16 @@ private slots:
         QTest::addColumn<QString>("quote");
         QTest::addColumn<bool>("duplicate");
         QTest::addColumn<QString>("name");
-        QTest::newRow("invoice") << int(PrintKind::Fattura) << qint64(42) << QString() << false
+        QTest::newRow("invoice") << int(DocumentKind::Fattura) << qint64(42) << QString() << false
                                  << "Fattura 42 del 14-03-2026.pdf";
-        QTest::newRow("invoice's duplicate") << int(PrintKind::Fattura) << qint64(42) << QString() << true
+        QTest::newRow("invoice's duplicate") << int(DocumentKind::Fattura) << qint64(42) << QString() << true
                                              << "Duplicato Fattura 42 del 14-03-2026.pdf";
-        QTest::newRow("receipt") << int(PrintKind::Ricevuta) << qint64(7) << QString() << false
+        QTest::newRow("receipt") << int(DocumentKind::Ricevuta) << qint64(7) << QString() << false
                                  << "Ricevuta fiscale 7 del 14-03-2026.pdf";
-        QTest::newRow("note") << int(PrintKind::Ddt) << qint64(3) << QString() << false << "DdT 3 del 14-03-2026.pdf";
-        QTest::newRow("quote") << int(PrintKind::Preventivo) << qint64(0) << QStringLiteral(" Caldaia D'Amico ") << false
+        QTest::newRow("note") << int(DocumentKind::Ddt) << qint64(3) << QString() << false << "DdT 3 del 14-03-2026.pdf";
+        QTest::newRow("quote") << int(DocumentKind::Preventivo) << qint64(0) << QStringLiteral(" Caldaia D'Amico ") << false
                                << "Preventivo Caldaia D'Amico del 14-03-2026.pdf";
-        QTest::newRow("quote with folders") << int(PrintKind::Preventivo) << qint64(0) << QStringLiteral("../../etc/x")
+        QTest::newRow("quote with folders") << int(DocumentKind::Preventivo) << qint64(0) << QStringLiteral("../../etc/x")
                                             << false << "Preventivo ..-..-etc-x del 14-03-2026.pdf";
     }
     void offeredNames()
@@ -46,7 +46,7 @@ private slots:
         QFETCH(QString, quote);
         QFETCH(bool, duplicate);
         QFETCH(QString, name);
-        const QString offered = pdfFileName(PrintKind(kind), number, quote, QDate(2026, 3, 14), duplicate);
+        const QString offered = pdfFileName(DocumentKind(kind), number, quote, QDate(2026, 3, 14), duplicate);
         QCOMPARE(offered, name);
         QVERIFY(!offered.contains(u'/'));
     }

@@ -1,5 +1,6 @@
 #include "masterdata/customers/customerdocuments.h"
 
+#include "documents/documentkind.h"
 #include "platform/database.h"
 #include "platform/drawing/surface.h"
 
@@ -24,42 +25,36 @@ DocumentsTable read(Database& db, const QString& sql, const QStringList& labels,
     return t;
 }
 
-struct PrintKind {
-    QString table;
-    QStringList columns;     // as selected
+// What one of the four prints reads: the head table, the columns selected (one of them printed
+// under a label of its own) and the state of the documents listed.
+struct PrintedDocuments {
+    HeadTable head;
+    QStringList columns;
     QString heading;
-    QString renamed;         // the column printed under another label
+    QString renamed;
     QString label;
     QString stato;
 };
 
-PrintKind printKind(DocumentPrint k)
+PrintedDocuments printedDocuments(DocumentPrint k)
 {
-    const QStringList fatt{QStringLiteral("Data_emissione"), QStringLiteral("Tipo_doc"), QStringLiteral("Totale_lire"),
-                           QStringLiteral("Rag_soc"), QStringLiteral("Cogn_cli"), QStringLiteral("Nome_cli"),
-                           QStringLiteral("Indirizzo"), QStringLiteral("Piva"), QStringLiteral("Cf"),
-                           QStringLiteral("id_cliente"), QStringLiteral("stato_doc")};
-    const QStringList ddt{QStringLiteral("Data_emissione"), QStringLiteral("Tipo_doc"), QStringLiteral("Data_Ini_Tr"),
-                          QStringLiteral("Rag_soc"), QStringLiteral("Cogn_cli"), QStringLiteral("Nome_cli"),
-                          QStringLiteral("Indirizzo"), QStringLiteral("Piva"), QStringLiteral("Cf"),
-                          QStringLiteral("Vettore"), QStringLiteral("Luogo"), QStringLiteral("id_cliente"),
-                          QStringLiteral("STATO_DOC")};
-    const QString emesso = QStringLiteral("Emesso"), nonEmesso = QStringLiteral("Non emesso");
-    switch (k) {
-    case DocumentPrint::FattureEmesse:
-        return {QStringLiteral("ID_FATTURA"), fatt, QStringLiteral("   Documenti Fiscali emessi"),
-                QStringLiteral("Totale_lire"), QStringLiteral("Totale Euro"), emesso};
-    case DocumentPrint::FattureDaEmettere:
-        return {QStringLiteral("ID_FATTURA"), fatt, QStringLiteral("   Documenti Fiscali emessi"),
-                QStringLiteral("Totale_lire"), QStringLiteral("Totale Euro"), nonEmesso};
-    case DocumentPrint::DdtEmessi:
-        return {QStringLiteral("ID_DDT"), ddt, QStringLiteral("   Documenti Fiscali emessi DdT"),
-                QStringLiteral("Luogo"), QStringLiteral("Luogo destinazione"), emesso};
-    case DocumentPrint::DdtDaEmettere:
-        break;
-    }
-    return {QStringLiteral("ID_DDT"), ddt, QStringLiteral("   Documenti Fiscali emessi DdT"),
-            QStringLiteral("Luogo"), QStringLiteral("Luogo destinazione"), nonEmesso};
+    const bool issued = k == DocumentPrint::FattureEmesse || k == DocumentPrint::DdtEmessi;
+    const QString stato = issued ? QStringLiteral("Emesso") : QStringLiteral("Non emesso");
+    if (k == DocumentPrint::FattureEmesse || k == DocumentPrint::FattureDaEmettere)
+        return {HeadTable::Invoices,
+                {QStringLiteral("Data_emissione"), QStringLiteral("Tipo_doc"), QStringLiteral("Totale_lire"),
+                 QStringLiteral("Rag_soc"), QStringLiteral("Cogn_cli"), QStringLiteral("Nome_cli"),
+                 QStringLiteral("Indirizzo"), QStringLiteral("Piva"), QStringLiteral("Cf"), QStringLiteral("id_cliente"),
+                 QStringLiteral("stato_doc")},
+                QStringLiteral("   Documenti Fiscali emessi"), QStringLiteral("Totale_lire"),
+                QStringLiteral("Totale Euro"), stato};
+    return {HeadTable::DeliveryNotes,
+            {QStringLiteral("Data_emissione"), QStringLiteral("Tipo_doc"), QStringLiteral("Data_Ini_Tr"),
+             QStringLiteral("Rag_soc"), QStringLiteral("Cogn_cli"), QStringLiteral("Nome_cli"),
+             QStringLiteral("Indirizzo"), QStringLiteral("Piva"), QStringLiteral("Cf"), QStringLiteral("Vettore"),
+             QStringLiteral("Luogo"), QStringLiteral("id_cliente"), QStringLiteral("STATO_DOC")},
+            QStringLiteral("   Documenti Fiscali emessi DdT"), QStringLiteral("Luogo"),
+            QStringLiteral("Luogo destinazione"), stato};
 }
 
 } // namespace
@@ -80,7 +75,7 @@ DocumentsTable customerInvoices(Database& db, const QString& codice)
 {
     return read(db,
                 QStringLiteral("SELECT ID, TIPO_DOC, DATA_EMISSIONE, stato_doc, TOTALE_LIRE, cogn_cli, nome_cli, RAG_SOC"
-                               " FROM ID_FATTURA") + kByCustomer + QStringLiteral(" ORDER BY DATA_EMISSIONE, rowid"),
+                               " FROM ") + headTableName(HeadTable::Invoices) + kByCustomer + QStringLiteral(" ORDER BY DATA_EMISSIONE, rowid"),
                 {QStringLiteral("Documento"), QStringLiteral("Tipo"), QStringLiteral("Data"), QStringLiteral("Stato"),
                  QStringLiteral("Totale Euro"), QStringLiteral("Cognome"), QStringLiteral("Nome"),
                  QStringLiteral("Ragione Sociale")},
@@ -91,7 +86,7 @@ DocumentsTable customerDeliveryNotes(Database& db, const QString& codice)
 {
     return read(db,
                 QStringLiteral("SELECT ID, TIPO_DOC, DATA_EMISSIONE, stato_doc, Luogo, cogn_cli, nome_cli, RAG_SOC"
-                               " FROM ID_DDT") + kByCustomer + QStringLiteral(" ORDER BY DATA_EMISSIONE, rowid"),
+                               " FROM ") + headTableName(HeadTable::DeliveryNotes) + kByCustomer + QStringLiteral(" ORDER BY DATA_EMISSIONE, rowid"),
                 {QStringLiteral("Documento"), QStringLiteral("Tipo"), QStringLiteral("Data"), QStringLiteral("Stato"),
                  QStringLiteral("Luogo destinazione"), QStringLiteral("Cognome"), QStringLiteral("Nome"),
                  QStringLiteral("Ragione Sociale")},
@@ -100,15 +95,15 @@ DocumentsTable customerDeliveryNotes(Database& db, const QString& codice)
 
 DocumentsPrintSnapshot readDocumentsPrint(Database& db, DocumentPrint kind, const QString& codice)
 {
-    const PrintKind k = printKind(kind);
+    const PrintedDocuments k = printedDocuments(kind);
     DocumentsPrintSnapshot snap;
     snap.heading = k.heading;
     QStringList labels;
     for (const QString& c : k.columns)
         labels << (c == k.renamed ? k.label : c);
     // Table and columns are the program's own, never user input; the values are bound.
-    const QString sql = QStringLiteral("SELECT ") + k.columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + k.table
-                        + kByCustomer + QStringLiteral(" AND STATO_DOC = ? ORDER BY rowid");
+    const QString sql = QStringLiteral("SELECT ") + k.columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
+                        + headTableName(k.head) + kByCustomer + QStringLiteral(" AND STATO_DOC = ? ORDER BY rowid");
     snap.table = read(db, sql, labels, {codice, k.stato});
     return snap;
 }

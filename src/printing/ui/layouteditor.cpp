@@ -13,14 +13,14 @@
 
 namespace qv {
 
-LayoutEditor::LayoutEditor(LayoutFamily family, QWidget* parent)
+LayoutEditor::LayoutEditor(LayoutKind family, QWidget* parent)
     // Layout names are not checked for uniqueness and a delete takes nothing else with it.
     : EditingWindow(EditedTable{}, parent)
     , m_family(family)
     , ui(std::make_unique<Ui::LayoutEditor>())
 {
     ui->setupUi(this);
-    const bool fiscal = family == LayoutFamily::Fiscal;
+    const bool fiscal = family == LayoutKind::Fiscal;
     setObjectName(fiscal ? QStringLiteral("moduli_fiscali") : QStringLiteral("stampe_prev"));
     setWindowTitle(fiscal ? QStringLiteral("Moduli di Stampa") : QStringLiteral("Moduli di stampa"));
     ui->titolo->setText(fiscal ? QStringLiteral("Modulo doc. Fiscali") : QStringLiteral("Modulo preventivi"));

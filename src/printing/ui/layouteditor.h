@@ -24,10 +24,10 @@ namespace qv {
 class LayoutEditor : public EditingWindow {
     Q_OBJECT
 public:
-    explicit LayoutEditor(LayoutFamily family, QWidget* parent = nullptr);
+    explicit LayoutEditor(LayoutKind family, QWidget* parent = nullptr);
     ~LayoutEditor() override;
 
-    LayoutFamily family() const { return m_family; }
+    LayoutKind family() const { return m_family; }
     // The box of a coordinate field, null for a field the family does not have.
     QLineEdit* coordinateBox(const QString& field) const;
     // "Applica valori predefiniti": the defaults into the boxes; the name stays.
@@ -49,7 +49,7 @@ private:
     // "Applica valori predefiniti" is usable exactly while a record is entered or modified.
     void aggiornaPredefiniti();
 
-    LayoutFamily m_family;
+    LayoutKind m_family;
     std::unique_ptr<Ui::LayoutEditor> ui;
     QHash<QString, QLineEdit*> m_boxes;
 };

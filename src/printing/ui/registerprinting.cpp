@@ -10,8 +10,8 @@ namespace qv {
 void registerPrintingWindows()
 {
     registerWindow(QStringLiteral("GESTPRN"), [] { return new Gestprn; });
-    registerWindow(QStringLiteral("moduli_fiscali"), [] { return new LayoutEditor(LayoutFamily::Fiscal); });
-    registerWindow(QStringLiteral("stampe_prev"), [] { return new LayoutEditor(LayoutFamily::Quote); });
+    registerWindow(QStringLiteral("moduli_fiscali"), [] { return new LayoutEditor(LayoutKind::Fiscal); });
+    registerWindow(QStringLiteral("stampe_prev"), [] { return new LayoutEditor(LayoutKind::Quote); });
     registerWindow(QStringLiteral("reports"), [] { return new StampaDocumenti(StampaDocumenti::Uso::Stampa); });
     registerWindow(QStringLiteral("duplicazione"), [] { return new StampaDocumenti(StampaDocumenti::Uso::Duplicati); });
     registerWindow(QStringLiteral("video"), [] { return new AnteprimaStampa(AnteprimaStampa::Tipo::Stampa); });

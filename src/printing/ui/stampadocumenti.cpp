@@ -32,18 +32,6 @@ Database* archive()
     return state().DB_PRINCIPALE;
 }
 
-QString kindText(PrintKind k)
-{
-    switch (k) {
-    case PrintKind::Fattura: return QStringLiteral("Fattura");
-    case PrintKind::Ricevuta: return QStringLiteral("Ricevuta Fiscale");
-    case PrintKind::FatturaDifferita: return QStringLiteral("Fattura differita");
-    case PrintKind::Ddt: return QStringLiteral("DdT");
-    case PrintKind::Preventivo: break;
-    }
-    return QStringLiteral("Preventivo");
-}
-
 const char* const kNessunaStampante = "Nessuna stampante installata!";
 
 // With QUARVELLO_DEBUG_TIMING set, what the user waits for (no dialog counted) goes to the log.
@@ -121,11 +109,11 @@ void StampaDocumenti::onActivated()
     aggiornaComandi();
 }
 
-PrintKind StampaDocumenti::tipo() const
+DocumentKind StampaDocumenti::tipo() const
 {
     if (m_richiesta && m_richiesta->dati)
-        return printKindOf(m_richiesta->dati->snapshot.kind);
-    return PrintKind::Fattura;
+        return m_richiesta->dati->snapshot.kind;
+    return DocumentKind::Fattura;
 }
 
 void StampaDocumenti::chiedi(const RichiestaStampa& r)
@@ -148,22 +136,22 @@ void StampaDocumenti::nuovaRichiesta(const RichiestaStampa& r)
     }
     m_richiesta = r;
     const DocumentSnapshot& s = r.dati->snapshot;
-    const PrintKind k = tipo();
+    const DocumentKindInfo& k = kindInfo(tipo());
+    const QString title = QString::fromUtf8(k.title);
     QString who = (s.customer.surname + u' ' + s.customer.name).trimmed();
     if (!s.customer.companyName.isEmpty())
         who = s.customer.companyName;
     // A deferred invoice has no code of its own before it is issued: it bills the note shown.
-    QString text = k == PrintKind::FatturaDifferita ? kindText(k) + QStringLiteral(" del DdT ") + r.id
-                                                    : kindText(k) + u' ' + r.id;
+    QString text = k.storedWhenIssued ? title + QStringLiteral(" del DdT ") + r.id : title + u' ' + r.id;
     if (s.date.isValid())
         text += QStringLiteral(" del ") + s.date.toString(QStringLiteral("dd/MM/yyyy"));
     if (!who.isEmpty())
         text += QStringLiteral(" - ") + who;
-    if (k != PrintKind::Ddt)
+    if (k.priced)
         text += QStringLiteral(" - Totale in Euro ") + formatA(s.total);
     ui->documento->setText(text);
 
-    const bool payment = m_pannello && m_uso == Uso::Stampa && hasPayment(k);
+    const bool payment = m_pannello && m_uso == Uso::Stampa && k.takesPayment;
     ui->postoPagamento->setVisible(payment);
     if (payment)
         m_pannello->prepara(r.dati->totals.total, s.date, QDate::currentDate());
@@ -175,7 +163,7 @@ void StampaDocumenti::riempiElenco()
     Database* db = archive();
     if (!db)
         return;
-    const LayoutFamily family = layoutFamilyOf(tipo());
+    const LayoutKind family = kindInfo(tipo()).layout;
     const LayoutList list = listLayouts(*db, family);
     if (!list.ok) {
         msg().error(list.error);
@@ -192,7 +180,7 @@ void StampaDocumenti::riempiElenco()
         if (ui->List1->item(i)->text().trimmed().compare(keep.trimmed(), Qt::CaseInsensitive) == 0) {
             ui->List1->setCurrentRow(i);
             m_moduloScelto = true;
-            if (family == LayoutFamily::Quote)
+            if (family == LayoutKind::Quote)
                 m_intestazione = ui->List1->item(i)->text().trimmed() == QStringLiteral("Predefinito");
             break;
         }
@@ -205,14 +193,15 @@ void StampaDocumenti::scegliModulo(int line)
     QListWidgetItem* item = ui->List1->item(line);
     if (!db || !item)
         return;
-    const LayoutChoice c = chooseLayout(*db, layoutFamilyOf(tipo()), item->text());
+    const LayoutKind family = kindInfo(tipo()).layout;
+    const LayoutChoice c = chooseLayout(*db, family, item->text());
     if (!c.ok) {
         msg().error(c.error);
         return;
     }
     state().MODULO_SCELTO = c.name;
     m_moduloScelto = true;
-    if (layoutFamilyOf(tipo()) == LayoutFamily::Quote)
+    if (family == LayoutKind::Quote)
         m_intestazione = c.quoteHeading;
     aggiornaComandi();
 }
@@ -224,7 +213,7 @@ void StampaDocumenti::aggiornaComandi()
     ui->alvideo->setEnabled(ready);
     ui->salvapdf->setEnabled(ready);
     // An issued document is not printed again from here: its copies are duplicates.
-    ui->allastampa->setEnabled(ready && (m_uso == Uso::Duplicati || !m_emesso || tipo() == PrintKind::Preventivo));
+    ui->allastampa->setEnabled(ready && (m_uso == Uso::Duplicati || !m_emesso || !kindInfo(tipo()).counter));
 }
 
 std::optional<PrintLayout> StampaDocumenti::moduloScelto()
@@ -233,7 +222,7 @@ std::optional<PrintLayout> StampaDocumenti::moduloScelto()
     QListWidgetItem* item = ui->List1->currentItem();
     if (!db || !item)
         return std::nullopt;
-    const LayoutRead r = readLayout(*db, layoutFamilyOf(tipo()), item->text());
+    const LayoutRead r = readLayout(*db, kindInfo(tipo()).layout, item->text());
     if (!r.ok()) {
         msg().error(r.error);
         return std::nullopt;
@@ -247,7 +236,7 @@ PageOptions StampaDocumenti::opzioni(qint64 number, PageUse use) const
     o.use = use;
     o.number = number;
     o.logo = ui->SSCheck1->isChecked();
-    if (use == PageUse::Issue && m_pannello && hasPayment(tipo()))
+    if (use == PageUse::Issue && m_pannello && kindInfo(tipo()).takesPayment)
         o.payment = m_pannello->pagamento();
     o.font = programPrintFont();
     o.quoteHeading = m_intestazione;
@@ -288,12 +277,13 @@ void StampaDocumenti::anteprima()
     qint64 number = 0;
     PageUse use = PageUse::Issue;
     if (m_uso == Uso::Duplicati || m_emesso) {
-        const std::optional<SalesSummary> s =
-            tipo() == PrintKind::Preventivo || tipo() == PrintKind::FatturaDifferita
-                ? std::nullopt
-                : SalesStore(*db).summary(familyOf(m_richiesta->dati->snapshot.kind), m_richiesta->id);
+        // Only a numbered document with a head of its own has a stored number to show.
+        const DocumentKindInfo& k = kindInfo(tipo());
+        const std::optional<SalesSummary> s = !k.counter || k.storedWhenIssued
+                                                  ? std::nullopt
+                                                  : SalesStore(*db).summary(familyOf(k.kind), m_richiesta->id);
         number = m_emesso ? m_numeroEmesso : (s ? s->number : 0);
-        use = hasDuplicate(tipo()) ? PageUse::Duplicate : PageUse::Issue;
+        use = k.hasDuplicate ? PageUse::Duplicate : PageUse::Issue;
     } else {
         const PreviewNumber p = previewNumber(*db, tipo());
         if (!p.ok()) {
@@ -377,12 +367,14 @@ void StampaDocumenti::emetti(Destinazione dove)
     Database* db = archive();
     if (!db || !m_richiesta || !m_richiesta->dati)
         return;
-    const PrintKind k = tipo();
+    const DocumentKindInfo& k = kindInfo(tipo());
+    // A document without a number (a quote) is never issued: every print of it is the same.
+    const bool numbered = k.counter.has_value();
     if (m_uso == Uso::Duplicati) {
         copiaEmessa(dove);
         return;
     }
-    if (m_emesso && k != PrintKind::Preventivo) {
+    if (m_emesso && numbered) {
         // Issued here already: its PDF is a copy with the stored number; paper comes from the
         // duplicates.
         if (dove == Destinazione::Pdf)
@@ -400,12 +392,12 @@ void StampaDocumenti::emetti(Destinazione dove)
         return;
     const DocumentoInStampa& dati = *m_richiesta->dati;
     PrintRequest req;
-    req.kind = k;
+    req.kind = k.kind;
     req.code = m_richiesta->id;
-    req.date = k == PrintKind::Preventivo ? dati.deliveryDate : dati.snapshot.date;
-    if (hasPayment(k) && m_pannello)
+    req.date = numbered ? dati.snapshot.date : dati.deliveryDate;
+    if (k.takesPayment && m_pannello)
         req.payment = m_pannello->pagamento();
-    if (k == PrintKind::FatturaDifferita) {
+    if (k.storedWhenIssued) {
         req.deferred = dati.document;
         req.deferredTotals = dati.totals;
     }
@@ -415,11 +407,11 @@ void StampaDocumenti::emetti(Destinazione dove)
         msg().error(step.message);
         return;
     }
-    if (hasPayment(k) && !req.payment) {
+    if (k.takesPayment && !req.payment) {
         msg().error(QString::fromUtf8(kMsgPagamentoMancante));
         return;
     }
-    if (k == PrintKind::Preventivo) {
+    if (!numbered) {
         if (!loadDocumentPrintCompany(*db).present
             && !msg().askYesNo(QStringLiteral("Attenzione: l'anagrafica Ditta non è presente continuo?")))
             return;
@@ -474,11 +466,11 @@ void StampaDocumenti::emetti(Destinazione dove)
     if (!done.ok()) {
         if (pdf) {
             pdf.reset();
-            msg().error(done.message + (k == PrintKind::Preventivo
+            msg().error(done.message + (!numbered
                                             ? QStringLiteral("\n\nIl file PDF non è stato salvato.")
                                             : QStringLiteral("\n\nIl documento non è stato emesso e il file PDF non è "
                                                              "stato salvato.")));
-        } else if (k == PrintKind::Preventivo) {
+        } else if (!numbered) {
             msg().error(done.message);
         } else {
             msg().error(done.message
@@ -487,14 +479,14 @@ void StampaDocumenti::emetti(Destinazione dove)
         }
         return;
     }
-    const QString issued = kindText(k) + QStringLiteral(" n. ") + QString::number(done.number) + QStringLiteral(" emessa");
+    const QString issued = QString::fromUtf8(k.title) + QStringLiteral(" n. ") + QString::number(done.number) + QStringLiteral(" emessa");
     ui->esito->clear();
     if (pdf)
-        collocaPdf(*pdf, k == PrintKind::Preventivo
+        collocaPdf(*pdf, !numbered
                              ? QString()
                              : issued + QStringLiteral(": il suo PDF si salva di nuovo con \"Salva PDF\"."));
     emit documentoEmesso(m_richiesta->id);
-    if (k != PrintKind::Preventivo) {
+    if (numbered) {
         m_emesso = true;
         m_numeroEmesso = done.number;
         const QString before = ui->esito->text();
@@ -521,7 +513,7 @@ void StampaDocumenti::copiaEmessa(Destinazione dove)
         }
         number = s->number;
     }
-    const auto pages = pagine(number, hasDuplicate(tipo()) ? PageUse::Duplicate : PageUse::Issue);
+    const auto pages = pagine(number, kindInfo(tipo()).hasDuplicate ? PageUse::Duplicate : PageUse::Issue);
     if (!pages)
         return;
     if (dove == Destinazione::Pdf) {

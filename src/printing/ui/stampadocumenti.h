@@ -79,7 +79,7 @@ private:
     void nuovaRichiesta(const RichiestaStampa& r);
     void riempiElenco();
     void aggiornaComandi();
-    PrintKind tipo() const;
+    DocumentKind tipo() const;
     std::optional<PrintLayout> moduloScelto();
     void emetti(Destinazione dove);
     void copiaEmessa(Destinazione dove);

@@ -80,23 +80,23 @@ void TestLayoutEditor::newLayoutIsStampedWithItsFamily()
     QVERIFY(!enabled(w, QStringLiteral("PRED")));
     QCOMPARE(stored(f.db(), QStringLiteral("MODULO_PREV"), QStringLiteral("MODELLO"), QStringLiteral("Carta A4")).toString(),
              QStringLiteral("PREVENTIVO"));
-    const LayoutRead back = readLayout(f.db(), LayoutFamily::Quote, QStringLiteral("Carta A4"));
+    const LayoutRead back = readLayout(f.db(), LayoutKind::Quote, QStringLiteral("Carta A4"));
     QVERIFY(back.ok());
-    PrintLayout expected = defaultLayout(LayoutFamily::Quote, QStringLiteral("Carta A4"));
+    PrintLayout expected = defaultLayout(LayoutKind::Quote, QStringLiteral("Carta A4"));
     expected.total.top = 250;
     QCOMPARE(*back.layout, expected);
-    QVERIFY(listLayouts(f.db(), LayoutFamily::Quote).names.contains(QStringLiteral("Carta A4")));
-    QVERIFY(!listLayouts(f.db(), LayoutFamily::Fiscal).names.contains(QStringLiteral("Carta A4")));
+    QVERIFY(listLayouts(f.db(), LayoutKind::Quote).names.contains(QStringLiteral("Carta A4")));
+    QVERIFY(!listLayouts(f.db(), LayoutKind::Fiscal).names.contains(QStringLiteral("Carta A4")));
     delete w;
 }
 
 void TestLayoutEditor::defaultsKeepTheNameAndWaitForSalva()
 {
     Fixture f;
-    PrintLayout moved = defaultLayout(LayoutFamily::Fiscal, QStringLiteral("Carta vecchia"));
+    PrintLayout moved = defaultLayout(LayoutKind::Fiscal, QStringLiteral("Carta vecchia"));
     moved.company = {33, 44};
     moved.firstRow.top = 95;
-    QVERIFY(storeLayout(f.db(), LayoutFamily::Fiscal, moved, 0, nullptr));
+    QVERIFY(storeLayout(f.db(), LayoutKind::Fiscal, moved, 0, nullptr));
 
     QPointer<WorkWindow> w = open(QStringLiteral("moduli_fiscali"));
     QCOMPARE(child<QLabel>(w, QStringLiteral("titolo"))->text(), QStringLiteral("Modulo doc. Fiscali"));
@@ -109,25 +109,25 @@ void TestLayoutEditor::defaultsKeepTheNameAndWaitForSalva()
     QCOMPARE(text(w, QStringLiteral("ESERC_TOP")), QStringLiteral("10"));
     QCOMPARE(text(w, QStringLiteral("QT_TOP")), QStringLiteral("80"));
     QCOMPARE(text(w, QStringLiteral("MODULO")), QStringLiteral("Carta vecchia"));
-    QCOMPARE(*readLayout(f.db(), LayoutFamily::Fiscal, QStringLiteral("Carta vecchia")).layout, moved);
+    QCOMPARE(*readLayout(f.db(), LayoutKind::Fiscal, QStringLiteral("Carta vecchia")).layout, moved);
     click(w, QStringLiteral("anl"));
     QVERIFY(!enabled(w, QStringLiteral("PRED")));
-    QCOMPARE(*readLayout(f.db(), LayoutFamily::Fiscal, QStringLiteral("Carta vecchia")).layout, moved);
+    QCOMPARE(*readLayout(f.db(), LayoutKind::Fiscal, QStringLiteral("Carta vecchia")).layout, moved);
 
     // Defaults then "Salva": every coordinate back, the name kept.
     goTo(w, QStringLiteral("Carta vecchia"));
     click(w, QStringLiteral("agg"));
     click(w, QStringLiteral("PRED"));
     click(w, QStringLiteral("sav"));
-    QCOMPARE(*readLayout(f.db(), LayoutFamily::Fiscal, QStringLiteral("Carta vecchia")).layout,
-             defaultLayout(LayoutFamily::Fiscal, QStringLiteral("Carta vecchia")));
+    QCOMPARE(*readLayout(f.db(), LayoutKind::Fiscal, QStringLiteral("Carta vecchia")).layout,
+             defaultLayout(LayoutKind::Fiscal, QStringLiteral("Carta vecchia")));
     delete w;
 }
 
 void TestLayoutEditor::protectedLayoutsStay()
 {
     Fixture f;
-    QVERIFY(storeLayout(f.db(), LayoutFamily::Quote, defaultLayout(LayoutFamily::Quote, QStringLiteral("predefinito")), 0, nullptr));
+    QVERIFY(storeLayout(f.db(), LayoutKind::Quote, defaultLayout(LayoutKind::Quote, QStringLiteral("predefinito")), 0, nullptr));
     QPointer<WorkWindow> w = open(QStringLiteral("stampe_prev"));
     for (const QString& name : {QStringLiteral("Predefinito"), QStringLiteral("Preventivo senza intestazione")}) {
         goTo(w, name);
@@ -143,7 +143,7 @@ void TestLayoutEditor::protectedLayoutsStay()
     click(w, QStringLiteral("cancell"));
     QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Confermi cancellazione del prospetto di stampa predefinito?")});
     QVERIFY(!stored(f.db(), QStringLiteral("MODULO_PREV"), QStringLiteral("MODULO"), QStringLiteral("predefinito")).isValid());
-    QCOMPARE(listLayouts(f.db(), LayoutFamily::Quote).names.size(), 2);
+    QCOMPARE(listLayouts(f.db(), LayoutKind::Quote).names.size(), 2);
     delete w;
 }
 
@@ -197,11 +197,11 @@ void TestLayoutEditor::offSheetLayoutIsRefused()
         QCOMPARE(f.messages().shown.last().icon, MsgIcon::Error);
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, c.field));
         QVERIFY(enabled(w, QStringLiteral("sav")));
-        QVERIFY(!listLayouts(f.db(), LayoutFamily::Fiscal).names.contains(QStringLiteral("Carta lunga")));
+        QVERIFY(!listLayouts(f.db(), LayoutKind::Fiscal).names.contains(QStringLiteral("Carta lunga")));
     }
     click(w, QStringLiteral("PRED"));
     click(w, QStringLiteral("sav"));
-    QVERIFY(readLayout(f.db(), LayoutFamily::Fiscal, QStringLiteral("Carta lunga")).ok());
+    QVERIFY(readLayout(f.db(), LayoutKind::Fiscal, QStringLiteral("Carta lunga")).ok());
     delete w;
 }
 
