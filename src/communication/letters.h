@@ -52,6 +52,9 @@ struct LetterRecipient {
 
 // Every customer, in name order, as a recipient.
 QList<LetterRecipient> letterRecipients(Database& db);
+// The longest line a recipient is listed with, and so the longest text its search box takes:
+// company name (60), " - ", then postcode (5), town (40) and province "(PR)".
+inline constexpr int kRecipientSearchLength = 60 + 3 + 5 + 1 + 40 + 1 + 4;
 
 // The lines of a text wrapped to `width` millimetres as `measure` measures them. The text's own
 // line breaks are kept (an empty line stays an empty line); a line breaks at its last blank that

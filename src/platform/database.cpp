@@ -355,6 +355,9 @@ QString sqlErrorCause(int code, const QString& detail)
 {
     if (detail.contains(QLatin1String(kAmountTooLarge)))
         return QString::fromUtf8(kAmountTooLarge);
+    // SQLite's words for a LIKE pattern beyond its length limit.
+    if (detail.contains(QLatin1String("pattern too complex")))
+        return QStringLiteral("Testo da cercare troppo lungo");
     switch (code & 0xff) {
     case SQLITE_FULL:
         return QStringLiteral("Disco pieno");

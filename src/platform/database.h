@@ -63,6 +63,12 @@ QString sqlFailureMessage(const QString& action, int code, const QString& detail
 // The message that the SQL number functions raise for an amount beyond what they can hold.
 inline constexpr const char* kAmountTooLarge = "Importo troppo alto";
 
+// A text searched by the beginning of a field becomes a LIKE pattern, which SQLite compares up to
+// 50 000 bytes long: at most three bytes a character (an escaped "%" takes two) and the final "%".
+// A search box over a text of any length (notes, the goods of an order) takes this many
+// characters; a longer pattern fails with the cause "Testo da cercare troppo lungo".
+inline constexpr int kLongestSearchText = (50000 - 1) / 3;
+
 struct SqlRows {
     QStringList columns;
     std::vector<QVariantList> rows;

@@ -114,14 +114,15 @@ bool RecordSet::runQuery()
     if (m_keyed) {
         m_columns = m_keyFields.isEmpty() ? m_db->columns(m_table) : m_keyFields;
         Statement st(m_db->handle(), m_keySql);
+        // The error leads with its cause in Italian, as every error of the archive does.
         if (!st.ok() || !st.bind(m_params)) {
-            m_error = st.error();
+            m_error = sqlErrorText(st.errorCode(), st.error());
             return false;
         }
         while (st.step())
             m_ids.push_back(st.int64(0));
         if (st.failed()) {
-            m_error = st.error();
+            m_error = sqlErrorText(st.errorCode(), st.error());
             m_ids.clear();
             return false;
         }

@@ -36,6 +36,9 @@ struct OrderList {
     QString error; // Italian, cause first
 };
 
+// The longest text the order search box takes: the goods searched have no length of their own.
+inline constexpr int kOrderSearchLength = kLongestSearchText;
+
 class OrderStore {
 public:
     explicit OrderStore(Database& db) : m_db(db) {}
@@ -44,7 +47,8 @@ public:
     OrderList all();
     // The orders whose code, goods, date, supplier, payment terms, bank or address begins with
     // text (without regard to case); the text is taken literally ("%", "_" and apostrophes
-    // included). Empty text gives every order.
+    // included). Empty text gives every order. A search the archive could not run (a text too
+    // long to compare, a locked archive) fails with its cause first, never as an empty list.
     OrderList search(const QString& text);
 
     // Stores a new order and sets its rowid; false with the cause in error().

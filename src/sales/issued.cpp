@@ -94,7 +94,7 @@ std::vector<qint64> issuedDocuments(Database& db, IssuedTable table)
                   {});
 }
 
-std::vector<qint64> searchDocuments(Database& db, IssuedTable table, const QString& text)
+IssuedSearch searchDocuments(Database& db, IssuedTable table, const QString& text)
 {
     // The typed text is a prefix of a field; its own wildcard characters and the escape are taken
     // literally. The dates, stored as ISO text, are matched through the pattern of the date the
@@ -110,7 +110,21 @@ std::vector<qint64> searchDocuments(Database& db, IssuedTable table, const QStri
     const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid")
                             .arg(tableName(table), conditions.join(QStringLiteral(" OR ")));
     const QString iso = isoDatePattern(text);
-    return rowids(db, sql, {pattern, iso.isEmpty() ? QVariant() : QVariant(iso)});
+    IssuedSearch out;
+    Statement* st = db.cached(sql);
+    if (st && st->bind({pattern, iso.isEmpty() ? QVariant() : QVariant(iso)})) {
+        while (st->step())
+            out.ids.push_back(st->int64(0));
+    }
+    if (!st || !st->ok() || st->failed()) {
+        out.ok = false;
+        out.ids.clear();
+        out.error = st ? sqlFailureMessage(QStringLiteral("ricerca nei documenti non eseguita"), st->errorCode(), st->error())
+                       : db.failureMessage(QStringLiteral("ricerca nei documenti non eseguita"));
+    }
+    if (st)
+        st->reset();
+    return out;
 }
 
 QString isoDatePattern(const QString& typed)

@@ -6,6 +6,8 @@
 // A list is a vector of row ids in table order; the texts of a row are read when a grid draws it
 // (readRow), so that listing twenty thousand documents reads one column.
 
+#include "platform/database.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -13,8 +15,6 @@
 #include <vector>
 
 namespace qv {
-
-class Database;
 
 enum class IssuedTable { Invoices, DeliveryNotes };
 
@@ -32,8 +32,17 @@ std::vector<qint64> issuedDocuments(Database& db, IssuedTable table);
 
 // The documents of any state with a value in one of the searched fields that begins with the
 // text: the text is taken literally ("%", "_" and apostrophes included), without regard to case,
-// and dates and amounts are matched as the user sees them ("05/03/2026", "1.234,50").
-std::vector<qint64> searchDocuments(Database& db, IssuedTable table, const QString& text);
+// and dates and amounts are matched as the user sees them ("05/03/2026", "1.234,50"). A search
+// the archive could not run is a failure with its cause first (a text too long to compare, an
+// archive locked by another program), never an empty list.
+struct IssuedSearch {
+    std::vector<qint64> ids;
+    bool ok = true;
+    QString error;
+};
+IssuedSearch searchDocuments(Database& db, IssuedTable table, const QString& text);
+// The longest text the search box takes: the notes searched have no length of their own.
+inline constexpr int kIssuedSearchLength = kLongestSearchText;
 
 // The LIKE pattern on a stored ISO date of a date typed as the user sees it, in part or whole
 // ("05/0" gives "____-0_-05%"); empty when the text cannot be the beginning of such a date.

@@ -99,6 +99,12 @@ bool collect(Statement& st, std::vector<quint64>& bits, size_t limit, size_t* re
     return !st.failed();
 }
 
+// A statement's failure as the user reads it: the cause in Italian, then SQLite's words.
+QString failure(const Statement& st)
+{
+    return sqlErrorText(st.errorCode(), st.error());
+}
+
 } // namespace
 
 QStringList historySearchIndexStatements()
@@ -195,7 +201,7 @@ bool HistoryListing::openField()
     }
     m_st = std::make_unique<Statement>(m_db.handle(), sql);
     if (!m_st->ok() || !m_st->bind(params)) {
-        m_error = m_st->error();
+        m_error = failure(*m_st);
         return false;
     }
     return true;
@@ -209,7 +215,7 @@ bool HistoryListing::advance(size_t maxEntries)
             break;
         bool over = false;
         if (!collect(*m_st, m_bits, maxEntries, &read, &over)) {
-            m_error = m_st->error();
+            m_error = failure(*m_st);
             break;
         }
         if (over)
@@ -274,7 +280,7 @@ bool historyScan(Database& db, const QString& text, qint64 after, qint64 upTo, s
     Statement* st = db.cached(sql);
     if (!st || !st->bind(1, after) || !st->bind(2, upTo)) {
         if (error)
-            *error = st ? st->error() : db.lastError();
+            *error = st ? failure(*st) : db.lastError();
         return false;
     }
     for (int i = 0; i < like.params.size(); ++i)
@@ -283,7 +289,7 @@ bool historyScan(Database& db, const QString& text, qint64 after, qint64 upTo, s
         out->push_back(st->int64(0));
     const bool ok = !st->failed();
     if (!ok && error)
-        *error = st->error();
+        *error = failure(*st);
     st->reset();
     return ok;
 }
@@ -294,13 +300,13 @@ bool historyIdsAfter(Database& db, qint64 after, int limit, std::vector<qint64>*
                                   .arg(QString::fromLatin1(kTable)));
     if (!st.ok() || !st.bind({after, limit < 0 ? -1 : limit})) {
         if (error)
-            *error = st.error();
+            *error = failure(st);
         return false;
     }
     while (st.step())
         out->push_back(st.int64(0));
     if (st.failed() && error)
-        *error = st.error();
+        *error = failure(st);
     return !st.failed();
 }
 

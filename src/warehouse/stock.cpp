@@ -192,7 +192,7 @@ bool appendHistoryLine(Database& db, const HistoryLine& l, QString* error)
 
 DeleteResult deleteHistoryLine(RecordSet& ds)
 {
-    if (msg().ask(confermaCancellazione()) != MsgAnswer::Yes)
+    if (msg().ask(confermaCancellazione(ds)) != MsgAnswer::Yes)
         return {};
     return eliminaRecord(ds, EditedTable{});
 }

@@ -14,6 +14,10 @@ struct RecordSource {
     QVariantList params;
 };
 
+// The longest text the search boxes of these windows take: no field they search holds more than
+// 50 characters, so a longer text can begin none of them.
+inline constexpr int kWarehouseSearchLength = 50;
+
 // The LIKE pattern of a text matched by its beginning, with "\" as the escape character.
 QString beginsWithPattern(const QString& text);
 

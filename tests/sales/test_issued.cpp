@@ -74,7 +74,7 @@ private slots:
         addDocuments(fx.db());
         // Each kind shows the number of its own counter; a document without one shows none.
         QStringList numbers;
-        for (qint64 id : searchDocuments(fx.db(), IssuedTable::Invoices, QString()))
+        for (qint64 id : searchDocuments(fx.db(), IssuedTable::Invoices, QString()).ids)
             numbers << readRow(fx.db(), IssuedTable::Invoices, id).value(0);
         QCOMPARE(numbers, QStringList({"42", "7", "", "", ""}));
         const std::vector<qint64> notes = issuedDocuments(fx.db(), IssuedTable::DeliveryNotes);
@@ -112,8 +112,8 @@ private slots:
         QFETCH(QStringList, notes);
         Fixture fx;
         addDocuments(fx.db());
-        QCOMPARE(codes(fx.db(), IssuedTable::Invoices, searchDocuments(fx.db(), IssuedTable::Invoices, text)), invoices);
-        QCOMPARE(codes(fx.db(), IssuedTable::DeliveryNotes, searchDocuments(fx.db(), IssuedTable::DeliveryNotes, text)),
+        QCOMPARE(codes(fx.db(), IssuedTable::Invoices, searchDocuments(fx.db(), IssuedTable::Invoices, text).ids), invoices);
+        QCOMPARE(codes(fx.db(), IssuedTable::DeliveryNotes, searchDocuments(fx.db(), IssuedTable::DeliveryNotes, text).ids),
                  notes);
     }
 

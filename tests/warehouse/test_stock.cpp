@@ -324,7 +324,9 @@ void TestStock::saleLineAndDeletingIt()
     RecordSet history(&f.db());
     history.setRecordSource("SELECT * FROM STORICO_MAG_EURO");
     QVERIFY(history.refresh());
+    f.messages().clear();
     QCOMPARE(deleteHistoryLine(history).outcome, DeleteOutcome::Deleted);
+    QCOMPARE(f.messages().texts(), QStringList{"Confermi cancellazione del movimento dell'articolo d'a1?"});
     QCOMPARE(historyCount(f.db()), 0);
     QCOMPARE(stockField(f.db(), "QT_PRESENTE", "D'A1"), QString("7"));
     QCOMPARE(f.db().scalar("SELECT COUNT(*) FROM MAGAZZINO_EURO").toInt(), 1);

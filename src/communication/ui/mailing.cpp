@@ -82,6 +82,7 @@ Mailing::Mailing(QWidget* parent)
     connect(ui->prn, &QAbstractButton::clicked, this, &Mailing::stampa);
     connect(ui->anteprima, &QAbstractButton::clicked, this, &Mailing::anteprima);
     connect(ui->salvapdf, &QAbstractButton::clicked, this, &Mailing::salvaPdf);
+    ui->cerca->setMaxLength(kRecipientSearchLength);
     connect(ui->cerca, &QLineEdit::textChanged, this, &Mailing::filtra);
     connect(ui->destinatari, &QListWidget::itemChanged, this, &Mailing::contaScelti);
     connect(ui->tutti, &QAbstractButton::clicked, this, [this] {

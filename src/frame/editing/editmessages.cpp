@@ -57,6 +57,7 @@ RecordWords recordWords(const QString& table)
         {"PRIMA_NOTA", "del movimento di prima nota", ""},
         {"STAMPE_ALLEGATE", "della stampa allegata per", "APPARECCHIO"},
         {"ACQUISTI", "della fattura del fornitore", "CREDITORE"},
+        {"ORDINI", "dell'ordine", "CODICE"},
         {"WRITE", "della lettera", ""},
         {"DITTA", "dei dati dell'azienda", ""},
         {"MODULO_FATT", "del prospetto di stampa", "MODULO"},

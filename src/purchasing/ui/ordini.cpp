@@ -139,6 +139,7 @@ Ordini::Ordini(QWidget* parent)
         if (!error.isEmpty())
             msg().error(error);
     });
+    ui->TROVA->setMaxLength(kOrderSearchLength);
     connect(ui->TROVA, &QLineEdit::textEdited, this, &Ordini::cerca);
     connect(ui->TR_ARTICOLI, &QLineEdit::textEdited, this, &Ordini::aggiornaGriglia);
     connect(ui->LISTAFORNITORI, &QListWidget::itemClicked, this,
@@ -306,7 +307,8 @@ void Ordini::elimina()
 {
     if (m_current < 0 || m_editing)
         return;
-    if (!msg().askDestructive(QString::fromLatin1(kMsgConfermiCancellazione)))
+    const RecordWords words = recordWords(QStringLiteral("ORDINI"));
+    if (!msg().askDestructive(deleteQuestionText(words.noun, m_orders.orders[size_t(m_current)].code.trimmed())))
         return;
     Database* db = archivio();
     if (!db)

@@ -4,7 +4,9 @@
 
 #include "frame/programstate.h"
 #include "platform/drawing/recordingsurface.h"
+#include "platform/messages.h"
 #include "platform/ui/printpreviewwindow.h"
+#include "sales/issued.h"
 #include "sales/salespages.h"
 #include "sales/ui/issuedmodel.h"
 
@@ -29,6 +31,7 @@ Emessi::Emessi(QWidget* parent)
         grid->horizontalHeader()->setDefaultSectionSize(120);
         grid->horizontalHeader()->resizeSection(0, 70);   // the number
     }
+    ui->TROVA_FATT->setMaxLength(kIssuedSearchLength);
     connect(ui->TROVA_FATT, &QLineEdit::textChanged, this, &Emessi::cerca);
     connect(ui->stp, &QPushButton::clicked, this, [this] { stampa(IssuedTable::Invoices); });
     connect(ui->sddt, &QPushButton::clicked, this, [this] { stampa(IssuedTable::DeliveryNotes); });
@@ -55,8 +58,13 @@ void Emessi::cerca(const QString& text)
     Database* db = state().DB_PRINCIPALE;
     if (!db)
         return;
-    m_invoices->setRows(db, searchDocuments(*db, IssuedTable::Invoices, text));
-    m_notes->setRows(db, searchDocuments(*db, IssuedTable::DeliveryNotes, text));
+    const IssuedSearch invoices = searchDocuments(*db, IssuedTable::Invoices, text);
+    const IssuedSearch notes = searchDocuments(*db, IssuedTable::DeliveryNotes, text);
+    m_invoices->setRows(db, invoices.ids);
+    m_notes->setRows(db, notes.ids);
+    // A search that could not run says why: the empty grids are not its answer.
+    if (!invoices.ok || !notes.ok)
+        msg().error(invoices.ok ? notes.error : invoices.error);
 }
 
 void Emessi::stampa(IssuedTable table)

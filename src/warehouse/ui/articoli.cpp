@@ -69,8 +69,7 @@ void Articoli::cerca(const QString& text)
 {
     if (operazioneInCorso())
         return;
-    const RecordSource r = articleSearch(text);
-    apriOrigine(r.sql, r.params);
+    apriRicerca(*this, articleSearch(text));
     statoPulsantiIniziale();
     aggiornaPulsanteMag();
 }

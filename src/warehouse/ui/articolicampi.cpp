@@ -73,6 +73,7 @@ void Articoli::collegaCampi()
         b->installEventFilter(this);
 
     connect(ui->Combo1, &QComboBox::activated, this, &Articoli::fornitoreScelto);
+    ui->trova->setMaxLength(kWarehouseSearchLength);
     connect(ui->trova, &QLineEdit::textEdited, this, &Articoli::cerca);
     connect(ui->inmagazzino, &QPushButton::clicked, this, &Articoli::aggiungiMagazzino);
     connect(ui->immagine, &QPushButton::clicked, this, &Articoli::scegliFoto);

@@ -1,5 +1,8 @@
 #include "warehouse/ui/boxhelpers.h"
 
+#include "frame/ui/editingwindow.h"
+#include "platform/messages.h"
+
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -10,6 +13,22 @@ bool userFocus(const QEvent* e)
 {
     const auto* fe = static_cast<const QFocusEvent*>(e);
     return fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason;
+}
+
+void apriRicerca(EditingWindow& window, const RecordSource& search)
+{
+    window.apriOrigine(search.sql, search.params);
+    const QString error = window.motoreDb().lastError();
+    if (!error.isEmpty())
+        msg().error(ricercaNonEseguita(error));
+}
+
+QString ricercaNonEseguita(const QString& error)
+{
+    // The cause, what was not done, then the technical detail.
+    static const QString kNotDone = QStringLiteral(" La ricerca non è stata eseguita.");
+    const qsizetype detail = error.indexOf(u'\n');
+    return detail < 0 ? error + kNotDone : error.left(detail) + kNotDone + error.mid(detail);
 }
 
 void focusLater(QWidget* w)

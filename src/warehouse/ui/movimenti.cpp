@@ -106,6 +106,7 @@ Movimenti::Movimenti(QWidget* parent)
     connect(ui->TOT_QT_SCARICATA, &QLineEdit::textEdited, this, [this] { quantitaDigitata(false); });
     for (QLineEdit* b : {ui->TOT_QT_CARICATA, ui->TOT_QT_SCARICATA, ui->TOTALE_IVATO})
         b->installEventFilter(this);
+    ui->trova->setMaxLength(kWarehouseSearchLength);
     connect(ui->trova, &QLineEdit::textEdited, this, &Movimenti::cerca);
     connect(ui->codice, &QLineEdit::editingFinished, this, &Movimenti::codiceDigitato);
 
@@ -121,8 +122,7 @@ void Movimenti::cerca(const QString& text)
 {
     if (operazioneInCorso())
         return;
-    const RecordSource r = stockSearch(text);
-    apriOrigine(r.sql, r.params);
+    apriRicerca(*this, stockSearch(text));
     statoPulsantiIniziale();
 }
 

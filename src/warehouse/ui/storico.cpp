@@ -4,6 +4,8 @@
 
 #include "frame/editing/navigation.h"
 #include "frame/programstate.h"
+#include "platform/messages.h"
+#include "warehouse/ui/boxhelpers.h"
 #include "warehouse/warehousesearch.h"
 #include "warehouse/ui/storicomodel.h"
 
@@ -57,6 +59,7 @@ Storico::Storico(QWidget* parent)
         m_pausa->start(); // a key restarts the wait: only the last text is searched
     });
     connect(ui->trova, &QLineEdit::returnPressed, this, &Storico::ricercaInAttesa);
+    ui->trova->setMaxLength(kWarehouseSearchLength);
 
     setupEditing();
     // The navigation moves in the grid's lines, not in the data source of the current line.
@@ -87,10 +90,13 @@ void Storico::cerca(const QString& text)
     QElapsedTimer t;
     t.start();
     Database* db = motoreDb().database() ? motoreDb().database() : state().DB_PRINCIPALE;
-    m_model->search(db, text); // a failed search shows an empty grid, as any data source error
+    const bool ok = m_model->search(db, text);
     const double searchMs = double(t.nsecsElapsed()) / 1e6;
     vaiARiga(m_model->rowCount() > 0 ? 0 : -1);
     statoPulsantiIniziale();
+    // The empty grid of a search that could not run is not "nothing found": the user is told why.
+    if (!ok && !m_model->error().isEmpty())
+        msg().error(ricercaNonEseguita(m_model->error()));
     if (m_logTimes) {
         const double fromKey = m_fromKey.isValid() ? double(m_fromKey.nsecsElapsed()) / 1e6 : -1;
         qInfo("storico: \"%s\": %d righe, ricerca %.1f ms, griglia pronta %.1f ms, dal tasto %.1f ms",

@@ -50,6 +50,7 @@ bool StoricoModel::search(Database* db, const QString& text)
     beginResetModel();
     m_db = db;
     m_text = text;
+    m_error.clear();
     m_ids.clear();
     m_cache.clear();
     m_mode = Mode::List;
@@ -60,6 +61,8 @@ bool StoricoModel::search(Database* db, const QString& text)
     m_listing.reset();
     m_removed.clear();
     bool ok = db != nullptr;
+    if (!ok)
+        m_error = QStringLiteral("Nessun archivio aperto.");
     if (ok && text.isEmpty()) {
         m_mode = Mode::All;
         m_complete = false;
@@ -68,6 +71,7 @@ bool StoricoModel::search(Database* db, const QString& text)
         auto listing = std::make_unique<HistoryListing>(*db, text);
         listing->advance(m_listLimit);
         ok = listing->error().isEmpty();
+        m_error = listing->error();
         if (ok && listing->done()) {
             m_ids = listing->ids();
         } else if (ok) {

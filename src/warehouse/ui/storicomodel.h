@@ -35,6 +35,8 @@ public:
     // Index entries beyond which a text counts as common (findHistoryLines()).
     void setListLimit(size_t limit) { m_listLimit = limit; }
     QString text() const { return m_text; }
+    // Why the last search failed (the cause first), empty when it did not.
+    QString error() const { return m_error; }
 
     // The row id of a row, -1 outside.
     qint64 rowId(int row) const;
@@ -62,6 +64,7 @@ private:
 
     Database* m_db = nullptr;
     QString m_text;
+    QString m_error;
     std::vector<qint64> m_ids;
     bool m_complete = true;
     Mode m_mode = Mode::List;

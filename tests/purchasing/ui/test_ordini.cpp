@@ -120,6 +120,14 @@ void TestOrdini::composeStoreAndFind()
     QVERIFY(click(w, "stp"));
     QCOMPARE(f.messages().lastText(), QStringLiteral("Nessuna stampante installata!"));
     MainWindow::setPrinterCountOverride(-1);
+
+    // "Elimina" names the order it deletes, and Enter keeps it.
+    f.messages().clear();
+    f.messages().answer(MsgAnswer::No);
+    QVERIFY(click(w, "cancell"));
+    QCOMPARE(f.messages().texts(), QStringList{QStringLiteral("Confermi cancellazione dell'ordine ORD-1?")});
+    QCOMPARE(f.messages().shown.last().defaultAnswer, MsgAnswer::No);
+    QCOMPARE(f.db().scalar("SELECT count(*) FROM ORDINI").toInt(), 1);
     w->close();
 }
 

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace qv {
 void registerWarehouseWindows();
@@ -69,6 +70,7 @@ private slots:
     void articoloDallInserimentoAllaCancellazione();
     void laFinestraGuidaLUtente();
     void tabNellOrdineDiLettura();
+    void ricercaTroppoLunga();
 };
 
 void TestArticoli::articoloDallInserimentoAllaCancellazione()
@@ -303,6 +305,40 @@ void TestArticoli::tabNellOrdineDiLettura()
                             "ubicazione", "QT_MINIMA", "COSTO_PRECEDENTE", "TOT_QT_CARICATA", "carico", "a1",
                             "immagine", "nw", "sav", "agg", "cancell", "anl"};
     QCOMPARE(tabOrder(w, order), order);
+    delete w;
+}
+
+// A text pasted into "Trova" keeps to what the searched fields can hold, and is searched; a text
+// the archive cannot compare is not shown as "nothing found" but says why.
+void TestArticoli::ricercaTroppoLunga()
+{
+    test::Fixture f;
+    withParameters(f, false);
+    QVERIFY(f.db().exec(QStringLiteral("INSERT INTO ARTICOLI_EURO (CODICE, DESCRIZIONE) VALUES ('VIT01', 'Vite')")));
+    QPointer<WorkWindow> w = open(QStringLiteral("articoli"));
+    auto* box = child<QLineEdit>(w, "trova");
+
+    f.messages().clear();
+    box->setFocus();
+    box->insert(QStringLiteral("è").repeated(100000)); // what a paste does
+    QCoreApplication::processEvents();
+    QCOMPARE(box->text(), QStringLiteral("è").repeated(50));
+    QVERIFY2(f.messages().texts().isEmpty(), qPrintable(f.messages().texts().join(u'|')));
+    QVERIFY(text(w, "codice").isEmpty());
+    type(w, "trova", QStringLiteral("vi"));
+    QCOMPARE(text(w, "codice"), QStringLiteral("VIT01"));
+
+    // An archive that compares shorter texts than the box takes.
+    sqlite3_limit(f.db().handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 10);
+    f.messages().clear();
+    box->selectAll();
+    box->insert(QStringLiteral("vite lunga oltre dieci"));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.messages().shown.size(), 1);
+    QVERIFY2(f.messages().lastText().startsWith(QStringLiteral("Testo da cercare troppo lungo")),
+             qPrintable(f.messages().lastText()));
+    QVERIFY(text(w, "codice").isEmpty());
+    QVERIFY(!enabled(w, "agg") && !enabled(w, "cancell"));
     delete w;
 }
 
