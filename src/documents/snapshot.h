@@ -53,6 +53,7 @@ struct DocumentSnapshot {
     TransportData transport;        // delivery notes and deferred invoices
     QString deliveryNoteCode;       // deferred invoices: the note they bill
     qint64 deliveryNoteNumber = 0;  // and its number
+    std::vector<DeliveryNoteRef> deliveryNotes;   // deferred invoices: every note billed
     // The rows, each with the nine texts of the grid (quantity, code, description, unit price,
     // taxable, VAT, total, rate, discount); a delivery note fills the first three only.
     std::vector<std::array<QString, kRowColumns>> rows;

@@ -575,9 +575,18 @@ QString printedDocumentType(DocumentKind kind, PageUse use, const DocumentSnapsh
     case DocumentKind::Ricevuta:
         return duplicate ? QStringLiteral("Duplicato Ricevuta Fiscale") : QStringLiteral("Ricevuta Fiscale");
     case DocumentKind::FatturaDifferita:
-        return (duplicate ? QStringLiteral("Duplicato Fattura differita, Ddt del ")
-                          : QStringLiteral("Fattura differita, Ddt del "))
-               + dateText(doc.date);
+    {
+        const QString heading = duplicate ? QStringLiteral("Duplicato Fattura differita, ")
+                                          : QStringLiteral("Fattura differita, ");
+        // Every note billed, by number and date; a document composed without them names its
+        // date only.
+        if (doc.deliveryNotes.empty())
+            return heading + QStringLiteral("Ddt del ") + dateText(doc.date);
+        QStringList notes;
+        for (const DeliveryNoteRef& n : doc.deliveryNotes)
+            notes << deliveryNoteReference(n);
+        return heading + QStringLiteral("DdT ") + notes.join(QStringLiteral(", "));
+    }
     case DocumentKind::Ddt:
         return QStringLiteral("DdT");
     case DocumentKind::Preventivo:
