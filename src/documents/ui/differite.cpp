@@ -65,12 +65,14 @@ void Differite::mostraComandi(bool visible)
         b->hide();
     if (!visible)
         m_note.clear();
-    // Further notes join an invoice being composed from a note, until it is issued.
-    m_aggiungiDdt->setEnabled(visible && !m_note.empty());
-    m_aggiungiDdt->setToolTip(m_aggiungiDdt->isEnabled()
-                                  ? QString()
-                                  : QStringLiteral("Aprire prima un DdT con «Componi da DdT»: vi si aggiungono altri "
-                                                   "DdT emessi dello stesso cliente."));
+    // Further issued notes join an invoice being composed from an issued note, until it is issued.
+    const bool open = visible && !m_note.empty();
+    m_aggiungiDdt->setEnabled(open && m_note.front().issued());
+    m_aggiungiDdt->setToolTip(
+        m_aggiungiDdt->isEnabled() ? QString()
+        : open ? QStringLiteral("Il DdT aperto non è emesso: si fatturano insieme solo DdT emessi.")
+               : QStringLiteral("Aprire prima un DdT emesso con «Componi da DdT»: vi si aggiungono altri DdT emessi "
+                                "dello stesso cliente."));
 }
 
 bool Differite::aperturaConsentita(const QString& code)

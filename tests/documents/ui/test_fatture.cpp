@@ -367,6 +367,9 @@ void TestFatture::deferredInvoice()
     const DocumentSnapshot s = w->istantanea();
     QCOMPARE(s.kind, DocumentKind::FatturaDifferita);
     QCOMPARE(s.deliveryNoteCode, QStringLiteral("D7"));
+    // Only issued notes are billed together.
+    QVERIFY(!enabled(w, "aggiungiDdt"));
+    QVERIFY(child<QWidget>(w, "aggiungiDdt")->toolTip().contains(QStringLiteral("non è emesso")));
 
     // An issued note: "Stampa" is grey and says that "Mod./Completa" comes first.
     QVERIFY(f.db().exec(QStringLiteral("UPDATE ID_DDT SET stato_doc = 'Emesso'")));
@@ -376,6 +379,7 @@ void TestFatture::deferredInvoice()
     doubleClickLine(w, "ListAFATT", 0);
     QVERIFY(!enabled(w, "STP"));
     QVERIFY(child<QWidget>(w, "STP")->toolTip().contains(QStringLiteral("«Mod./Completa»")));
+    QVERIFY(enabled(w, "aggiungiDdt"));
     QVERIFY(click(w, "agg"));
     QVERIFY(enabled(w, "STP"));
     QVERIFY(child<QWidget>(w, "STP")->toolTip().isEmpty());
