@@ -2,9 +2,9 @@
 // The deferred-invoice window (differite, "Fatt.Differite"): opens a stored delivery note,
 // prices its rows from the base price list at the first VAT slot (or, with the procedure
 // parameter, an article at its own rate when it is one of the slots) and hands the invoice to
-// the print; it is stored only when issued. The rows are the notes': none is added or deleted by hand,
-// a price may be typed, and a rate chosen for a row prices every row from the list again. An
-// issued note is printed again after "Mod./Completa".
+// the print; it is stored only when issued. The rows are the notes': none is added or deleted
+// by hand, a price may be typed, and a rate chosen for a row prices every row from the list
+// again. An issued note is printed again after "Mod./Completa".
 //
 // "Aggiungi DdT" bills further issued notes of the same customer in the same invoice: the rows
 // are then grouped by note, each group under a row naming the note's number and date.
