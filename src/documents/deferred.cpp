@@ -4,6 +4,27 @@
 
 namespace qv {
 
+namespace {
+
+DeliveryNoteRef noteRef(const SalesDocument& note)
+{
+    return {salesCode(note.doc.name), note.number, note.doc.date};
+}
+
+// A note's rows: quantity, code and description, no price yet.
+void appendNoteRows(SalesDocument& d, const SalesDocument& note)
+{
+    for (const DocumentRow& r : note.doc.rows) {
+        DocumentRow row;
+        row.quantity = r.quantity;
+        row.code = r.code;
+        row.description = r.description;
+        d.doc.rows.push_back(row);
+    }
+}
+
+} // namespace
+
 SalesDocument deferredFromDeliveryNote(const SalesDocument& note)
 {
     SalesDocument d;
@@ -20,15 +41,48 @@ SalesDocument deferredFromDeliveryNote(const SalesDocument& note)
     d.transport = note.transport;
     d.deliveryNoteCode = salesCode(note.doc.name);
     d.deliveryNoteNumber = note.number;
-    d.doc.rows.reserve(note.doc.rows.size());
-    for (const DocumentRow& r : note.doc.rows) {
-        DocumentRow row;
-        row.quantity = r.quantity;
-        row.code = r.code;
-        row.description = r.description;
-        d.doc.rows.push_back(row);
-    }
+    d.deliveryNotes = {noteRef(note)};
+    appendNoteRows(d, note);
     return d;
+}
+
+DeferredFromNotes deferredFromDeliveryNotes(const std::vector<SalesDocument>& notes)
+{
+    DeferredFromNotes out;
+    if (notes.empty()) {
+        out.error = QStringLiteral("Scegliere almeno un DdT da fatturare.");
+        return out;
+    }
+    const QString customer = notes.front().doc.customerCode.trimmed();
+    QStringList seen;
+    for (const SalesDocument& n : notes) {
+        const QString code = salesCode(n.doc.name);
+        if (seen.contains(code, Qt::CaseInsensitive))
+            out.error = QStringLiteral("Il DdT %1 è già fra quelli della fattura.").arg(code);
+        else if (!n.issued())
+            out.error = QStringLiteral("Il DdT %1 non è ancora stato emesso: si fatturano solo DdT emessi.").arg(code);
+        else if (n.doc.customerCode.trimmed().compare(customer, Qt::CaseInsensitive) != 0)
+            out.error = QStringLiteral("Il DdT %1 è di un altro cliente: una fattura differita fattura i DdT di un "
+                                       "solo cliente.")
+                            .arg(code);
+        if (!out.error.isEmpty())
+            return out;
+        seen << code;
+    }
+    SalesDocument d = deferredFromDeliveryNote(notes.front());
+    if (notes.size() > 1) {
+        d.deliveryNotes.clear();
+        d.doc.rows.clear();
+        for (const SalesDocument& n : notes) {
+            d.deliveryNotes.push_back(noteRef(n));
+            DocumentRow heading;
+            heading.description = QStringLiteral("DdT ") + deliveryNoteReference(d.deliveryNotes.back());
+            d.doc.rows.push_back(heading);
+            appendNoteRows(d, n);
+        }
+    }
+    out.invoice = std::move(d);
+    return out;
 }
 
 QString priceListKey(const QString& code)

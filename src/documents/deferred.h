@@ -25,6 +25,17 @@ class Database;
 // code, description; no price yet).
 SalesDocument deferredFromDeliveryNote(const SalesDocument& note);
 
+// The deferred invoice of several issued delivery notes of one customer, in the order given:
+// the head is the first note's; with more than one note the rows are grouped by note, each group
+// introduced by a text row "DdT n. 12 del 03/12/2026" (no code, no quantity, no price: it adds
+// nothing to the totals). Refused, with a message naming the note, when a note is not issued,
+// belongs to another customer or comes twice.
+struct DeferredFromNotes {
+    std::optional<SalesDocument> invoice;
+    QString error;      // Italian, when refused
+};
+DeferredFromNotes deferredFromDeliveryNotes(const std::vector<SalesDocument>& notes);
+
 // The base list price (ARTICOLI_EURO.IMPONIBILE) of each article code, keyed by
 // priceListKey(code); codes that are no article, or whose price is empty, are left out.
 using ListPrices = QHash<QString, Decimal>;

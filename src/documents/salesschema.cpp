@@ -14,6 +14,10 @@ const QString kInvoiceCodeIndex = QStringLiteral("IX_ID_FATTURA_CODICE");
 const QString kNoteCodeIndex = QStringLiteral("IX_ID_DDT_CODICE");
 const QString kRowsIndex = QStringLiteral("IX_FATTURE_CODICE");
 const QString kSourceNoteIndex = QStringLiteral("IX_ID_FATTURA_RIF_DDT");
+// The delivery notes a deferred invoice bills, by the invoice's code and in the order chosen.
+const QString kNoteLinks = QStringLiteral("FATTURE_DDT");
+const QString kNoteLinksInvoiceIndex = QStringLiteral("IX_FATTURE_DDT_FATTURA");
+const QString kNoteLinksNoteIndex = QStringLiteral("IX_FATTURE_DDT_DDT");
 
 bool indexExists(Database& db, const QString& name)
 {
@@ -44,7 +48,9 @@ SalesStoreUpgrade upgradeSalesStore(Database& db)
         {kInvoiceCodeIndex, QStringLiteral("ON ID_FATTURA (TRIM(ID) COLLATE NOCASE)")},
         {kNoteCodeIndex, QStringLiteral("ON ID_DDT (TRIM(ID) COLLATE NOCASE)")},
         {kRowsIndex, QStringLiteral("ON FATTURE (TRIM(id) COLLATE NOCASE, RIGA)")},
-        {kSourceNoteIndex, QStringLiteral("ON ID_FATTURA (TRIM(RIF_DDT) COLLATE NOCASE)")}};
+        {kSourceNoteIndex, QStringLiteral("ON ID_FATTURA (TRIM(RIF_DDT) COLLATE NOCASE)")},
+        {kNoteLinksInvoiceIndex, QStringLiteral("ON FATTURE_DDT (TRIM(ID_FATTURA) COLLATE NOCASE, POSIZIONE)")},
+        {kNoteLinksNoteIndex, QStringLiteral("ON FATTURE_DDT (TRIM(ID_DDT) COLLATE NOCASE)")}};
 
     std::vector<const Column*> missingColumns;
     for (const Column& c : columns)
@@ -54,7 +60,8 @@ SalesStoreUpgrade upgradeSalesStore(Database& db)
     for (const Index& i : indexes)
         if (!indexExists(db, i.name))
             missingIndexes.push_back(&i);
-    if (missingColumns.empty() && missingIndexes.empty())
+    const bool missingLinks = db.columns(kNoteLinks).isEmpty();
+    if (missingColumns.empty() && missingIndexes.empty() && !missingLinks)
         return out;
 
     auto fail = [&](const QString& step) {
@@ -68,6 +75,16 @@ SalesStoreUpgrade upgradeSalesStore(Database& db)
     for (const Column* c : missingColumns)
         if (!db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(c->table, c->name, c->type)))
             return fail(c->table + QLatin1Char('.') + c->name);
+    // Deferred invoices stored before an invoice could bill several notes name their one note in
+    // RIF_DDT; those with a code get it as their first linked note.
+    if (missingLinks
+        && (!db.exec(QStringLiteral("CREATE TABLE FATTURE_DDT (ID_FATTURA TEXT(20) COLLATE NOCASE, "
+                                    "ID_DDT TEXT(20) COLLATE NOCASE, POSIZIONE INTEGER)"))
+            || !db.exec(QStringLiteral("INSERT INTO FATTURE_DDT (ID_FATTURA, ID_DDT, POSIZIONE) "
+                                       "SELECT TRIM(ID), TRIM(RIF_DDT), 1 FROM ID_FATTURA "
+                                       "WHERE TRIM(COALESCE(ID, '')) <> '' AND TRIM(COALESCE(RIF_DDT, '')) <> '' "
+                                       "ORDER BY rowid"))))
+        return fail(kNoteLinks);
     for (const Index* i : missingIndexes)
         if (!db.exec(QStringLiteral("CREATE INDEX %1 %2").arg(i->name, i->definition)))
             return fail(i->name);

@@ -130,6 +130,14 @@ SalesSummary summaryOf(SalesFamily f, const Statement& st)
 
 } // namespace
 
+QString deliveryNoteReference(const DeliveryNoteRef& n)
+{
+    QString out = n.number > 0 ? QStringLiteral("n. %1").arg(n.number) : salesCode(n.code);
+    if (n.date.isValid())
+        out += QStringLiteral(" del ") + n.date.toString(QStringLiteral("dd/MM/yyyy"));
+    return out;
+}
+
 SalesWrite checkSalesDocument(const SalesDocument& d, const Totals& totals)
 {
     if (auto refused = refusal(d, totals))
@@ -293,7 +301,9 @@ SalesWrite SalesStore::insertNew(const SalesDocument& d, const Totals& totals, c
         const bool deferred = d.doc.kind == DocumentKind::FatturaDifferita;
         values << d.doc.hourlyRate.trimmed() << documentTypeText(d.doc.kind) << d.state.trimmed() << total << total
                << (deferred ? QVariant(total) : QVariant()) << (receipt ? 0 : d.number) << (receipt ? d.number : 0)
-               << d.payment.trimmed() << d.deliveryNoteCode.trimmed() << code;
+               << d.payment.trimmed()
+               << (d.deliveryNotes.empty() ? d.deliveryNoteCode.trimmed() : d.deliveryNotes.front().code.trimmed())
+               << code;
         sql = QStringLiteral("INSERT INTO ID_FATTURA (%1, TARIFFA, TIPO_DOC, stato_doc, TOTALE_LIRE, TOTALE_NUMERICO, "
                              "TOTALE_EURO, num_fat, num_rf, PAGAMENTO, RIF_DDT, ID) VALUES (%2)")
                   .arg(QLatin1String(kCommonColumns), placeholders(int(values.size())));
@@ -311,11 +321,45 @@ SalesWrite SalesStore::insertNew(const SalesDocument& d, const Totals& totals, c
     QString error;
     if (!writeRows(code, d, totals, &error))
         return result(SalesWrite::Status::Failed, error);
+    if (d.doc.kind == DocumentKind::FatturaDifferita && !writeNoteLinks(code, d))
+        return failed();
     if (!tx.commit())
         return failed();
     SalesWrite w;
     w.code = code;
     return w;
+}
+
+bool SalesStore::writeNoteLinks(const QString& code, const SalesDocument& d)
+{
+    QStringList notes;
+    for (const DeliveryNoteRef& n : d.deliveryNotes)
+        notes << salesCode(n.code);
+    if (notes.isEmpty())
+        notes << salesCode(d.deliveryNoteCode);
+    // Links left under this code by an invoice deleted in an older program belong to none.
+    if (!m_db.exec(QStringLiteral("DELETE FROM FATTURE_DDT WHERE TRIM(ID_FATTURA) = ? COLLATE NOCASE"), {code}))
+        return false;
+    for (qsizetype i = 0; i < notes.size(); ++i)
+        if (!notes.at(i).isEmpty()
+            && !m_db.exec(QStringLiteral("INSERT INTO FATTURE_DDT (ID_FATTURA, ID_DDT, POSIZIONE) VALUES (?, ?, ?)"),
+                          {code, notes.at(i), qint64(i + 1)}))
+            return false;
+    return true;
+}
+
+std::vector<DeliveryNoteRef> SalesStore::noteLinks(const QString& code)
+{
+    std::vector<DeliveryNoteRef> out;
+    const SqlRows r = m_db.query(
+        QStringLiteral("SELECT TRIM(l.ID_DDT), (SELECT NUM_DDT FROM ID_DDT WHERE TRIM(ID_DDT.ID) = TRIM(l.ID_DDT) "
+                       "COLLATE NOCASE ORDER BY rowid LIMIT 1), (SELECT DATA_EMISSIONE FROM ID_DDT WHERE "
+                       "TRIM(ID_DDT.ID) = TRIM(l.ID_DDT) COLLATE NOCASE ORDER BY rowid LIMIT 1) "
+                       "FROM FATTURE_DDT l WHERE TRIM(l.ID_FATTURA) = ? COLLATE NOCASE ORDER BY l.POSIZIONE, l.rowid"),
+        {code});
+    for (const QVariantList& row : r.rows)
+        out.push_back({textOf(row.at(0)), numberOfText(textOf(row.at(1))), dateOfText(textOf(row.at(2)))});
+    return out;
 }
 
 SalesWrite SalesStore::storeNew(const SalesDocument& d, const Totals& totals)
@@ -430,6 +474,9 @@ SalesWrite SalesStore::remove(SalesFamily family, const QString& code, bool issu
     if (!m_db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tableOf(family)), {head->rowid})
         || !deleteRows(*head, ownership))
         return failed();
+    if (family == SalesFamily::Invoices && ownership == RowOwnership::Mine
+        && !m_db.exec(QStringLiteral("DELETE FROM FATTURE_DDT WHERE TRIM(ID_FATTURA) = ? COLLATE NOCASE"), {head->code}))
+        return failed();
     if (!tx.commit())
         return failed();
     SalesWrite w;
@@ -543,8 +590,10 @@ std::optional<SalesDocument> SalesStore::load(SalesFamily family, const QString&
         d.payment = h.at(5);
         d.deliveryNoteNumber = numberOfText(h.at(6));
         // A deferred invoice printed the start of its note's transport as its issue date.
-        if (d.doc.kind == DocumentKind::FatturaDifferita)
+        if (d.doc.kind == DocumentKind::FatturaDifferita) {
             d.transport.startDate = dateOfText(h.at(7));
+            d.deliveryNotes = noteLinks(s.code);
+        }
     }
     // The head keeps the customer data the document was made with. Heads of older archives may
     // keep none: the customer's record stands in for them.
@@ -591,7 +640,9 @@ std::vector<SalesSummary> SalesStore::invoicesOfDeliveryNote(const QString& deli
     if (code.isEmpty())
         return {};
     return summaries(SalesFamily::Invoices,
-                     QStringLiteral("SELECT %1 FROM ID_FATTURA WHERE TRIM(RIF_DDT) = ? COLLATE NOCASE ORDER BY rowid")
+                     QStringLiteral("SELECT %1 FROM ID_FATTURA WHERE TRIM(RIF_DDT) = ?1 COLLATE NOCASE OR TRIM(ID) COLLATE "
+                                    "NOCASE IN (SELECT TRIM(ID_FATTURA) FROM FATTURE_DDT WHERE TRIM(ID_DDT) = ?1 "
+                                    "COLLATE NOCASE) ORDER BY rowid")
                          .arg(QLatin1String(kInvoiceColumns)),
                      {code});
 }

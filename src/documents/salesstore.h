@@ -45,6 +45,18 @@ struct TransportData {
     bool operator==(const TransportData&) const = default;
 };
 
+// A delivery note billed by a deferred invoice: its code, number and date.
+struct DeliveryNoteRef {
+    QString code;
+    qint64 number = 0;
+    QDate date;
+
+    bool operator==(const DeliveryNoteRef&) const = default;
+};
+// "n. 12 del 03/12/2026": how a deferred invoice names a note it bills (the code when the note
+// has no number, no date when it has none).
+QString deliveryNoteReference(const DeliveryNoteRef& n);
+
 // A sales document: the document value (kind, code in `name`, DATA_EMISSIONE in `date`, the
 // customer snapshot, notes, hourly rate, rows) and the head fields of the sales tables.
 struct SalesDocument {
@@ -58,6 +70,9 @@ struct SalesDocument {
     TransportData transport;    // delivery notes only
     QString deliveryNoteCode;   // deferred invoices: the delivery note they were made from
     qint64 deliveryNoteNumber = 0; // and its number (read from the note; not stored twice)
+    // Deferred invoices: every note billed, in the order chosen (the first is deliveryNoteCode).
+    // Stored in FATTURE_DDT; number and date are read from the notes.
+    std::vector<DeliveryNoteRef> deliveryNotes;
 
     bool issued() const { return isIssuedState(state); }
     bool operator==(const SalesDocument&) const = default;
@@ -148,13 +163,15 @@ public:
 
     // ---- deferred invoices ---------------------------------------------------------------
     // Stores a deferred invoice when it is issued: d.number is the number just printed, d.date
-    // the date printed as "Data emissione" (its year goes into the code), d.deliveryNoteCode the
-    // note it was made from, d.payment the payment chosen. The code is deferredInvoiceCode(), or
+    // the date printed as "Data emissione" (its year goes into the code), d.deliveryNotes the
+    // notes it bills (or d.deliveryNoteCode the one note), d.payment the payment chosen; the
+    // first note also goes into RIF_DDT. The code is deferredInvoiceCode(), or
     // the same with "-2", "-3" ... when a document already holds it. The state is "Emesso".
     // Run it inside the caller's transaction with the counter's advance (a nested Transaction
     // joins it).
     SalesWrite storeDeferred(const SalesDocument& d, const Totals& totals);
-    // The deferred invoices already made from a delivery note, in table order.
+    // The deferred invoices already made from a delivery note (as their first note or any
+    // other), in table order.
     std::vector<SalesSummary> invoicesOfDeliveryNote(const QString& deliveryNoteCode);
     // Opening a delivery note already invoiced asks first ("Il DdT ... è già stato fatturato con
     // la fattura differita ...: fatturarlo di nuovo?", default No); nullopt when it never was.
@@ -178,6 +195,8 @@ private:
     RowOwnership rowOwnership(SalesFamily family, const Head& head);
     bool deleteRows(const Head& head, RowOwnership o);
     SalesWrite insertNew(const SalesDocument& d, const Totals& totals, const QString& code, const QString& what);
+    bool writeNoteLinks(const QString& code, const SalesDocument& d);
+    std::vector<DeliveryNoteRef> noteLinks(const QString& code);
 
     Database& m_db;
 };

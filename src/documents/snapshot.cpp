@@ -20,6 +20,7 @@ DocumentSnapshot makeSnapshot(const SalesDocument& d, const CustomerBlock& custo
     s.transport = d.transport;
     s.deliveryNoteCode = d.deliveryNoteCode;
     s.deliveryNoteNumber = d.deliveryNoteNumber;
+    s.deliveryNotes = d.deliveryNotes;
 
     if (d.doc.kind == DocumentKind::Ddt) {
         s.rows.reserve(d.doc.rows.size());
@@ -73,6 +74,8 @@ DocumentSnapshot issuedSnapshot(const DocumentSnapshot& shown, const SalesDocume
         s.transport.startDate = stored.transport.startDate;
         s.deliveryNoteCode = stored.deliveryNoteCode;
         s.deliveryNoteNumber = stored.deliveryNoteNumber;
+        if (!stored.deliveryNotes.empty())
+            s.deliveryNotes = stored.deliveryNotes;
     }
     return s;
 }

@@ -65,6 +65,7 @@ struct DocumentSnapshot {
     TransportData transport;        // delivery notes and deferred invoices
     QString deliveryNoteCode;       // deferred invoices: the note they bill
     qint64 deliveryNoteNumber = 0;  // and its number
+    std::vector<DeliveryNoteRef> deliveryNotes;   // deferred invoices: every note billed
     std::vector<SnapshotRow> rows;  // in their order
     std::array<SnapshotSlot, kVatSlots> vatSlots;
     Decimal taxable;                // totalimpo

@@ -179,9 +179,38 @@ private:
         lineAt(s, L.number.left, L.number.top, QStringLiteral("Num. Progres. ") + QString::number(o.number));
     }
 
+    // The document's type; a deferred invoice of several notes names them all, going on to
+    // further lines rather than into the date printed beside it.
+    void documentTypeLines()
+    {
+        const QString type = printedDocumentType(doc.kind, o.use, doc);
+        const bool dateBeside =
+            L.date.left > L.documentType.left && std::abs(L.date.top - L.documentType.top) < s.textHeight();
+        const double room = L.date.left - L.documentType.left - 2;
+        QStringList lines{type};
+        const QString separator = QStringLiteral(", n. ");
+        if (doc.kind == DocumentKind::FatturaDifferita && dateBeside && s.textWidth(type) > room) {
+            lines.clear();
+            const QStringList parts = type.split(separator);
+            QString line = parts.front();
+            for (qsizetype i = 1; i < parts.size(); ++i) {
+                const QString longer = line + separator + parts.at(i);
+                if (s.textWidth(longer + QLatin1Char(',')) <= room) {
+                    line = longer;
+                    continue;
+                }
+                lines << line + QLatin1Char(',');
+                line = QStringLiteral("n. ") + parts.at(i);
+            }
+            lines << line;
+        }
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            lineAt(s, L.documentType.left, L.documentType.top + double(i) * s.textHeight(), lines.at(i));
+    }
+
     void typeAndDate()
     {
-        lineAt(s, L.documentType.left, L.documentType.top, printedDocumentType(doc.kind, o.use, doc));
+        documentTypeLines();
         lineAt(s, L.date.left, L.date.top, QStringLiteral("Data emissione ") + dateText(printedIssueDate(doc)));
         if (o.use == PageUse::Duplicate || !o.payment || !isFiscalInvoice(doc.kind))
             return;
@@ -559,9 +588,18 @@ QString printedDocumentType(DocumentKind kind, PageUse use, const DocumentSnapsh
     case DocumentKind::Ricevuta:
         return duplicate ? QStringLiteral("Duplicato Ricevuta Fiscale") : QStringLiteral("Ricevuta Fiscale");
     case DocumentKind::FatturaDifferita:
-        return (duplicate ? QStringLiteral("Duplicato Fattura differita, Ddt del ")
-                          : QStringLiteral("Fattura differita, Ddt del "))
-               + dateText(doc.date);
+    {
+        const QString heading = duplicate ? QStringLiteral("Duplicato Fattura differita, ")
+                                          : QStringLiteral("Fattura differita, ");
+        // Every note billed, by number and date; a document composed without them names its
+        // date only.
+        if (doc.deliveryNotes.empty())
+            return heading + QStringLiteral("Ddt del ") + dateText(doc.date);
+        QStringList notes;
+        for (const DeliveryNoteRef& n : doc.deliveryNotes)
+            notes << deliveryNoteReference(n);
+        return heading + QStringLiteral("DdT ") + notes.join(QStringLiteral(", "));
+    }
     case DocumentKind::Ddt:
         return QStringLiteral("DdT");
     case DocumentKind::Preventivo:

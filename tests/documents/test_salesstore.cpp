@@ -1,8 +1,8 @@
 // Stored sales documents: an invoice composed from a quote stored, reopened and rewritten with
 // its rows in order; a delivery note with its transport data; codes shared by no two documents of
 // either table; deletes that touch only their own rows; failed writes that leave the archive
-// byte-identical; the refusals before a store; issued documents; the deferred invoice of a
-// delivery note.
+// byte-identical; the refusals before a store; issued documents; the deferred invoice of one
+// delivery note or of several.
 
 #include "documents/deferred.h"
 #include "documents/quotestore.h"
@@ -139,6 +139,9 @@ private slots:
     void refusedBeforeAnythingIsWritten();
     void issuedDocuments();
     void deferredInvoiceFromADeliveryNote();
+    void deferredInvoiceOfSeveralNotes();
+    void severalNotesRefused_data();
+    void severalNotesRefused();
     void olderArchiveIsBroughtUpOnce();
 };
 
@@ -524,6 +527,101 @@ void TestSalesStore::deferredInvoiceFromADeliveryNote()
     QCOMPARE(again2.rows[3].unitPrice, num("7,50"));
 }
 
+// An issued delivery note of CL0001 with two rows, stored.
+SalesDocument issuedNote(Store& s, const QString& code, qint64 number, const QDate& date)
+{
+    SalesDocument note = deliveryNote(code, 2);
+    note.doc.date = date;
+    note.state = QString::fromUtf8(kStatoEmesso);
+    note.number = number;
+    if (!s.store.storeNew(note).ok()
+        || !s.f.db().exec(QStringLiteral("UPDATE ID_DDT SET stato_doc = 'Emesso', NUM_DDT = ? WHERE ID = ?"),
+                          {number, code}))
+        return {};
+    return *s.store.load(SalesFamily::DeliveryNotes, code);
+}
+
+void TestSalesStore::deferredInvoiceOfSeveralNotes()
+{
+    Store s;
+    const SalesDocument first = issuedNote(s, QStringLiteral("N12"), 12, QDate(2026, 12, 3));
+    const SalesDocument second = issuedNote(s, QStringLiteral("N15"), 15, QDate(2026, 12, 10));
+    QVERIFY(first.issued() && second.issued());
+
+    // grouped by note in the order chosen, each group under a row naming the note
+    const DeferredFromNotes made = deferredFromDeliveryNotes({second, first});
+    QVERIFY2(made.invoice, qPrintable(made.error));
+    SalesDocument inv = *made.invoice;
+    QStringList descriptions;
+    for (const DocumentRow& r : inv.doc.rows)
+        descriptions << r.description;
+    QCOMPARE(descriptions, (QStringList{"DdT n. 15 del 10/12/2026", "consegna y", "consegna x",
+                                        "DdT n. 12 del 03/12/2026", "consegna y", "consegna x"}));
+    QCOMPARE(inv.deliveryNoteCode, QStringLiteral("N15"));
+
+    // the heading rows add nothing and pass the checks before printing
+    const DeferredPricing priced = priceFromList(inv.doc.rows, {}, kSlots[0]);
+    inv.doc.rows = priced.rows;
+    for (size_t i : {1, 2, 4, 5})
+        inv.doc.rows[i].unitPrice = Decimal(10);
+    const Totals t = totalsOf(inv);
+    QCOMPARE(t.taxableText(), QStringLiteral("60,00"));   // (1 + 2) × 10 for each note
+    QCOMPARE(t.rows.at(0).cells()[6], QStringLiteral("0,00"));
+    QVERIFY(checkSalesDocument(inv, t).ok());
+
+    // stored with every note linked; the first stays the invoice's own note for older readers
+    inv.number = 9;
+    const SalesWrite w = s.store.storeDeferred(inv, t);
+    QVERIFY2(w.ok(), qPrintable(w.message));
+    const auto back = s.store.load(SalesFamily::Invoices, w.code);
+    QVERIFY(back);
+    QCOMPARE(back->deliveryNotes, (std::vector<DeliveryNoteRef>{{"N15", 15, QDate(2026, 12, 10)},
+                                                                {"N12", 12, QDate(2026, 12, 3)}}));
+    QCOMPARE(back->deliveryNoteCode, QStringLiteral("N15"));
+    QCOMPARE(back->doc.rows, inv.doc.rows);
+    // both notes are now invoiced: opening either asks first
+    for (const char* code : {"N12", "n15"})
+        QVERIFY(s.store.alreadyInvoicedQuestion(QString::fromLatin1(code)));
+    QCOMPARE(makeSnapshot(*back, {}, t, kSlots).deliveryNotes, back->deliveryNotes);
+
+    // deleted, the invoice takes its links along
+    QCOMPARE(s.store.remove(SalesFamily::Invoices, w.code, true).status, SalesWrite::Status::Done);
+    QVERIFY(s.store.invoicesOfDeliveryNote(QStringLiteral("N12")).empty());
+    QCOMPARE(s.f.db().scalar(QStringLiteral("SELECT count(*) FROM FATTURE_DDT")).toInt(), 0);
+}
+
+void TestSalesStore::severalNotesRefused_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not issued") << "draft" << "Il DdT N20 non è ancora stato emesso: si fatturano solo DdT emessi.";
+    QTest::newRow("another customer")
+        << "customer" << "Il DdT N20 è di un altro cliente: una fattura differita fattura i DdT di un solo cliente.";
+    QTest::newRow("twice") << "twice" << "Il DdT N12 è già fra quelli della fattura.";
+    QTest::newRow("none") << "none" << "Scegliere almeno un DdT da fatturare.";
+}
+
+void TestSalesStore::severalNotesRefused()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    Store s;
+    const SalesDocument first = issuedNote(s, QStringLiteral("N12"), 12, QDate(2026, 12, 3));
+    SalesDocument other = issuedNote(s, QStringLiteral("N20"), 20, QDate(2026, 12, 4));
+    std::vector<SalesDocument> notes{first, other};
+    if (fault == QLatin1String("draft"))
+        notes[1].state = QString::fromUtf8(kStatoNonEmesso);
+    else if (fault == QLatin1String("customer"))
+        notes[1].doc.customerCode = QStringLiteral("CL0002");
+    else if (fault == QLatin1String("twice"))
+        notes[1] = first;
+    else
+        notes.clear();
+    const DeferredFromNotes made = deferredFromDeliveryNotes(notes);
+    QVERIFY(!made.invoice);
+    QCOMPARE(made.error, message);
+}
+
 void TestSalesStore::olderArchiveIsBroughtUpOnce()
 {
     Store s;
@@ -533,7 +631,11 @@ void TestSalesStore::olderArchiveIsBroughtUpOnce()
     QVERIFY(db.exec(QStringLiteral("DROP INDEX IX_ID_DDT_CODICE")));
     QVERIFY(db.exec(QStringLiteral("ALTER TABLE ID_DDT DROP COLUMN NUM_DDT")));
     QVERIFY(db.exec(QStringLiteral("ALTER TABLE FATTURE DROP COLUMN RIGA")));
+    QVERIFY(db.exec(QStringLiteral("DROP TABLE FATTURE_DDT")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO ID_DDT (ID, stato_doc) VALUES ('Vecchio            ', 'Emesso')")));
+    // a deferred invoice that billed one note, named in RIF_DDT only
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO ID_FATTURA (ID, TIPO_DOC, stato_doc, ID_CLIENTE, RIF_DDT) VALUES "
+                                   "('FD3/2025 ', 'Fat.Diff.', 'Emesso', 'CL0001', ' vecchio')")));
     for (const char* description : {"zeta", "alfa", "emme"})
         QVERIFY(db.exec(QStringLiteral("INSERT INTO FATTURE (id, qt, articolo) VALUES ('Vecchio   ', '1', ?)"),
                         {QString::fromLatin1(description)}));
@@ -546,6 +648,11 @@ void TestSalesStore::olderArchiveIsBroughtUpOnce()
     QCOMPARE(old->doc.rows.size(), size_t(3));
     QCOMPARE(old->doc.rows[1].description, QStringLiteral("alfa"));
     QCOMPARE(old->number, qint64(0));
+    // the old deferred invoice's note is its first linked note
+    const auto oldInvoice = s.store.load(SalesFamily::Invoices, QStringLiteral("FD3/2025"));
+    QVERIFY(oldInvoice);
+    QCOMPARE(oldInvoice->deliveryNotes, (std::vector<DeliveryNoteRef>{{"vecchio", 0, QDate()}}));
+    QCOMPARE(s.store.invoicesOfDeliveryNote(QStringLiteral("VECCHIO")).size(), size_t(1));
 
     // once brought up, the upgrade writes nothing
     const auto bytes = fileBytes(db, true);

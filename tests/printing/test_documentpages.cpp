@@ -219,6 +219,8 @@ private slots:
     void companyBlock();
     void continuationPages();
     void receiptAndDeferred();
+    void deferredHeadingNamesEveryNote_data();
+    void deferredHeadingNamesEveryNote();
     void duplicates();
     void deliveryNote();
     void quote_data();
@@ -453,6 +455,55 @@ void TestDocumentPages::receiptAndDeferred()
     QCOMPARE(textsAtY(dp, 80), (QStringList{"1", "LONGCODE12", "Guarnizione", "12.345.678,90", "12.345.678,90", "22", "0"}));
     QCOMPARE(describe(*find(dp, QStringLiteral("12.345.678,90"))), endingAt(rightEdge(110), 80, false, "12.345.678,90"));
     QVERIFY(find(dp, QStringLiteral("Riepilogo Iva  ")));
+}
+
+void TestDocumentPages::deferredHeadingNamesEveryNote_data()
+{
+    QTest::addColumn<int>("notes");
+    QTest::addColumn<bool>("duplicate");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("two notes") << 2 << false
+                               << "Fattura differita, DdT n. 12 del 03/12/2026, n. 13 del 04/12/2026";
+    QTest::newRow("two notes, duplicate")
+        << 2 << true << "Duplicato Fattura differita, DdT n. 12 del 03/12/2026, n. 13 del 04/12/2026";
+    QTest::newRow("a month of notes") << 6 << false
+                                      << "Fattura differita, DdT n. 12 del 03/12/2026, n. 13 del 04/12/2026, n. 14 "
+                                         "del 05/12/2026, n. 15 del 06/12/2026, n. 16 del 07/12/2026, n. 17 del "
+                                         "08/12/2026";
+}
+
+void TestDocumentPages::deferredHeadingNamesEveryNote()
+{
+    // Every note billed is named by number and date; the heading never runs into the issue date
+    // printed beside it, going on to further lines instead.
+    QFETCH(int, notes);
+    QFETCH(bool, duplicate);
+    QFETCH(QString, heading);
+    DocumentSnapshot d = invoice(1);
+    d.kind = DocumentKind::FatturaDifferita;
+    d.transport.startDate = QDate(2026, 12, 12);
+    for (int i = 0; i < notes; ++i)
+        d.deliveryNotes.push_back({QStringLiteral("D%1").arg(i), 12 + i, QDate(2026, 12, 3 + i)});
+    PageOptions o = issueOptions();
+    if (duplicate)
+        o.use = PageUse::Duplicate;
+    RecordingSurface s;
+    compose(s, d, o);
+    const RecordedPage& page = s.pages().front();
+    const DrawOp* date = find(page, QStringLiteral("Data emissione 12/12/2026"));
+    QVERIFY(date);
+    QStringList lines;
+    QList<QRectF> boxes;
+    for (const DrawOp& op : textsOf(page))
+        if (qAbs(op.x() - 7) < 0.001 && op.font.bold && op.y() >= 55 && op.y() < 75) {
+            lines << op.text;
+            boxes << QRectF(op.p1, op.p2).adjusted(0.01, 0.01, -0.01, -0.01);
+        }
+    QCOMPARE(lines.join(QLatin1Char(' ')), heading);
+    // no other text is printed over a line of the heading
+    for (const DrawOp& op : textsOf(page))
+        for (const QRectF& box : boxes)
+            QVERIFY2(lines.contains(op.text) || !box.intersects(QRectF(op.p1, op.p2)), qPrintable(describe(op)));
 }
 
 void TestDocumentPages::duplicates()

@@ -127,10 +127,12 @@ void TestIssuedCopy::deferredInvoiceDuplicate()
     SalesDocument note = document(DocumentKind::Ddt, QStringLiteral("D1"));
     note.transport.startDate = QDate(2026, 3, 12);
     QVERIFY(store.storeNew(note).ok());
+    QVERIFY(db.exec(QStringLiteral("UPDATE ID_DDT SET stato_doc = 'Emesso', NUM_DDT = 12")));
     const auto storedNote = store.load(SalesFamily::DeliveryNotes, QStringLiteral("D1"));
     QVERIFY(storedNote);
 
-    // issued as the deferred window issues it: the note's date, number 5
+    // issued as the deferred window issues it: the note's date, number 5; the duplicate names the
+    // note by its number and date
     SalesDocument deferred = deferredFromDeliveryNote(*storedNote);
     deferred.doc.rows = document(DocumentKind::Fattura, {}).doc.rows;
     deferred.number = 5;
@@ -151,7 +153,7 @@ void TestIssuedCopy::deferredInvoiceDuplicate()
     RecordingSurface s;
     QVERIFY(composeDocument(s, copy, defaultLayout(LayoutKind::Fiscal), DocumentPrintCompany{}, o));
     const QStringList texts = textsOf(s);
-    QVERIFY2(texts.contains(QStringLiteral("Duplicato Fattura differita, Ddt del 10/03/2026")), qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains(QStringLiteral("Duplicato Fattura differita, DdT n. 12 del 10/03/2026")), qPrintable(texts.join('|')));
     QVERIFY2(texts.contains(QStringLiteral("Data emissione 12/03/2026")), qPrintable(texts.join('|')));
     QVERIFY(texts.contains(QStringLiteral("Num. Progres. 5")));
     QVERIFY(texts.contains(QStringLiteral("Bianchi")));

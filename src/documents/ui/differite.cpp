@@ -6,6 +6,10 @@
 #include "platform/database.h"
 #include "platform/messages.h"
 
+#include <QPushButton>
+
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -43,6 +47,11 @@ Differite::Differite(QWidget* parent)
     f->lblStato->setText(QStringLiteral("Il Ddt è:"));
     f->lblDataIni->setText(QStringLiteral("Data documento"));
     f->la_valuta->setText(QStringLiteral("Euro"));
+    m_aggiungiDdt = new QPushButton(QStringLiteral("Aggiungi DdT"), this);
+    m_aggiungiDdt->setObjectName(QStringLiteral("aggiungiDdt"));
+    f->listCmdLayout->insertWidget(f->listCmdLayout->indexOf(f->af) + 1, m_aggiungiDdt);
+    QWidget::setTabOrder(f->af, m_aggiungiDdt);
+    connect(m_aggiungiDdt, &QPushButton::clicked, this, &Differite::aggiungiDdt);
     mostraFinestraVuota();
 }
 
@@ -54,6 +63,16 @@ void Differite::mostraComandi(bool visible)
         b->setVisible(visible);
     for (QPushButton* b : {f->nw, f->sav, f->anl})
         b->hide();
+    if (!visible)
+        m_note.clear();
+    // Further issued notes join an invoice being composed from an issued note, until it is issued.
+    const bool open = visible && !m_note.empty();
+    m_aggiungiDdt->setEnabled(open && m_note.front().issued());
+    m_aggiungiDdt->setToolTip(
+        m_aggiungiDdt->isEnabled() ? QString()
+        : open ? QStringLiteral("Il DdT aperto non è emesso: si fatturano insieme solo DdT emessi.")
+               : QStringLiteral("Aprire prima un DdT emesso con «Componi da DdT»: vi si aggiungono altri DdT emessi "
+                                "dello stesso cliente."));
 }
 
 bool Differite::aperturaConsentita(const QString& code)
@@ -66,6 +85,7 @@ bool Differite::aperturaConsentita(const QString& code)
 
 void Differite::mostraAperto(const SalesDocument& note)
 {
+    m_note = {note};
     draft().load(deferredFromDeliveryNote(note).doc);
     prezziDaListino(true);
     mostraDocumentoAperto(true);
@@ -98,6 +118,86 @@ void Differite::completaDocumento(SalesDocument& d) const
     d.transport = trasportoMostrato();
     d.deliveryNoteCode = d.doc.name;
     d.doc.name.clear();
+    d.deliveryNotes.clear();
+    for (const SalesDocument& n : m_note)
+        d.deliveryNotes.push_back({salesCode(n.doc.name), n.number, n.doc.date});
+    if (!m_note.empty())
+        d.deliveryNoteNumber = m_note.front().number;
+}
+
+std::vector<SalesSummary> Differite::ddtAggiungibili()
+{
+    std::vector<SalesSummary> out;
+    Database* db = archive();
+    if (!db || m_note.empty())
+        return out;
+    SalesStore store(*db);
+    const QString customer = m_note.front().doc.customerCode.trimmed();
+    for (const SalesSummary& s : store.deliveryNoteList()) {
+        const bool billedHere = std::any_of(m_note.begin(), m_note.end(), [&](const SalesDocument& n) {
+            return salesCode(n.doc.name).compare(s.code, Qt::CaseInsensitive) == 0;
+        });
+        if (s.issued() && !billedHere && s.customerCode.compare(customer, Qt::CaseInsensitive) == 0
+            && store.invoicesOfDeliveryNote(s.code).empty())
+            out.push_back(s);
+    }
+    return out;
+}
+
+void Differite::aggiungiDdt()
+{
+    Database* db = archive();
+    if (!db || m_note.empty())
+        return;
+    const std::vector<SalesSummary> candidates = ddtAggiungibili();
+    if (candidates.empty()) {
+        msg().info(QStringLiteral("Non ci sono altri DdT emessi e non ancora fatturati di questo cliente."),
+                   QStringLiteral("Aggiungi DdT"));
+        return;
+    }
+    QStringList lines;
+    for (const SalesSummary& s : candidates)
+        lines << QStringLiteral("%1   DdT %2").arg(s.code, deliveryNoteReference({s.code, s.number, s.date}));
+    const auto typed = msg().input(QStringLiteral("DdT emessi di questo cliente non ancora fatturati:\n%1\n\n"
+                                                  "Codice del DdT da aggiungere:")
+                                       .arg(lines.join(QLatin1Char('\n'))),
+                                   QStringLiteral("Aggiungi DdT"), candidates.front().code);
+    if (!typed || salesCode(*typed).isEmpty())
+        return;
+    const QString code = salesCode(*typed);
+    SalesStore store(*db);
+    if (const auto q = store.alreadyInvoicedQuestion(code); q && msg().ask(*q) != MsgAnswer::Yes)
+        return;
+    const auto note = store.load(SalesFamily::DeliveryNotes, code);
+    if (!note) {
+        msg().warning(QString::fromUtf8(kMsgDocumentoNonTrovato), QStringLiteral("Aggiungi DdT"));
+        return;
+    }
+    std::vector<SalesDocument> notes = m_note;
+    notes.push_back(*note);
+    const DeferredFromNotes made = deferredFromDeliveryNotes(notes);
+    if (!made.invoice) {
+        msg().warning(made.error, QStringLiteral("Aggiungi DdT"));
+        return;
+    }
+    // The rows of the notes already billed keep the prices and rates the user gave them; with
+    // the second note, the first one's rows move under their group's heading.
+    const std::vector<DocumentRow> before = draft().rows();
+    const size_t shift = m_note.size() == 1 ? 1 : 0;
+    m_note = std::move(notes);
+    Document d = draft().document();
+    d.rows = made.invoice->doc.rows;
+    draft().load(d);
+    prezziDaListino(true);
+    d = draft().document();
+    for (size_t i = 0; i < before.size() && i + shift < d.rows.size(); ++i) {
+        DocumentRow& r = d.rows[i + shift];
+        r.unitPrice = before[i].unitPrice;
+        r.rate = before[i].rate;
+        r.discount = before[i].discount;
+    }
+    draft().load(d);
+    DocumentWindow::mostraDocumento();
 }
 
 void Differite::prezziDaListino(bool firstPricing)
@@ -129,6 +229,9 @@ void Differite::aliquotaRigaScelta(int)
 
 QString Differite::testoQuantita(const DocumentRow& row) const
 {
+    // the row naming a note in an invoice of several notes has no quantity
+    if (row.code.trimmed().isEmpty() && row.quantity == Decimal(0))
+        return {};
     return deliveryQuantityText(row.quantity);
 }
 

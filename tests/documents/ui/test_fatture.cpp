@@ -5,6 +5,9 @@
 // window; the quantity capped at the stock present.
 
 #include "documents/ui/documentdriver.h"
+#include "documents/printrequest.h"
+#include "printing/documentpages.h"
+#include "printing/issue.h"
 #include "documents/quotestore.h"
 #include "documents/salesstore.h"
 #include "documents/ui/fatture.h"
@@ -91,6 +94,7 @@ private slots:
     void visitFromJobsAndStock();
     void deliveryNote();
     void deferredInvoice();
+    void deferredInvoiceOfTwoNotes();
     void hoursRatesAndCommands();
     void articleRateParameter();
 };
@@ -363,6 +367,9 @@ void TestFatture::deferredInvoice()
     const DocumentSnapshot s = w->istantanea();
     QCOMPARE(s.kind, DocumentKind::FatturaDifferita);
     QCOMPARE(s.deliveryNoteCode, QStringLiteral("D7"));
+    // Only issued notes are billed together.
+    QVERIFY(!enabled(w, "aggiungiDdt"));
+    QVERIFY(child<QWidget>(w, "aggiungiDdt")->toolTip().contains(QStringLiteral("non è emesso")));
 
     // An issued note: "Stampa" is grey and says that "Mod./Completa" comes first.
     QVERIFY(f.db().exec(QStringLiteral("UPDATE ID_DDT SET stato_doc = 'Emesso'")));
@@ -372,9 +379,88 @@ void TestFatture::deferredInvoice()
     doubleClickLine(w, "ListAFATT", 0);
     QVERIFY(!enabled(w, "STP"));
     QVERIFY(child<QWidget>(w, "STP")->toolTip().contains(QStringLiteral("«Mod./Completa»")));
+    QVERIFY(enabled(w, "aggiungiDdt"));
     QVERIFY(click(w, "agg"));
     QVERIFY(enabled(w, "STP"));
     QVERIFY(child<QWidget>(w, "STP")->toolTip().isEmpty());
+    delete w;
+}
+
+void TestFatture::deferredInvoiceOfTwoNotes()
+{
+    Fixture f;
+    seed(f);
+    QVERIFY(f.db().exec(QStringLiteral("INSERT INTO CLIENTI (CODICE, COGNOME) VALUES ('C002', 'Rossi')")));
+    // Three issued notes: two of Lucia D'Amico, one of another customer.
+    const auto storeNote = [&](const char* code, const char* customer, int number, const QDate& date, int qt) {
+        SalesDocument note;
+        note.doc.kind = DocumentKind::Ddt;
+        note.doc.name = QString::fromLatin1(code);
+        note.doc.customerCode = QString::fromLatin1(customer);
+        note.doc.date = date;
+        DocumentRow r;
+        r.quantity = Decimal(qt);
+        r.code = QStringLiteral("ART1");
+        r.description = QStringLiteral("Display");
+        note.doc.rows = {r};
+        QVERIFY(SalesStore(f.db()).storeNew(note).ok());
+        QVERIFY(f.db().exec(QStringLiteral("UPDATE ID_DDT SET stato_doc = 'Emesso', NUM_DDT = ? WHERE ID = ?"),
+                            {number, note.doc.name}));
+    };
+    storeNote("D7", "C001", 12, QDate(2026, 12, 3), 1);
+    storeNote("D8", "C002", 14, QDate(2026, 12, 5), 1);
+    storeNote("D9", "C001", 15, QDate(2026, 12, 10), 2);
+
+    auto* w = static_cast<SalesWindow*>(open(QStringLiteral("differite"), QSize(1250, 850)).data());
+    QVERIFY(!enabled(w, "aggiungiDdt") && !child<QWidget>(w, "aggiungiDdt")->toolTip().isEmpty());
+    QVERIFY(click(w, "af"));
+    doubleClickLine(w, "ListAFATT", 0);
+    QVERIFY(enabled(w, "aggiungiDdt"));
+
+    // Only the customer's other issued note is offered; it joins under its own heading row.
+    f.messages().answerInput(QStringLiteral("d9"));
+    QVERIFY(click(w, "aggiungiDdt"));
+    const QString offered = f.messages().lastText();
+    QVERIFY2(offered.contains(QStringLiteral("D9   DdT n. 15 del 10/12/2026")) && !offered.contains(QStringLiteral("D8")),
+             qPrintable(offered));
+    QCOMPARE(gridRow(w, 0).mid(0, 4), (QStringList{"", "", "DdT n. 12 del 03/12/2026", "0,00"}));
+    QCOMPARE(gridRow(w, 1).mid(0, 4), (QStringList{"01", "ART1", "Display", "45,00"}));
+    QCOMPARE(gridRow(w, 2).at(2), QStringLiteral("DdT n. 15 del 10/12/2026"));
+    QCOMPARE(gridRow(w, 3).mid(0, 5), (QStringList{"02", "ART1", "Display", "45,00", "90,00"}));
+    QCOMPARE(label(w, "totalimpo"), QStringLiteral("135,00"));
+    // Nothing more to add: said, and the rows stay.
+    QVERIFY(click(w, "aggiungiDdt"));
+    QCOMPARE(f.messages().lastText(), QStringLiteral("Non ci sono altri DdT emessi e non ancora fatturati di questo cliente."));
+    QCOMPARE(child<RowGrid>(w, "FISCALE")->rowCount(), 4);
+
+    // Issued as the print issues it: one number, both notes linked, the rows grouped.
+    QVERIFY(click(w, "agg"));
+    QVERIFY(enabled(w, "STP"));
+    const auto dati = w->datiInStampa();
+    QVERIFY(dati);
+    QCOMPARE(printedDocumentType(DocumentKind::FatturaDifferita, PageUse::Issue, dati->snapshot),
+             QStringLiteral("Fattura differita, DdT n. 12 del 03/12/2026, n. 15 del 10/12/2026"));
+    PrintRequest r;
+    r.kind = PrintKind::FatturaDifferita;
+    r.copies = QStringLiteral("1");
+    r.date = QDate(2026, 12, 31);
+    r.deferred = dati->document;
+    r.deferredTotals = dati->totals;
+    r.payment = optionPayment(PaymentOption::Contanti, r.date, r.date);
+    IssueService issuing(f.db());
+    const IssueStep step = issuing.prepare(r);
+    QVERIFY2(step.ready(), qPrintable(step.message));
+    const IssueResult done = issuing.commit(step.prepared);
+    QVERIFY2(done.ok(), qPrintable(done.message));
+    const auto stored = SalesStore(f.db()).load(SalesFamily::Invoices, done.code);
+    QVERIFY(stored);
+    QCOMPARE(stored->deliveryNotes, (std::vector<DeliveryNoteRef>{{"D7", 12, QDate(2026, 12, 3)},
+                                                                  {"D9", 15, QDate(2026, 12, 10)}}));
+    QCOMPARE(stored->doc.rows.size(), size_t(4));
+    QCOMPARE(stored->doc.rows[2].description, QStringLiteral("DdT n. 15 del 10/12/2026"));
+    QCOMPARE(stored->doc.totalText, QStringLiteral("164,70"));
+    for (const char* note : {"D7", "D9"})
+        QCOMPARE(SalesStore(f.db()).invoicesOfDeliveryNote(QString::fromLatin1(note)).size(), size_t(1));
     delete w;
 }
 
