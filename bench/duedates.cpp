@@ -15,6 +15,7 @@
 #include "accounting/ui/scadenze.h"
 #include "frame/programstate.h"
 #include "platform/messages.h"
+#include "platform/numberformats.h"
 #include "printing/payment.h"
 #include "purchasing/supplierinvoices.h"
 #include "support/benchfolder.h"
@@ -81,9 +82,9 @@ Filled giveDueDates(Database& db, int suppliers)
     for (const QVariantList& r : heads.rows) {
         const qint64 rowid = r.at(0).toLongLong();
         const QDate issued = accounting::storedDate(r.at(1).toString());
-        std::optional<Decimal> total = accounting::storedAmount(r.at(2).toString());
+        std::optional<Decimal> total = readStoredDecimal(r.at(2).toString());
         if (!total)
-            total = accounting::storedAmount(r.at(3).toString());
+            total = readStoredDecimal(r.at(3).toString());
         const std::optional<Payment> p = instalmentPayment(int(1 + rowid % 6), total.value_or(Decimal(100)), issued);
         if (!p || !issued.isValid())
             continue;

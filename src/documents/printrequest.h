@@ -8,6 +8,9 @@
 #include "documents/totals.h"
 
 #include <QDate>
+#include <QString>
+
+#include <memory>
 
 namespace qv {
 
@@ -20,6 +23,15 @@ struct DocumentoInStampa {
     // the delivery date written on it.
     bool quoteHeading = true;
     QDate deliveryDate;
+};
+
+// A document window asks the print window to print a stored document (or, with `duplicato`, the
+// duplicate window to reprint an issued one).
+struct RichiestaStampa {
+    QString id;                        // the document's name or number, trimmed
+    bool duplicato = false;
+    // What the asking window shows, taken when the print was asked.
+    std::shared_ptr<const DocumentoInStampa> dati;
 };
 
 } // namespace qv

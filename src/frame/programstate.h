@@ -1,7 +1,7 @@
 #pragma once
 // Program-wide values shared by the windows, in one place. No work goes from one window to
-// another through here: a window hands a request over by a typed call (the print request below
-// goes to the print window with stampaDocumento()).
+// another through here: a window hands a request over by a typed call (a print request,
+// documents/printrequest.h, goes to the print window with stampaDocumento()).
 
 #include <QList>
 #include <QPointer>
@@ -13,18 +13,6 @@
 namespace qv {
 
 class Database;
-struct DocumentoInStampa;
-
-// The print window is asked to print a stored document (or, with `duplicato`, the duplicate
-// window to reprint an issued invoice or receipt).
-struct RichiestaStampa {
-    enum class Documento { Preventivo, Fattura, Ddt, Differita };
-    Documento documento = Documento::Preventivo;
-    QString id;                        // the document's name or number, trimmed
-    bool duplicato = false;
-    // What the asking window shows, taken when the print was asked (documents/printrequest.h).
-    std::shared_ptr<const DocumentoInStampa> dati;
-};
 
 struct ProgramState {
     // The shared database handle (one SQLite connection for the whole program).

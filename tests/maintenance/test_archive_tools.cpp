@@ -23,8 +23,8 @@ qint64 rows(Database& db, const QString& table)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
 }
 
-const QStringList kFilled = {"CLIENTI", "FORNITORI", "FATTURE", "ID_FATTURA", "ID_DDT", "TABELLA_CONTI",
-                             "CAUSALI", "PRIMA_NOTA", "ARTICOLI_EURO", "ARTICOLI", "SCADENZE"};
+const QStringList kFilled = {"CLIENTI", "FORNITORI", "FATTURE", "ID_FATTURA", "ID_DDT", "FATTURE_DDT", "RATE_INCASSATE",
+                             "TABELLA_CONTI", "CAUSALI", "PRIMA_NOTA", "ARTICOLI_EURO", "ARTICOLI", "SCADENZE"};
 
 void fill(Database& db)
 {
@@ -74,8 +74,9 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QStringList>("emptied");
         QTest::newRow("customers") << QStringList{"Check1"} << QStringList{"CLIENTI"};
-        // Invoices take the delivery notes with them.
-        QTest::newRow("invoices") << QStringList{"Check5"} << QStringList{"FATTURE", "ID_FATTURA", "ID_DDT"};
+        // Invoices take the delivery notes with them, and what links or settles them.
+        QTest::newRow("invoices") << QStringList{"Check5"}
+                                  << QStringList{"FATTURE", "ID_FATTURA", "ID_DDT", "FATTURE_DDT", "RATE_INCASSATE"};
         // The cash book takes the chart of accounts and the reasons.
         QTest::newRow("cash book") << QStringList{"Check19"} << QStringList{"TABELLA_CONTI", "CAUSALI", "PRIMA_NOTA"};
         QTest::newRow("stock, old currency too") << QStringList{"Check8"} << QStringList{"ARTICOLI_EURO", "ARTICOLI"};

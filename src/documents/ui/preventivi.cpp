@@ -606,7 +606,6 @@ void Preventivi::stampa()
     if (m_nomeSalvato.isEmpty())
         return;
     RichiestaStampa r;
-    r.documento = RichiestaStampa::Documento::Preventivo;
     r.id = m_nomeSalvato;
     r.dati = datiInStampa();
     stampaDocumento(this, r);

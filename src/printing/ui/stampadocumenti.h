@@ -16,6 +16,7 @@
 // The duplicate window reprints an issued invoice or receipt with its stored number and never
 // touches stock, counters or records.
 
+#include "documents/printrequest.h"
 #include "frame/programstate.h"
 #include "frame/ui/workwindow.h"
 #include "platform/drawing/recordingsurface.h"

@@ -441,7 +441,7 @@ void TestFatture::deferredInvoiceOfTwoNotes()
     QCOMPARE(printedDocumentType(DocumentKind::FatturaDifferita, PageUse::Issue, dati->snapshot),
              QStringLiteral("Fattura differita, DdT n. 12 del 03/12/2026, n. 15 del 10/12/2026"));
     PrintRequest r;
-    r.kind = PrintKind::FatturaDifferita;
+    r.kind = DocumentKind::FatturaDifferita;
     r.copies = QStringLiteral("1");
     r.date = QDate(2026, 12, 31);
     r.deferred = dati->document;

@@ -361,9 +361,11 @@ void TestStampaDocumenti::commitRefusedAfterTheCopies_data()
 {
     QTest::addColumn<bool>("pdf");
     QTest::addColumn<bool>("fullDisk");
-    QTest::newRow("PDF, archive locked") << true << false;
+    // The program holds its archive for itself, so no other program can lock it while it runs:
+    // the other way the archive refuses an issue is a write it does not accept.
+    QTest::newRow("PDF, write refused") << true << false;
     QTest::newRow("PDF, archive's disk full") << true << true;
-    QTest::newRow("paper, archive locked") << false << false;
+    QTest::newRow("paper, write refused") << false << false;
     QTest::newRow("paper, archive's disk full") << false << true;
 }
 
@@ -392,17 +394,11 @@ void TestStampaDocumenti::commitRefusedAfterTheCopies()
     writeFile(file, "older PDF");
     setPdfChooser([&](QWidget*, const QString&) { return file; });
 
-    std::unique_ptr<Database> other;
-    std::optional<Transaction> held;
     if (fullDisk) {
         QVERIFY(disk->leaveFree(0));
     } else {
-        QString error;
-        other = Database::open(DataFolder::databaseFile(), Database::OpenMode::ReadWrite, &error);
-        QVERIFY2(other, qPrintable(error));
-        held.emplace(*other);
-        QVERIFY(held->ok());
-        sqlite3_busy_timeout(f.db().handle(), 0);
+        QVERIFY(f.db().exec(QStringLiteral("CREATE TEMP TRIGGER rifiuta BEFORE UPDATE ON NUMERI "
+                                           "BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END")));
     }
     const auto issue = [&] {
         if (pdf) {
@@ -414,7 +410,7 @@ void TestStampaDocumenti::commitRefusedAfterTheCopies()
     };
     issue();
     const QString said = f.messages().lastText();
-    QVERIFY2(said.startsWith(fullDisk ? QStringLiteral("Disco pieno") : QStringLiteral("Archivio bloccato da un altro programma")),
+    QVERIFY2(said.startsWith(fullDisk ? QStringLiteral("Disco pieno") : QStringLiteral("Dati non accettati dall'archivio")),
              qPrintable(said));
     QVERIFY2(said.contains(pdf ? QStringLiteral("il file PDF non è stato salvato")
                                : QStringLiteral("le copie appena stampate non sono valide e vanno distrutte")),
@@ -424,8 +420,8 @@ void TestStampaDocumenti::commitRefusedAfterTheCopies()
     QCOMPARE(QDir(pdfFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
     nothingTaken(f, w);
 
-    held.reset();
-    other.reset();
+    if (!fullDisk)
+        QVERIFY(f.db().exec(QStringLiteral("DROP TRIGGER temp.rifiuta")));
     if (disk)
         QVERIFY(disk->leaveFree(1024 * 1024));
     issue();
@@ -509,7 +505,6 @@ void TestStampaDocumenti::quotePrintedWithItsDeliveryDate()
     Printing p(QStringLiteral("PREVENTIVI"));
     // The quote window's own tests drive it; here the print gets the request it hands over.
     RichiestaStampa req;
-    req.documento = RichiestaStampa::Documento::Preventivo;
     req.id = QStringLiteral("Caldaia");
     auto dati = std::make_shared<DocumentoInStampa>();
     SalesDocument sd;
