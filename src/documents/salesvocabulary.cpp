@@ -13,33 +13,17 @@ QString padded(const QString& s, int width)
 
 SalesFamily familyOf(DocumentKind kind)
 {
-    return kind == DocumentKind::Ddt ? SalesFamily::DeliveryNotes : SalesFamily::Invoices;
+    return kindInfo(kind).head;
 }
 
 QString documentTypeText(DocumentKind kind)
 {
-    switch (kind) {
-    case DocumentKind::Fattura: return QStringLiteral("Fattura");
-    case DocumentKind::Ricevuta: return QStringLiteral("RF");
-    case DocumentKind::FatturaDifferita: return QStringLiteral("Fat.Diff.");
-    case DocumentKind::Ddt: return QStringLiteral("Ddt");
-    case DocumentKind::Preventivo: break;
-    }
-    return {};
+    return QString::fromLatin1(kindInfo(kind).typeText);
 }
 
 std::optional<DocumentKind> documentKindOf(const QString& tipoDoc)
 {
-    static const std::pair<QLatin1StringView, DocumentKind> kinds[] = {
-        {QLatin1StringView("Fattura"), DocumentKind::Fattura},
-        {QLatin1StringView("RF"), DocumentKind::Ricevuta},
-        {QLatin1StringView("Fat.Diff."), DocumentKind::FatturaDifferita},
-        {QLatin1StringView("Ddt"), DocumentKind::Ddt}};
-    const QStringView t = QStringView(tipoDoc).trimmed();
-    for (const auto& [text, kind] : kinds)
-        if (t.compare(text, Qt::CaseInsensitive) == 0)
-            return kind;
-    return std::nullopt;
+    return kindOfTypeText(tipoDoc);
 }
 
 bool isIssuedState(const QString& state)

@@ -13,8 +13,9 @@ namespace qv {
 inline constexpr const char* kStatoNonEmesso = "Non emesso";
 inline constexpr const char* kStatoEmesso = "Emesso";
 
-// The head table a kind of document lives in.
-enum class SalesFamily { Invoices, DeliveryNotes };
+// The head table a kind of document lives in: the kind table's own (sales documents live in
+// Invoices and DeliveryNotes). The three words below read the kind table.
+using SalesFamily = HeadTable;
 SalesFamily familyOf(DocumentKind kind);
 
 // TIPO_DOC of a kind: "Fattura", "RF", "Fat.Diff.", "Ddt" (empty for a quote).

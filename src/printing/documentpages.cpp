@@ -581,31 +581,21 @@ QDate printedIssueDate(const DocumentSnapshot& doc)
 
 QString printedDocumentType(DocumentKind kind, PageUse use, const DocumentSnapshot& doc)
 {
-    const bool duplicate = use == PageUse::Duplicate;
-    switch (kind) {
-    case DocumentKind::Fattura:
-        return duplicate ? QStringLiteral("Duplicato Fattura") : QStringLiteral("Fattura");
-    case DocumentKind::Ricevuta:
-        return duplicate ? QStringLiteral("Duplicato Ricevuta Fiscale") : QStringLiteral("Ricevuta Fiscale");
-    case DocumentKind::FatturaDifferita:
-    {
-        const QString heading = duplicate ? QStringLiteral("Duplicato Fattura differita, ")
-                                          : QStringLiteral("Fattura differita, ");
-        // Every note billed, by number and date; a document composed without them names its
-        // date only.
-        if (doc.deliveryNotes.empty())
-            return heading + QStringLiteral("Ddt del ") + dateText(doc.date);
-        QStringList notes;
-        for (const DeliveryNoteRef& n : doc.deliveryNotes)
-            notes << deliveryNoteReference(n);
-        return heading + QStringLiteral("DdT ") + notes.join(QStringLiteral(", "));
-    }
-    case DocumentKind::Ddt:
-        return QStringLiteral("DdT");
-    case DocumentKind::Preventivo:
+    const DocumentKindInfo& k = kindInfo(kind);
+    // A quote names its date in small letters, as its stationery reads.
+    if (kind == DocumentKind::Preventivo)
         return QStringLiteral("preventivo del ") + dateText(doc.date);
-    }
-    return {};
+    const QString title = QString::fromUtf8(use == PageUse::Duplicate && k.hasDuplicate ? k.duplicateTitle : k.title);
+    if (kind != DocumentKind::FatturaDifferita)
+        return title;
+    // A deferred invoice names every note it bills, by number and date; one composed without
+    // them names its date only.
+    if (doc.deliveryNotes.empty())
+        return title + QStringLiteral(", Ddt del ") + dateText(doc.date);
+    QStringList notes;
+    for (const DeliveryNoteRef& n : doc.deliveryNotes)
+        notes << deliveryNoteReference(n);
+    return title + QStringLiteral(", DdT ") + notes.join(QStringLiteral(", "));
 }
 
 } // namespace qv

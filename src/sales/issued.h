@@ -6,6 +6,7 @@
 // A list is a vector of row ids in table order; the texts of a row are read when a grid draws it
 // (readRow), so that listing twenty thousand documents reads one column.
 
+#include "documents/documentkind.h"
 #include "platform/database.h"
 
 #include <QDate>
@@ -16,7 +17,8 @@
 
 namespace qv {
 
-enum class IssuedTable { Invoices, DeliveryNotes };
+// The two head tables of issued documents, as the kind table names them.
+using IssuedTable = HeadTable;
 
 // One grid column: its Italian caption and what it shows (a field, or for the number the
 // expression that reads it). Dates are shown as dd/MM/yyyy. The number is the first column.
