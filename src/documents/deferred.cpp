@@ -38,6 +38,9 @@ SalesDocument deferredFromDeliveryNote(const SalesDocument& note)
     d.companyName = note.companyName;
     d.vatNumber = note.vatNumber;
     d.fiscalCode = note.fiscalCode;
+    d.postalCode = note.postalCode;
+    d.town = note.town;
+    d.province = note.province;
     d.transport = note.transport;
     d.deliveryNoteCode = salesCode(note.doc.name);
     d.deliveryNoteNumber = note.number;

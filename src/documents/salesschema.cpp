@@ -40,7 +40,13 @@ SalesStoreUpgrade upgradeSalesStore(Database& db)
     };
     const std::vector<Column> columns{{notes, QStringLiteral("NUM_DDT"), QStringLiteral("INTEGER DEFAULT 0")},
                                       {invoices, QStringLiteral("RIF_DDT"), QStringLiteral("TEXT(20) COLLATE NOCASE")},
-                                      {fatture, QStringLiteral("RIGA"), QStringLiteral("INTEGER")}};
+                                      {fatture, QStringLiteral("RIGA"), QStringLiteral("INTEGER")},
+                                      {invoices, QStringLiteral("cap_cli"), QStringLiteral("TEXT(5)")},
+                                      {invoices, QStringLiteral("citta_cli"), QStringLiteral("TEXT(50)")},
+                                      {invoices, QStringLiteral("prov_cli"), QStringLiteral("TEXT(2)")},
+                                      {notes, QStringLiteral("cap_cli"), QStringLiteral("TEXT(5)")},
+                                      {notes, QStringLiteral("citta_cli"), QStringLiteral("TEXT(50)")},
+                                      {notes, QStringLiteral("prov_cli"), QStringLiteral("TEXT(2)")}};
     struct Index {
         QString name, definition;
     };

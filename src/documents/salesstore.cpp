@@ -251,10 +251,14 @@ QVariantList commonHead(const SalesDocument& d)
             d.doc.customerAddress.trimmed().left(50),
             d.vatNumber.trimmed(),
             d.fiscalCode.trimmed(),
-            d.doc.notes};
+            d.doc.notes,
+            d.postalCode.trimmed(),
+            d.town.trimmed(),
+            d.province.trimmed()};
 }
 
-const char* const kCommonColumns = "ID_CLIENTE, DATA_EMISSIONE, nome_cli, cogn_cli, RAG_SOC, indirizzo, piva, cf, note";
+const char* const kCommonColumns =
+    "ID_CLIENTE, DATA_EMISSIONE, nome_cli, cogn_cli, RAG_SOC, indirizzo, piva, cf, note, cap_cli, citta_cli, prov_cli";
 
 QVariantList transportValues(const TransportData& t)
 {
@@ -595,6 +599,16 @@ std::optional<SalesDocument> SalesStore::load(SalesFamily family, const QString&
             d.deliveryNotes = noteLinks(s.code);
         }
     }
+    const SqlRows place = m_db.query(
+        QStringLiteral("SELECT cap_cli, citta_cli, prov_cli FROM %1 WHERE TRIM(ID) = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
+            .arg(notes ? QStringLiteral("ID_DDT") : QStringLiteral("ID_FATTURA")),
+        {s.code});
+    if (place.ok && !place.rows.empty()) {
+        const QVariantList& p = place.rows.front();
+        d.postalCode = p.at(0).toString().trimmed();
+        d.town = p.at(1).toString().trimmed();
+        d.province = p.at(2).toString().trimmed();
+    }
     // The head keeps the customer data the document was made with. Heads of older archives may
     // keep none: the customer's record stands in for them.
     if (d.doc.customerName.trimmed().isEmpty() && d.doc.customerSurname.trimmed().isEmpty()
@@ -604,6 +618,11 @@ std::optional<SalesDocument> SalesStore::load(SalesFamily family, const QString&
             d.doc.customerSurname = c->cognome.trimmed();
             d.companyName = c->ragioneSociale.trimmed();
             d.doc.customerAddress = c->indirizzo.trimmed();
+            if (d.town.isEmpty() && d.postalCode.isEmpty()) {
+                d.postalCode = c->cap.trimmed();
+                d.town = c->citta.trimmed();
+                d.province = c->prov.trimmed();
+            }
             if (d.fiscalCode.trimmed().isEmpty())
                 d.fiscalCode = c->cf.trimmed();
             if (d.vatNumber.trimmed().isEmpty())

@@ -64,6 +64,9 @@ struct SalesDocument {
     QString companyName;        // RAG_SOC
     QString vatNumber;          // piva
     QString fiscalCode;         // cf
+    QString postalCode;         // cap_cli: the customer's postcode, town and province as the
+    QString town;               // citta_cli  document was made (a duplicate prints these)
+    QString province;           // prov_cli
     QString state = QString::fromUtf8(kStatoNonEmesso);
     qint64 number = 0;          // num_fat, num_rf or NUM_DDT: 0 until the document is issued
     QString payment;            // PAGAMENTO (set when issued)

@@ -66,6 +66,12 @@ DocumentSnapshot issuedSnapshot(const DocumentSnapshot& shown, const SalesDocume
     c.address = stored.doc.customerAddress.trimmed();
     c.fiscalCode = stored.fiscalCode.trimmed();
     c.vatNumber = stored.vatNumber.trimmed();
+    // A head saved before it kept the town names none: the town line stays as shown.
+    if (!stored.town.trimmed().isEmpty() || !stored.postalCode.trimmed().isEmpty()) {
+        c.postalCode = stored.postalCode.trimmed();
+        c.town = stored.town.trimmed();
+        c.province = stored.province.trimmed();
+    }
     s.kind = stored.doc.kind;
     s.number = stored.number;
     s.date = stored.doc.date;

@@ -32,6 +32,9 @@ SalesDocument document(DocumentKind kind, const QString& code)
     d.companyName = QStringLiteral("Bianchi Impianti");
     d.fiscalCode = QStringLiteral("BNCNNA80A41H501X");
     d.vatNumber = QStringLiteral("01234567890");
+    d.postalCode = QStringLiteral("40121");
+    d.town = QStringLiteral("Bologna");
+    d.province = QStringLiteral("BO");
     DocumentRow r;
     r.quantity = Decimal(2);
     r.code = QStringLiteral("A1");
@@ -104,12 +107,14 @@ void TestIssuedCopy::duplicateKeepsTheCustomerOfTheIssue()
     QCOMPARE(copy.customer.companyName, QStringLiteral("Bianchi Impianti"));
     QCOMPARE(copy.customer.fiscalCode, QStringLiteral("BNCNNA80A41H501X"));
     QCOMPARE(copy.customer.vatNumber, QStringLiteral("01234567890"));
-    QCOMPARE(copy.customer.town, QStringLiteral("Parma"));   // the head keeps no town: as shown
+    QCOMPARE(copy.customer.postalCode, QStringLiteral("40121"));
+    QCOMPARE(copy.customer.town, QStringLiteral("Bologna"));
+    QCOMPARE(copy.customer.province, QStringLiteral("BO"));
     QCOMPARE(copy.number, qint64(7));
 
     // a head of an older archive that keeps no customer data: the record stands in
     QVERIFY(db.exec(QStringLiteral("UPDATE ID_FATTURA SET nome_cli = '', cogn_cli = NULL, RAG_SOC = ' ', "
-                                   "indirizzo = '', cf = '', piva = ''")));
+                                   "indirizzo = '', cf = '', piva = '', cap_cli = NULL, citta_cli = '', prov_cli = ''")));
     const auto old = store.load(SalesFamily::Invoices, QStringLiteral("F1"));
     QVERIFY(old);
     QCOMPARE(old->doc.customerSurname, QStringLiteral("Verdi"));

@@ -492,6 +492,11 @@ void SalesWindow::apriCodice(const QString& code)
     c.ragioneSociale = d->companyName;
     c.cf = d->fiscalCode;
     c.piva = d->vatNumber;
+    if (!d->town.isEmpty() || !d->postalCode.isEmpty()) {
+        c.cap = d->postalCode;
+        c.citta = d->town;
+        c.prov = d->province;
+    }
     mostraCliente(c);
     if (d->doc.date.isValid())
         ui->DATA_EMISSIONE->setDate(d->doc.date);
@@ -605,6 +610,9 @@ SalesDocument SalesWindow::documentoMostrato() const
     d.doc.customerAddress = m_cliente.indirizzo.trimmed();
     d.doc.totalText = draft().hasTotals() && draft().totals().ok() ? draft().totals().totalText() : QString();
     d.companyName = m_cliente.ragioneSociale.trimmed();
+    d.postalCode = m_cliente.cap.trimmed();
+    d.town = m_cliente.citta.trimmed();
+    d.province = m_cliente.prov.trimmed();
     d.fiscalCode = ui->cf->text().trimmed();
     d.vatNumber = ui->piva->text().trimmed();
     d.state = m_stato.isEmpty() ? QString::fromUtf8(kStatoNonEmesso) : m_stato;
