@@ -39,15 +39,12 @@ struct ProgramState {
     QString ultimo_cognome;
     QString ultimo_nome;
     QString ultimo_indirizzo;
-    QString indirizzo_web;
 
     // Documents
     QString TIPO_DOCUMENTO;            // "P" quotes, "F" invoices, "D" delivery notes
-    QString CLIENTE_DOCUMENTO;
 
     // Print state
     bool STAMPA_LOGO = false;
-    QString MODULO_SCELTO;
 };
 
 // The one program state.

@@ -6,7 +6,6 @@
 //   CliLista picker(this);
 //   connect(&picker, &CliLista::clienteScelto, this, [&](const customers::PickedCustomer& c) {
 //       state().cliente_corrente = c.codice;              // the document's customer
-//       state().CLIENTE_DOCUMENTO = c.codice;
 //       customers::PickResult r = customers::copyCustomer(c, myBoxes(), isQuote, picker.sconti());
 //       if (!r.discountQuestion.isEmpty() && !msg().askYesNo(r.discountQuestion))
 //           r.boxes.sconto_tot.clear();

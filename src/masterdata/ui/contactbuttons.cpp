@@ -47,7 +47,6 @@ void ContactButtons::inviaMail()
 
 void ContactButtons::apriWeb()
 {
-    state().indirizzo_web = m_boxes.url->text();
     openContact(registry::webUrl(m_boxes.url->text()));
 }
 

@@ -31,7 +31,6 @@ public:
     void componiTelefono();
     void componiCellulare();
     void inviaMail();
-    // Also sets indirizzo_web, which the web viewer reads.
     void apriWeb();
 
 private:

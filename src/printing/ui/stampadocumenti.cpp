@@ -199,7 +199,6 @@ void StampaDocumenti::scegliModulo(int line)
         msg().error(c.error);
         return;
     }
-    state().MODULO_SCELTO = c.name;
     m_moduloScelto = true;
     if (family == LayoutKind::Quote)
         m_intestazione = c.quoteHeading;

@@ -308,8 +308,6 @@ void TestClienti::pickerDiscountQuestion()
     QCOMPARE(boxes.citta, QStringLiteral("Torino"));
     QCOMPARE(boxes.ragsoc, QStringLiteral("Vecchia Srl"));
     QCOMPARE(boxes.piva, QString());
-    // The picker leaves the program's values alone: the caller decides.
-    QCOMPARE(state().CLIENTE_DOCUMENTO, QString());
     picker.scegli(5);   // no such row: nothing handed back
     QCOMPARE(chosen.count(), 2);
 }
