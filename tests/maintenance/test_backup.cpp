@@ -5,17 +5,15 @@
 #include "maintenance/backup.h"
 #include "platform/database.h"
 #include "platform/instancelock.h"
+#include "support/fullfolder.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <unistd.h>
 
 using namespace qv;
 
@@ -64,35 +62,6 @@ QStringList entries(const QString& dir, const QStringList& except = {})
     for (const QString& e : except)
         out.removeAll(e);
     return out;
-}
-
-// A small tmpfs mounted on `dir` while the guard lives; false (with a reason) when it cannot be.
-bool mountSmallFolder(const QString& dir, qint64 bytes, QString* why)
-{
-    if (geteuid() != 0) {
-        *why = QStringLiteral("mounting a small tmpfs needs root: the full folder is not tried");
-        return false;
-    }
-    if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(bytes), "tmpfs", dir}) != 0) {
-        *why = QStringLiteral("mount -t tmpfs failed here: the full folder is not tried");
-        return false;
-    }
-    return true;
-}
-
-// Fills `dir` with the file "riempimento" until `free` bytes are left.
-bool leaveFree(const QString& dir, qint64 free)
-{
-    QFile filler(dir + QStringLiteral("/riempimento"));
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    filler.flush();
-    const qint64 available = QStorageInfo(dir).bytesAvailable();
-    const QByteArray block(4096, '\0');
-    for (qint64 left = available - free; left > 0; left -= block.size())
-        if (filler.write(block.constData(), std::min<qint64>(left, block.size())) < 0)
-            return false;
-    return filler.flush();
 }
 
 } // namespace
@@ -267,17 +236,15 @@ private slots:
         const BackupResult probe = makeBackup(f.db(), f.dir() + QStringLiteral("/sonda"), 10, at(8, 0));
         QVERIFY2(probe.ok, qPrintable(probe.message));
         const qint64 size = QFileInfo(probe.file).size();
-        QTemporaryDir mount;
-        QString why;
-        if (!mountSmallFolder(mount.path(), size * 2 + (256 << 10), &why))
-            QSKIP(qPrintable(why));
-        auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mount.path()}); });
-        const QString dir = mount.path();
+        test::FullFolder disk(size * 2 + (256 << 10));
+        if (!disk.ok())
+            QSKIP(qPrintable(disk.why()));
+        const QString dir = disk.path();
         int made = 0, refused = 0;
         for (qint64 free = size - 16 * 1024; free <= size + 160 * 1024; free += 4096) {
-            QVERIFY(leaveFree(dir, free));
+            QVERIFY(disk.leaveFree(free));
             const BackupResult b = makeBackup(f.db(), dir, 10, at(9, 0));
-            const QStringList left = entries(dir, {QStringLiteral("riempimento")});
+            const QStringList left = disk.files();
             const QString where = QStringLiteral("%1 byte liberi: %2 [%3]").arg(free).arg(b.message, left.join(QLatin1Char(' ')));
             if (!b.ok) {
                 // Nothing left behind, and the cause first.
@@ -317,12 +284,10 @@ private slots:
             QVERIFY(c->exec(QStringLiteral("VACUUM")));
             QCOMPARE(c->scalar(QStringLiteral("PRAGMA page_size")).toInt(), 8192);
         }
-        QTemporaryDir mount;
-        QString why;
-        if (!mountSmallFolder(mount.path(), 8 << 20, &why))
-            QSKIP(qPrintable(why));
-        auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mount.path()}); });
-        const QString copy = mount.filePath(QStringLiteral("copia.db"));
+        test::FullFolder mount(8 << 20);
+        if (!mount.ok())
+            QSKIP(qPrintable(mount.why()));
+        const QString copy = mount.file(QStringLiteral("copia.db"));
         QVERIFY(QFile::copy(b.file, copy));
         QCOMPARE(QProcess::execute(QStringLiteral("mount"), {"-o", "remount,ro", mount.path()}), 0);
 
@@ -330,7 +295,7 @@ private slots:
         const RestoreResult r = restoreIntoOpen(f.db(), copy, at(10, 0));
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(customers(f.db()), 50);
-        QCOMPARE(entries(mount.path()), QStringList{QStringLiteral("copia.db")});
+        QCOMPARE(mount.files(), QStringList{QStringLiteral("copia.db")});
     }
 
     void theLastCopiesAreKept()
