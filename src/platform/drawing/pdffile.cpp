@@ -1,7 +1,7 @@
 #include "platform/drawing/pdffile.h"
 
 #include "platform/datafolder.h"
-#include "platform/inifile.h"
+#include "platform/rememberedfolders.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -58,8 +58,7 @@ bool usableFolder(const QString& folder)
     return !folder.isEmpty() && QFileInfo(folder).isDir() && !inDataFolder(folder);
 }
 
-const QString kSection = QStringLiteral("Cartelle");
-const QString kPdfKey = QStringLiteral("PDF");
+const QString kPdfPurpose = QStringLiteral("PDF");
 
 } // namespace
 
@@ -257,7 +256,7 @@ QString writePdfFile(const QString& fileName, const std::function<PdfWrite(QIODe
 
 QString offeredPdfPath(const QString& name)
 {
-    QString folder = IniFile(IniFile::programIniPath()).value(kSection, kPdfKey);
+    QString folder = rememberedFolder(kPdfPurpose);
     if (!usableFolder(folder)) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (!folder.isEmpty() && !QFileInfo(folder).exists())
@@ -271,13 +270,8 @@ QString offeredPdfPath(const QString& name)
 void rememberPdfFolder(const QString& fileName)
 {
     const QString folder = QFileInfo(fileName).absolutePath();
-    if (!usableFolder(folder))
-        return;
-    IniFile ini(IniFile::programIniPath());
-    if (ini.value(kSection, kPdfKey) == folder)
-        return;
-    ini.setValue(kSection, kPdfKey, folder);
-    ini.save();
+    if (usableFolder(folder))
+        rememberFolder(kPdfPurpose, folder);
 }
 
 QString fileSafeName(QString s)

@@ -1,8 +1,8 @@
 #include "platform/ui/filedialogs.h"
 
 #include "platform/datafolder.h"
-#include "platform/inifile.h"
 #include "platform/messages.h"
+#include "platform/rememberedfolders.h"
 
 #include <QDir>
 #include <QFileIconProvider>
@@ -15,8 +15,6 @@
 namespace qv {
 
 namespace {
-
-const QString kSection = QStringLiteral("Cartelle");
 
 // The folder as the system resolves it (links followed), so that no second name of a folder
 // slips past the comparisons below; a missing path keeps its clean absolute form.
@@ -112,22 +110,6 @@ bool isArchivePath(const QString& path)
         return true;
     const QFileInfo fi(p);
     return fi.absolutePath() == data && isOpenDatabaseName(fi.fileName());
-}
-
-QString rememberedFolder(const QString& purpose)
-{
-    if (purpose.isEmpty() || DataFolder::path().isEmpty())
-        return {};
-    return IniFile(IniFile::programIniPath()).value(kSection, purpose);
-}
-
-void rememberFolder(const QString& purpose, const QString& folder)
-{
-    if (purpose.isEmpty() || DataFolder::path().isEmpty() || folder.isEmpty() || rememberedFolder(purpose) == folder)
-        return;
-    IniFile ini(IniFile::programIniPath());
-    ini.setValue(kSection, purpose, folder);
-    ini.save();   // a folder not remembered costs the user a few clicks next time, nothing more
 }
 
 QString startFolder(const FileRequest& request)

@@ -31,9 +31,6 @@ bool isArchivePath(const QString& path);
 // the archive's folder or a folder inside it, never a folder that does not exist.
 QString startFolder(const FileRequest& request);
 
-// The folder last used for `purpose`, and remembering one.
-QString rememberedFolder(const QString& purpose);
-void rememberFolder(const QString& purpose, const QString& folder);
 
 // The dialog itself, for whoever needs to drive it (tests); the functions below show one.
 class FileDialog : public QFileDialog {

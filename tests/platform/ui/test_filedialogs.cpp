@@ -4,6 +4,7 @@
 
 #include "platform/datafolder.h"
 #include "platform/messages.h"
+#include "platform/rememberedfolders.h"
 #include "platform/ui/filedialogs.h"
 
 #include <QAbstractProxyModel>
